@@ -1,0 +1,178 @@
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "entry/entry.h"
+#include "platform/pc.h"
+#include "screen/video.h"
+
+int16_t line_mode = 0, hint_mode = 0, quiet_mode = 0, abort_requested = 0, rewrite_mode = 0, keep_screen = 0;
+int16_t text_row = 0, text_col = 0, field_size = 700, entry_screen = 0, help_screen = 0;
+int16_t rewrite_start_row = 0, rewrite_start_col = 0;
+char entry_buffer[700];
+char work_text[700];
+char old_text[700];
+char amount_text[10];
+char formatted_amount[8];
+
+namespace {
+
+constexpr int kScanEsc = 1, kScanBackspace = 14, kScanEnter = 28, kScanBackquote = 41, kScanF10 = 68,
+              kScanLeft = 75;
+
+// Echoes one typed character into its cell, keeping the cell's colours.
+// Control characters show as their glyphs rather than moving the cursor.
+void echo_char(int col, int row, uint8_t ch) {
+  if (pc::on_page(col, row)) pc::cell_char(col, row) = ch;
+}
+
+void write_counter(int size, int n) {
+  con_blank(72, 0, 6);
+  move_cursor(72, 0);
+  con_printf("%d", size - n - 1);
+}
+
+}  // namespace
+
+char *field_editor(char *buffer, int size) {
+  int16_t start_col, start_row;
+  read_cursor(&start_col, &start_row);
+
+  move_cursor(5, 23);
+  if (line_mode == 1 && hint_mode == 0 && quiet_mode == 0)
+    con_at(16, 23, "Press 'ESC' to abort and return to the Main Menu");
+  else if (line_mode == 0 && hint_mode == 0)
+    con_at(5, 23, "Press 'F10' When Finished Or 'ESC' To Abort And Return To The Main Menu");
+  else if (line_mode == 1 && hint_mode == 1)
+    con_blank(24, 23, 35);
+
+  bool counters = line_mode == 0 && quiet_mode == 0;
+  if (counters) {
+    con_at(48, 0, "Max Char's");
+    move_cursor(60, 0);
+    con_printf("%d", size);
+    con_at(64, 0, "Unused:");
+  }
+
+  int col = start_col, row = start_row;
+  int n = 0;
+  // Where each stored character was echoed, so Backspace can step back
+  // over the start of a continued line.
+  std::vector<std::pair<int, int>> echoed;
+  move_cursor(col, row);
+
+  for (;;) {
+    if (row >= 23) {
+      for (int r = start_row; r <= 22; ++r) con_blank(1, r, 76);
+      row = start_row < 23 ? start_row : 22;
+      col = 2;
+      echoed.clear();
+    }
+    move_cursor(col, row);
+    uint16_t key = read_key_word();
+    int scan = key >> 8;
+    uint8_t ch = static_cast<uint8_t>(key & 0xFF);
+
+    if (scan == kScanBackspace || scan == kScanLeft) {
+      if (n > 0) {
+        --n;
+        if (!echoed.empty()) {
+          col = echoed.back().first;
+          row = echoed.back().second;
+          echoed.pop_back();
+        }
+        echo_char(col, row, ' ');
+        move_cursor(col, row);
+      }
+      continue;
+    }
+    bool new_line = false;
+    if (line_mode == 0 && (scan == kScanEnter || (ch == ' ' && col >= 69))) {
+      new_line = true;
+      ch = ' ';
+    } else if (line_mode == 0 && scan == kScanF10) {
+      break;
+    } else if (line_mode != 0 && scan == kScanEnter) {
+      break;
+    } else if (scan == kScanEsc || scan == kScanBackquote) {
+      abort_requested = 1;
+      return buffer;
+    } else if (line_mode != 0 && ch == ' ' && col >= 70) {
+      new_line = true;
+    }
+
+    ++n;
+    if (counters) write_counter(size, n);
+    if (size - n - 1 <= 0) {
+      --n;
+      break;
+    }
+    buffer[n - 1] = static_cast<char>(ch);
+    if (new_line) {
+      // The blank is stored; the next character is echoed over it at column 2.
+      ++row;
+      col = 2;
+      echoed.emplace_back(col, row);
+      if (row < pc::rows) echo_char(col, row, ' ');
+      continue;
+    }
+    echo_char(col, row, ch);
+    echoed.emplace_back(col, row);
+    if (++col >= pc::columns) {
+      col = 0;
+      ++row;
+    }
+  }
+  buffer[n] = '\0';
+  return buffer;
+}
+
+char *long_line_entry() { return field_editor(entry_buffer, 700); }
+
+void line_input(char *buffer, size_t max) {
+  size_t n = 0;
+  int16_t col0, row0;
+  read_cursor(&col0, &row0);
+  for (;;) {
+    uint16_t key = read_key_word();
+    int scan = key >> 8;
+    uint8_t ch = static_cast<uint8_t>(key & 0xFF);
+    if (scan == kScanEnter && ch == '\r') break;
+    if (scan == kScanBackspace) {
+      if (n > 0) {
+        --n;
+        int16_t c, r;
+        read_cursor(&c, &r);
+        int pos = r * pc::columns + c - 1;
+        if (pos >= 0) {
+          move_cursor(pos % pc::columns, pos / pc::columns);
+          echo_char(pos % pc::columns, pos / pc::columns, ' ');
+        }
+      }
+      continue;
+    }
+    if (scan == kScanEsc) {  // the console's line input starts the line over
+      while (n > 0) {
+        --n;
+        int16_t c, r;
+        read_cursor(&c, &r);
+        int pos = r * pc::columns + c - 1;
+        if (pos >= 0) {
+          move_cursor(pos % pc::columns, pos / pc::columns);
+          echo_char(pos % pc::columns, pos / pc::columns, ' ');
+        }
+      }
+      continue;
+    }
+    if (ch < 32 || ch == 127 || n >= max) continue;
+    buffer[n++] = static_cast<char>(ch);
+    int16_t c, r;
+    read_cursor(&c, &r);
+    echo_char(c, r, ch);
+    if (c + 1 < pc::columns) move_cursor(c + 1, r);
+    else if (r + 1 < pc::rows) move_cursor(0, r + 1);
+  }
+  buffer[n] = '\0';
+}
+
+long text_to_number(const char *text) { return std::strtol(text, nullptr, 10); }

@@ -1,0 +1,5 @@
+// The help menus.
+#pragma once
+
+void help_menu();
+void lender_help_menu();

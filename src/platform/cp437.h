@@ -1,0 +1,26 @@
+// The PC's 8-bit character set (code page 437) and Unicode.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace cp437 {
+
+// The Unicode code point shown for a CP437 byte. 0 shows as a blank,
+// 1-31 and 127 as their glyphs (smileys, arrows, the house).
+char32_t to_unicode(uint8_t code);
+// The CP437 byte for a code point, if the character set holds it.
+// ASCII control characters map to themselves.
+std::optional<uint8_t> from_unicode(char32_t cp);
+// UTF-8 encoding of one code point.
+void append_utf8(std::string &out, char32_t cp);
+// CP437 bytes to UTF-8 text (every byte through to_unicode).
+std::string to_utf8(std::string_view bytes);
+// Decode one UTF-8 code point from the front of `in`; advances `in`.
+// Malformed input yields U+FFFD and consumes one byte.
+char32_t next_utf8(std::string_view &in);
+// An ASCII stand-in for a CP437 byte, for terminals without UTF-8.
+char ascii_fallback(uint8_t code);
+
+}  // namespace cp437

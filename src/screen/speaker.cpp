@@ -1,0 +1,44 @@
+#include "screen/speaker.h"
+
+#include "platform/platform.h"
+#include "screen/video.h"
+
+void speaker_on(uint16_t divisor) { platform->speaker_on(divisor); }
+
+void speaker_off() { platform->speaker_off(); }
+
+void wait_ticks(unsigned n) {
+  for (unsigned i = 0; i < n; ++i) {
+    uint32_t first = platform->tick_count();
+    platform->wait_tick_change(first);
+  }
+}
+
+void tone(uint16_t frequency, unsigned ticks) {
+  if (frequency == 0) frequency = 1;
+  uint32_t divisor = 1193180u / frequency;
+  speaker_on(static_cast<uint16_t>(divisor));
+  wait_ticks(ticks);
+  speaker_off();
+}
+
+void flush_keys() {
+  while (key_waiting()) wait_key();
+}
+
+void alarm_until_key() {
+  flush_keys();
+  for (int group = 0; group < 5; ++group) {
+    for (int beep = 0; beep < 4; ++beep) {
+      speaker_on(1000);
+      wait_ticks(1);
+      speaker_off();
+      wait_ticks(1);
+      if (key_waiting()) {
+        read_key_word();  // the whole keystroke, so no scan code is left behind
+        return;
+      }
+    }
+    wait_ticks(3);
+  }
+}

@@ -1,0 +1,14 @@
+// Speaker tones, clock-tick delays and the keyboard flush.
+#pragma once
+#include <cstdint>
+
+void speaker_on(uint16_t divisor);
+void speaker_off();
+// Waits n clock ticks (about 55 ms each); the first may be short.
+void wait_ticks(unsigned n);
+// Sounds frequency Hz for the given number of ticks, then silences the speaker.
+void tone(uint16_t frequency, unsigned ticks);
+// Throws away every keystroke that is waiting.
+void flush_keys();
+// Five groups of four short beeps, stopped (and the key used up) by a key.
+void alarm_until_key();

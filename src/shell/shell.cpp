@@ -1,0 +1,81 @@
+#include "shell/shell.h"
+
+#include "contents/contents.h"
+#include "entry/interview.h"
+#include "help/help.h"
+#include "output/display.h"
+#include "output/lender.h"
+#include "plan/plan_files.h"
+#include "rewrite/rewrite.h"
+#include "entry/entry.h"
+#include "screen/menu.h"
+#include "screen/video.h"
+
+int16_t screen_fg = 0, screen_bg = 0;
+int16_t menu_choice = 0;
+
+namespace {
+
+const char *const kMainItems[] = {
+    "  1. Write A New Business Plan   ", "  2. Rewrite An Existing Plan   ",
+    "  3. Plan Display Menu          ", "  4. Erase An Existing Plan   ",
+    "  5. List of Lender Requirements ", "  6. Instructions - Help Menu    ",
+    "  7. Plan - Table Of Contents    ", "  8. Exit To DOS   ",
+    " ",
+    ""};
+const int16_t kMainHot[] = {2, 2, 2, 2, 2, 2, 2, 2, -1};
+
+MenuDefinition main_menu_def = {&menu_colors, &menu_frame, nullptr, &menu_keys, menu_title_fg, menu_title_bg,
+                                7, " BUSINESS PLAN MENU ", ' ', kMainItems, 0, 0, kMainHot};
+
+using Command = void (*)();
+// The commands by main-menu index; index 7 is the exit.
+const Command kCommands[] = {new_plan_interview, rewrite_plan, plan_display_menu, erase_plan,
+                             lender_menu,        help_menu,    contents_menu};
+constexpr int kExitChoice = 7;
+
+}  // namespace
+
+void clear_page() { clear_screen(screen_fg, screen_bg); }
+
+void choose_colours() {
+  video_init();
+  if (video.monochrome) {
+    screen_fg = 15;
+    screen_bg = 0;
+  } else {
+    screen_fg = 14;
+    screen_bg = 1;
+  }
+}
+
+void main_menu() {
+  for (;;) {
+    Window *w = nullptr;
+    window_create(&w, &main_menu_def, nullptr, 0, 10);
+    show_cursor(0);
+    menu_backdrop();
+    window_open(w, 22, 1, 1);
+    menu_choice = static_cast<int16_t>(menu_choose(w));
+    window_close(w);
+    window_destroy(&w);
+    show_cursor(1);
+    abort_requested = 0;
+    if (menu_choice == kExitChoice) return;
+    if (menu_choice >= 0 && menu_choice < static_cast<int>(std::size(kCommands))) kCommands[menu_choice]();
+  }
+}
+
+int run_program() {
+  clear_screen(screen_fg, screen_bg);
+  choose_colours();
+  show_cursor(0);
+  startup_screens();
+  main_menu();
+  clear_page();
+  show_cursor(0);
+  farewell_screen();
+  clear_page();
+  show_cursor(1);
+  return 0;
+}

@@ -1,0 +1,63 @@
+// Test helpers: running the real program on a key script, reading its
+// snapshots, and driving routines in-process with the script backend.
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/script_platform.h"
+
+struct Snapshot {
+  std::vector<std::string> screen;  // 25 rows of UTF-8 text, 80 characters each
+  std::vector<std::string> attrs;   // 25 rows of 160 hex digits
+  int cursor_col = 0, cursor_row = 0;
+  bool cursor_shown = false;
+  // Row r as text (UTF-8).
+  const std::string &row(int r) const { return screen.at(r); }
+  // The attribute byte of a cell.
+  uint8_t attr(int col, int row) const;
+  // The character of a cell, as UTF-8.
+  std::string ch(int col, int row) const;
+  // Characters [col, col + n) of a row, as UTF-8.
+  std::string text(int col, int row, int n) const;
+  // True when the text appears anywhere on the screen.
+  bool contains(const std::string &needle) const;
+};
+std::vector<Snapshot> parse_dump(const std::string &dump);
+// The snapshot of the current page (in-process).
+Snapshot current_page();
+
+struct RunResult {
+  int status = -1;
+  std::vector<Snapshot> snaps;
+  std::string dump, err;
+  const Snapshot &last() const { return snaps.back(); }
+};
+
+// A fresh temporary directory, removed at the end of its scope.
+struct TempDir {
+  std::filesystem::path path;
+  TempDir();
+  ~TempDir();
+  std::filesystem::path operator/(const std::string &name) const { return path / name; }
+};
+
+// Runs the built program with --script in `cwd` (the build directory when
+// empty, so the screen files are found). Extra arguments go before --script.
+RunResult run_planwork(const std::string &script, const std::vector<std::string> &args = {},
+                       const std::filesystem::path &cwd = {});
+// The key script that passes the start-up and reaches the main menu.
+inline const std::string to_menu = "{Wait 1}x";
+
+std::string read_file(const std::filesystem::path &p);
+void write_file(const std::filesystem::path &p, const std::string &bytes);
+
+// In-process: a script backend made current for one test, with the page
+// cleared, the display probed and the colour pair chosen.
+struct ScriptHarness {
+  std::unique_ptr<ScriptPlatform> sp;
+  explicit ScriptHarness(const std::string &script, bool mono = false);
+  ~ScriptHarness();
+};
