@@ -1,0 +1,18 @@
+// The printer device "PRN": where it leads is --printer (a file the jobs are
+// appended to, by default printout.txt in the present directory, or
+// |COMMAND piped through the shell).
+#pragma once
+#include <cstdint>
+#include <cstdio>
+
+extern std::FILE *printer_stream;  // open while a print job runs
+extern int16_t page_lines;         // the lines-per-page answer plus 2
+extern int16_t print_cancelled;    // 1 after a No at the printer-ready question
+
+// Opens the device, asks the lines per page, shows "PRINTING". False when
+// the user gave up (X at the not-on-line dialog, or ESC at the question).
+bool printer_open();
+// Ends the job: closes printer_stream, whatever kind of destination it is.
+void printer_close();
+void print_spaces(int count);
+void printer_ready_prompt();
