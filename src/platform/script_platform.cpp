@@ -93,6 +93,7 @@ ScriptPlatform::ScriptPlatform(const std::string &script, bool mono) : mono_(mon
       throw ScriptError("character outside the PC character set at " + where(line, col - 1));
     }
   }
+  arm();  // a wait at the very start counts from tick 0
 }
 
 size_t ScriptPlatform::keys_left() const {
@@ -111,27 +112,37 @@ uint16_t ScriptPlatform::read_key() {
     }
     if (waiting_) {  // blocked for a key: the rest of the wait passes at once
       if (clock_ < wait_until_) clock_ = wait_until_;
-      waiting_ = false;
+      release_after_wait();
+      continue;
     }
     if (next_ >= events_.size()) {
       finish();
       throw ScriptExhausted{};
     }
-    const Event &e = events_[next_++];
-    switch (e.kind) {
-      case Event::Snap:
-        snap();
-        break;
-      case Event::Key:
-        return e.key;
-      case Event::Wait:
-        waiting_ = true;
-        wait_until_ = clock_ + e.ticks;
-        break;
+    const Event &e = events_[next_];
+    if (e.kind == Event::Wait) {
+      arm();
+      continue;
     }
+    ++next_;
+    if (e.kind == Event::Snap) {
+      snap();
+      continue;
+    }
+    arm();
+    return e.key;
   }
 }
 
+void ScriptPlatform::arm() {
+  if (waiting_ || next_ >= events_.size() || events_[next_].kind != Event::Wait) return;
+  waiting_ = true;
+  wait_until_ = clock_ + events_[next_].ticks;
+  ++next_;
+}
+
+// The wait is over: what follows it happens at this tick. Snapshots are
+// taken, one key is typed, and a further wait starts counting.
 void ScriptPlatform::release_after_wait() {
   waiting_ = false;
   while (next_ < events_.size()) {
@@ -142,13 +153,11 @@ void ScriptPlatform::release_after_wait() {
     } else if (e.kind == Event::Key) {
       buffer_.push_back(e.key);
       ++next_;
+      arm();
       return;
     } else {
-      waiting_ = true;
-      wait_until_ = clock_ + e.ticks;
-      ++next_;
-      if (e.ticks > 0) return;
-      waiting_ = false;
+      arm();
+      return;
     }
   }
 }

@@ -54,6 +54,7 @@ class ScriptPlatform : public Platform {
   };
   void snap();
   void release_after_wait();
+  void arm();
 
   std::vector<Event> events_;
   size_t next_ = 0;

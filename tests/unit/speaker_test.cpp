@@ -1,0 +1,37 @@
+#include <gtest/gtest.h>
+
+#include "screen/speaker.h"
+#include "support.h"
+
+TEST(Speaker, ToneUsesDivisorForItsTicks) {
+  ScriptHarness h("");
+  tone(1760, 4);
+  ASSERT_EQ(h.sp->tones().size(), 1u);
+  EXPECT_EQ(h.sp->tones()[0].divisor, 677);
+  EXPECT_EQ(h.sp->tones()[0].off_tick - h.sp->tones()[0].on_tick, 4u);
+  EXPECT_FALSE(h.sp->speaker_sounding());
+}
+
+TEST(Speaker, AlarmRunsFiftyFiveTicksWithoutAKey) {
+  ScriptHarness h("");
+  alarm_until_key();
+  EXPECT_EQ(h.sp->tick_count(), 55u);
+  EXPECT_EQ(h.sp->tones().size(), 20u);
+  for (const auto &t : h.sp->tones()) {
+    EXPECT_EQ(t.divisor, 1000);
+    EXPECT_EQ(t.off_tick - t.on_tick, 1u);
+  }
+  EXPECT_FALSE(h.sp->speaker_sounding());
+}
+
+TEST(Speaker, AlarmThrowsAwayEarlierKeysAndStopsOnANewOne) {
+  // "a" is waiting before the alarm starts; "b" comes during the third beep.
+  ScriptHarness h("{Wait 0}a{Wait 5}b{Wait 100}c");
+  platform->wait_tick_change(platform->tick_count());  // "a" is typed
+  ASSERT_TRUE(h.sp->key_waiting());
+  uint32_t start = h.sp->tick_count();
+  alarm_until_key();
+  EXPECT_EQ(h.sp->tones().size(), 3u);          // the key ends the alarm after that beep
+  EXPECT_EQ(h.sp->tick_count() - start, 6u);    // three beeps of one tick on, one off
+  EXPECT_FALSE(h.sp->key_waiting());            // "b" was used up
+}
