@@ -1,0 +1,183 @@
+#include <cstring>
+#include <string>
+
+#include "entry/entry.h"
+#include "entry/interview.h"
+#include "rewrite/rewrite.h"
+#include "screen/menu.h"
+#include "screen/video.h"
+#include "shell/shell.h"
+
+namespace {
+
+const char *const kEditItems[] = {"  1. Add One Or More ", "  2. Edit or Change One ", "  3. Delete or Erase One ",
+                                  "  4. Review List Of Advisors", ""};
+const int16_t kEditHot[] = {2, 2, 2, 2};
+MenuDefinition edit_menu = {&menu_colors, &menu_frame, nullptr, &menu_keys, menu_title_fg, menu_title_bg,
+                            2, " EDIT, CHANGE or DELETE ", ' ', kEditItems, 0, 0, kEditHot};
+
+std::string str(std::string_view v) { return std::string(v); }
+
+void review_headings() {
+  con_at(25, 1, "Review Of Advisors/Consultants");
+  con_at(1, 2, "Advisor No");
+  con_at(15, 2, "Field");
+}
+
+void press_enter(int row) {
+  con_at(27, row, "Press Enter To Continue");
+  wait_key();
+}
+
+// Specialization, name, title and company of advisor `index`, taken anew
+// with the field of specialization chosen from the menu opened at `menu_row`.
+void take_advisor(int index, int menu_row) {
+  int field = choose_specialization(menu_row);
+  con_blank(1, 0, 75);
+  move_cursor(5, 20);
+  con_printf("Advisor Number %d From The Field Of %s", index + 1, SpecializationNames[field]);
+  con_at(10, 21, "Advisors Name:");
+  con_at(10, 22, "Title:");
+  con_at(10, 23, "Company:");
+  Advisor &a = plan.advisors[index];
+  move_cursor(25, 21);
+  long_line_entry();
+  if (abort_requested) return;
+  store_text(a.name, entry_buffer);
+  move_cursor(25, 22);
+  long_line_entry();
+  if (abort_requested) return;
+  store_text(a.title, entry_buffer);
+  move_cursor(25, 23);
+  long_line_entry();
+  if (abort_requested) return;
+  store_text(a.company, entry_buffer);
+  store_text(a.specialization, SpecializationNames[field], true);
+}
+
+// Shows the list, then asks for an advisor's number. Returns its index, or
+// -1 when the user gave up (zero, ESC, or a number not on the list).
+int choose_advisor(const char *verb) {
+  for (;;) {
+    clear_page();
+    con_at(8, 12, " The List Of Advisors Being Used Will Follow.  After Displaying,");
+    move_cursor(8, 13);
+    con_printf("You Will Be Asked To Enter The Number Of The One To Be %s", verb);
+    con_at(27, 16, "Press 'Enter' To Continue");
+    wait_key();
+    review_advisors();
+    clear_page();
+    move_cursor(12, 12);
+    con_printf("Enter The Advisor Number Of The One You Wish To %s: ", std::strcmp(verb, "Changed") == 0 ? "Change" : "Erase");
+    con_at(12, 13, "Or enter Zero (0) To Abort: ");
+    char buf[4];
+    move_cursor(40, 13);
+    field_editor(buf, 4);
+    if (abort_requested) return -1;
+    long number = text_to_number(buf);
+    if (number == 0) {
+      skip_save_prompt = 1;
+      return -1;
+    }
+    if (number < 0 || number > advisors_in_use()) {
+      // Nothing on the list has that number: nothing is changed.
+      move_cursor(12, 15);
+      con_printf("There Is No Advisor Number %ld - Press Any Key To Continue", number);
+      wait_key();
+      skip_save_prompt = 1;
+      return -1;
+    }
+    const Advisor &a = plan.advisors[number - 1];
+    con_at(11, 15, field_text(a.specialization));
+    con_at(35, 15, field_text(a.name));
+    con_at(35, 16, field_text(a.title));
+    con_at(35, 17, field_text(a.company));
+    con_at(28, 19, "Correct Advisor (Y/N): ");
+    move_cursor(50, 19);
+    if (is_yes(wait_key())) return static_cast<int>(number - 1);
+  }
+}
+
+void add_advisor() {
+  int n = advisors_in_use();
+  if (n >= advisor_slots) {
+    // The list is full: nothing is added and there is nothing to save.
+    clear_page();
+    con_at(10, 12, "The List Already Holds 20 Advisors - No More Can Be Added");
+    con_at(27, 14, "Press Any Key To Continue");
+    wait_key();
+    skip_save_prompt = 1;
+    return;
+  }
+  clear_page();
+  move_cursor(13, 0);
+  con_printf("Select Field Of Specialization For Advisor Number %d", n + 1);
+  take_advisor(n, 1);
+  if (abort_requested) return;
+  plan.advisor_count = static_cast<int16_t>(n + 1);
+}
+
+void change_advisor() {
+  int i = choose_advisor("Changed");
+  if (i < 0) return;
+  clear_page();
+  take_advisor(i, 0);
+}
+
+void erase_advisor() {
+  int i = choose_advisor("Erased");
+  if (i < 0) return;
+  int n = advisors_in_use();
+  for (int k = i; k + 1 < n; ++k) plan.advisors[k] = plan.advisors[k + 1];
+  plan.advisor_count = static_cast<int16_t>(n - 1);
+}
+
+void review_only() {
+  skip_save_prompt = 1;
+  review_advisors();
+}
+
+using Action = void (*)();
+const Action kActions[] = {add_advisor, change_advisor, erase_advisor, review_only};
+
+}  // namespace
+
+void review_advisors() {
+  int n = advisors_in_use();
+  if (n == 0) {
+    con_at(15, 12, "There Are No Advisors Listed In Database To Review");
+    press_enter(13);
+    return;
+  }
+  clear_page();
+  review_headings();
+  int row = 3;
+  for (int i = 0; i < n; ++i) {
+    const Advisor &a = plan.advisors[i];
+    move_cursor(5, row);
+    con_printf("%d", i + 1);
+    con_at(11, row, field_text(a.specialization));
+    con_at(35, row, field_text(a.name));
+    con_at(35, row + 1, field_text(a.title));
+    con_at(35, row + 2, field_text(a.company));
+    row += 4;
+    if (row >= 19) {
+      press_enter(23);
+      clear_page();
+      review_headings();
+      row = 3;
+    }
+  }
+  press_enter(23);
+}
+
+void rewrite_advisors() {
+  clear_page();
+  line_mode = 1;
+  hint_mode = 3;
+  int choice = run_menu(&edit_menu, 7, 22, 1);
+  if (choice >= 0 && choice < static_cast<int>(std::size(kActions))) kActions[choice]();
+  clear_page();
+  hint_mode = 0;
+  line_mode = 0;
+}

@@ -1,0 +1,156 @@
+#include "rewrite/rewrite.h"
+
+#include <cstring>
+
+#include "entry/entry.h"
+#include "platform/pc.h"
+#include "plan/plan_files.h"
+#include "screen/menu.h"
+#include "screen/video.h"
+#include "screenfile/screenfile.h"
+#include "shell/shell.h"
+
+int16_t skip_save_prompt = 0;
+
+const NarrativeSubject NarrativeSubjects[9] = {
+    {1, &PlanRecord::mission, 9, 10, 3, 7},
+    {2, &PlanRecord::mission_detail, 11, 12, 3, 7},
+    {3, &PlanRecord::marketing_plans, 13, 14, 3, 7},
+    {4, &PlanRecord::uniqueness, 15, 16, 4, 7},
+    {5, &PlanRecord::primary_market, 17, 18, 2, 30},
+    {6, &PlanRecord::market_potential, 19, 20, 2, 32},
+    {7, &PlanRecord::competition, 21, 22, 4, 5},
+    {9, &PlanRecord::management_objectives, 25, 26, 2, 7},
+    {12, &PlanRecord::facilities, 31, 32, 3, 8},
+};
+
+namespace {
+
+const char *const kSubjectItems[] = {
+    "  1. Overall Business Purpose  ", "  2. Specific Business Purpose  ", "  3. Overall Marketing Strategy  ",
+    "  4. Unique Product or Service  ", "  5. Market - Customer Profile  ", "  6. Market - Potential  ",
+    "  7. Competition - Description  ", "  8. Management Team  ",          "  9. Company Objectives  ",
+    " 10. Anticipated Profits  ",       " 11. Source Of Funding  ",         " 12. Facilities Requirements",
+    " 13. Equipment Data         ",     " 14. Number Of Different Jobs",    " 15. Consultants/Advisors",
+    " 16. Return To Main Menu  ",       ""};
+const int16_t kSubjectHot[] = {2, 2, 2, 2, 2, 2, 2, 2, 2, 5, 5, 5, 5, 5, 5, 5};
+
+MenuDefinition subject_menu = {&menu_colors, &menu_frame, nullptr, &menu_keys, menu_title_fg, menu_title_bg,
+                               6, " REWRITE SUBJECT MENU ", ' ', kSubjectItems, 0, 0, kSubjectHot};
+
+constexpr int kReturnItem = 16;
+
+const NarrativeSubject *narrative_for(int item) {
+  for (const auto &s : NarrativeSubjects)
+    if (s.item == item) return &s;
+  return nullptr;
+}
+
+using Editor = void (*)();
+struct ListSubject {
+  int item;
+  Editor editor;
+};
+const ListSubject kListSubjects[] = {
+    {8, rewrite_team},       {10, rewrite_profits}, {11, rewrite_funds},
+    {13, rewrite_equipment}, {14, rewrite_jobs},    {15, rewrite_advisors},
+};
+
+// Where "Enter new data lines:" goes below the old text. When the old text
+// ends so low that fewer than three rows would be left for typing, the user
+// reads it to the end, then types on a fresh page.
+constexpr int kLowestLabelRow = 18;
+
+}  // namespace
+
+void rewrite_narrative(const NarrativeSubject &subject) {
+  entry_screen = subject.entry_screen;
+  help_screen = subject.help_screen;
+  text_row = subject.start_row;
+  text_col = subject.start_col;
+  field_size = 700;
+  rewrite_mode = 1;
+  std::string_view old = field_text(plan.*subject.field);
+  store_text(old_text, old);
+  rewrite_start_row = subject.start_row;
+  rewrite_start_col = subject.start_col;
+
+  char first = 0;
+  int new_row = 0;
+  for (;;) {
+    clear_page();
+    if (keep_screen != 1) show_screen(1, 1, entry_screen);
+    move_cursor(rewrite_start_col, rewrite_start_row);
+    text_show(old_text);
+    int16_t col, row;
+    read_cursor(&col, &row);
+    int label_row = row + 2;
+    if (label_row > kLowestLabelRow) {
+      con_at(27, 23, "Press 'Enter' To Continue");
+      wait_key();
+      clear_page();
+      label_row = 2;
+    }
+    con_at(7, label_row, "Enter new data lines:\n");
+    new_row = label_row + 2;
+    std::memset(work_text, 0, sizeof work_text);
+    move_cursor(7, new_row);
+    uint16_t key = read_key_word();
+    first = static_cast<char>(key & 0xFF);
+    if (first != 0) break;
+    help_screen_key(entry_screen, help_screen);
+  }
+  work_text[0] = first;
+  con_blank(1, 24, 78);
+  // The first character echoes into its cell as it is (a carriage return
+  // shows as its glyph, it does not move the cursor).
+  if (pc::on_page(7, new_row)) pc::cell_char(7, new_row) = static_cast<uint8_t>(first);
+  move_cursor(8, new_row);
+  line_mode = 0;
+  hint_mode = 0;
+  field_editor(entry_buffer, 700);
+  if (!abort_requested) {
+    size_t len = strnlen(entry_buffer, sizeof entry_buffer - 2);
+    std::memcpy(work_text + 1, entry_buffer, len);
+    work_text[1 + len] = '\0';
+    store_text(plan.*subject.field, work_text);
+  }
+  rewrite_mode = 0;
+}
+
+void rewrite_plan() {
+  skip_save_prompt = 0;
+  open_plan();
+  if (abort_requested) {
+    abort_requested = 0;
+    clear_page();
+    return;
+  }
+  Window *w = nullptr;
+  window_create(&w, &subject_menu, nullptr, 0, 18);
+  clear_page();
+  show_cursor(0);
+  window_open(w, 22, 3, 1);
+  int item = menu_choose(w) + 1;
+  window_close(w);
+  window_destroy(&w);
+  show_cursor(1);
+
+  keep_screen = 0;
+  if (item == kReturnItem) {
+    clear_page();
+    return;
+  }
+  if (const NarrativeSubject *s = narrative_for(item)) {
+    rewrite_narrative(*s);
+  } else {
+    for (const auto &l : kListSubjects)
+      if (l.item == item) l.editor();
+  }
+
+  clear_page();
+  if (abort_requested || skip_save_prompt) return;
+  move_cursor(21, 10);
+  con_write("Do You Wish To Save This Data ? (Y/N) ");
+  if (is_yes(wait_key())) save_plan();
+}
