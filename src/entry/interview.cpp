@@ -1,0 +1,150 @@
+// "Write A New Business Plan": the step sequence, the company step and the
+// narrative steps.
+#include <cstring>
+
+#include "entry/entry.h"
+#include "entry/interview.h"
+#include "plan/plan_record.h"
+#include "screen/menu.h"
+#include "screen/video.h"
+#include "screenfile/screenfile.h"
+#include "shell/shell.h"
+
+int16_t interview_step = 0;
+
+namespace {
+
+// A narrative step: the text block it fills, its entry and help screens and
+// where typing starts.
+struct NarrativeSubject {
+  int16_t step;
+  TextBlock PlanRecord::*field;
+  int16_t entry, help;
+  int16_t col, row;
+};
+
+const NarrativeSubject kNarratives[] = {
+    {2, &PlanRecord::mission, 9, 10, 6, 3},
+    {3, &PlanRecord::mission_detail, 11, 12, 6, 3},
+    {4, &PlanRecord::marketing_plans, 13, 14, 7, 3},
+    {5, &PlanRecord::uniqueness, 15, 16, 7, 4},
+    {6, &PlanRecord::primary_market, 17, 18, 30, 2},
+    {7, &PlanRecord::market_potential, 19, 20, 32, 2},
+    {8, &PlanRecord::competition, 21, 22, 5, 4},
+    {10, &PlanRecord::management_objectives, 25, 26, 2, 2},
+    {13, &PlanRecord::facilities, 31, 32, 5, 4},
+};
+
+using Step = void (*)();
+// Steps 1 to 16.
+const Step kSteps[16] = {company_step,   narrative_step, narrative_step, narrative_step,
+                         narrative_step, narrative_step, narrative_step, narrative_step,
+                         team_step,      narrative_step, profit_step,    funds_step,
+                         narrative_step, equipment_step, jobs_step,      advisors_step};
+
+const char *const kStructureItems[] = {"  1. A Corporation  ", "  2. A Limited Partnership  ",
+                                       "  3. A Sole Proprietorship  ", "  4. Return To Main Menu  ", ""};
+const int16_t kStructureHot[] = {2, 2, 2, 2};
+MenuDefinition structure_menu_def = {&menu_colors,  &menu_frame, nullptr, &menu_keys, menu_title_fg,
+                                     menu_title_bg, 3,           " COMPANY STRUCTURE MENU ",
+                                     ' ',           kStructureItems, 0,   0,          kStructureHot};
+
+// What each item of the structure menu records and asks.
+struct StructureChoice {
+  int16_t structure;
+  const char *state_prompt;  // none: no state is asked
+  int16_t state_col;         // where the state is typed
+  bool asks_partner;
+};
+const StructureChoice kStructures[] = {
+    {1, "Incorporated in Which State?: ", 45, false},
+    {2, "A Limited Partnership In Which State?: ", 54, true},
+    {3, nullptr, 0, false},
+    {0, nullptr, 0, false},
+};
+constexpr int kReturnToMenu = 3;
+
+// Everything the interview steered goes back to rest when it ends.
+void end_interview() {
+  line_mode = 0;
+  hint_mode = 0;
+  keep_screen = 0;
+  funds_started = 0;
+}
+
+}  // namespace
+
+bool take_field(int col, int row, char *field, size_t field_bytes, int size) {
+  char typed[128];
+  if (size > static_cast<int>(sizeof typed)) size = sizeof typed;
+  move_cursor(col, row);
+  field_editor(typed, size);
+  if (abort_requested) return false;
+  store_text(field, field_bytes, field_text(typed, size));
+  return true;
+}
+
+void company_step() {
+  line_mode = 1;
+  clear_page();
+  put_text(-1, 12, color_white, color_blue, "Enter name of business: ");
+  if (!take_field(53, 12, plan.business_name, 40)) return;
+
+  clear_page();
+  show_cursor(0);
+  show_screen(1, 1, 7);
+  int choice = run_menu(&structure_menu_def, 10, 22, 1);
+  show_cursor(1);
+
+  // Enter on a blank row below the items names no structure: it stays as it was.
+  if (choice >= 0 && choice < static_cast<int>(std::size(kStructures))) {
+    const StructureChoice &c = kStructures[choice];
+    plan.structure = c.structure;
+    if (choice == kReturnToMenu) {
+      abort_requested = 1;  // the interview is abandoned like an ESC
+      return;
+    }
+    if (c.state_prompt) {
+      clear_page();
+      con_at(15, 12, c.state_prompt);
+      if (!take_field(c.state_col, 12, plan.state, 12)) return;
+    }
+    if (c.asks_partner) {
+      con_at(15, 14, "Enter Name Of Managing Partner ");
+      if (!take_field(15, 15, plan.managing_partner, 25)) return;
+    }
+  }
+  line_mode = 0;
+}
+
+void narrative_step() {
+  for (const NarrativeSubject &n : kNarratives) {
+    if (n.step != interview_step) continue;
+    field_size = text_block_size;
+    entry_screen = n.entry;
+    help_screen = n.help;
+    text_col = n.col;
+    text_row = n.row;
+    line_mode = 0;
+    narrative_entry();
+    if (abort_requested) return;
+    store_text(plan.*n.field, field_text(work_text));
+    return;
+  }
+}
+
+void new_plan_interview() {
+  text_col = 6;
+  text_row = 3;
+  for (interview_step = 1; interview_step <= 16; ++interview_step) {
+    kSteps[interview_step - 1]();
+    std::memset(work_text, 0, strnlen(work_text, sizeof work_text));
+    if (abort_requested) {
+      abort_requested = 0;
+      end_interview();
+      return;
+    }
+  }
+  save_question();
+  end_interview();
+}

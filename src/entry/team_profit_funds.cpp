@@ -1,0 +1,224 @@
+// The management team, the projected profit or loss and the sources of
+// funds: the interview's steps 9, 11 and 12 and the entry routines they share
+// with the rewrite.
+#include <cstring>
+#include <string>
+
+#include "entry/entry.h"
+#include "entry/interview.h"
+#include "plan/plan_record.h"
+#include "platform/pc.h"
+#include "screen/video.h"
+#include "screenfile/screenfile.h"
+
+char member_name[25];
+char member_functions[25];
+char member_ownership[4];
+char profit_value[9];
+char source_name[40];
+char source_amount[8];
+int16_t funds_started = 0;
+
+const char add_source_question[] = "Add another source of funds? (Y/N) (Maximum 4)";
+
+namespace {
+
+constexpr int kScanEnter = 28, kScanSpace = 57, kScanF1 = 59;
+
+// The first key of a team member's name: Enter, the space bar and keys
+// without a character are passed over; F1 shows the help screen, and the key
+// that leaves it is not used.
+char team_first_key() {
+  for (;;) {
+    move_cursor(text_col, text_row);
+    uint16_t key = read_key_word();
+    int scan = key >> 8;
+    char ch = static_cast<char>(key & 0xFF);
+    if (scan == kScanF1) {
+      help_screen_key(entry_screen, help_screen);
+      continue;
+    }
+    if (ch == 0 || ch == '\r' || scan == kScanEnter || scan == kScanSpace) continue;
+    return ch;
+  }
+}
+
+// The first key of a profit or a fund source: a key without a character
+// shows the help screen and the key typed on coming back is taken; a
+// carriage return is passed over.
+char amount_first_key() {
+  for (;;) {
+    move_cursor(text_col, text_row);
+    uint16_t key = read_key_word();
+    char ch = static_cast<char>(key & 0xFF);
+    if (ch == 0) {
+      help_screen_key(entry_screen, help_screen);
+      ch = work_text[0];
+    }
+    if (ch != '\r') return ch;
+  }
+}
+
+// Echoes the first character at the text position and takes the rest of the
+// field (`size` bytes) after it; `out` (out_size bytes) becomes the first
+// character followed by the rest. False on ESC.
+bool rest_of_field(char first, int size, char *out, size_t out_size) {
+  con_blank(1, 24, 78);
+  if (pc::on_page(text_col, text_row)) pc::cell_char(text_col, text_row) = static_cast<uint8_t>(first);
+  move_cursor(text_col + 1, text_row);
+  char rest[40];
+  field_editor(rest, size);
+  if (abort_requested) return false;
+  std::string whole(1, first);
+  whole += field_text(rest, sizeof rest);
+  store_text(out, out_size, whole);
+  return true;
+}
+
+}  // namespace
+
+void team_member_entry() {
+  text_col = 8;
+  ++text_row;
+  move_cursor(text_col, text_row);
+  if (text_row == 5 || text_row == 15) {
+    char first = team_first_key();
+    if (!rest_of_field(first, 25, member_name, sizeof member_name)) return;
+  } else {
+    con_blank(10, 23, 58);
+    if (!take_field(8, text_row, member_name, 25)) return;
+  }
+  if (!take_field(30, text_row, member_functions, 25)) return;
+  if (!take_field(60, text_row, member_ownership, 5)) return;
+  move_cursor(10, 20);
+}
+
+void profit_year_entry() {
+  if (text_row == 7) {
+    char first = amount_first_key();
+    if (!rest_of_field(first, 7, amount_text, sizeof amount_text)) return;
+  } else {
+    con_blank(1, 23, 58);
+    move_cursor(text_col, text_row);
+    field_editor(amount_text, 8);
+    if (abort_requested) return;
+  }
+  text_row += 2;
+  amount_format();
+  con_at(text_col - 1, text_row - 2, amount_text[0] == '-' ? "-" : " ");
+  con_at(text_col, text_row - 2, formatted_amount);
+  store_text(profit_value, field_text(amount_text));
+}
+
+void fund_source_entry() {
+  text_col = 8;
+  ++text_row;
+  if (funds_started == 0) {
+    if (rewrite_mode == 0) {
+      show_screen(1, 1, entry_screen);
+      con_blank(16, 22, 44);
+    } else {
+      move_cursor(text_col, text_row);
+      text_show(old_text);
+      con_at(7, 15, "Enter new data lines:");
+      text_row = 16;
+      text_col = 7;
+    }
+    funds_started = 1;
+  }
+  if (text_row == 8 || text_row == 12) {
+    char first = amount_first_key();
+    if (!rest_of_field(first, 40, source_name, sizeof source_name)) return;
+  } else {
+    if (!take_field(text_col, text_row, source_name, 40)) return;
+  }
+  text_col = 53;
+  move_cursor(53, text_row);
+  field_editor(amount_text, 8);
+  if (abort_requested) return;
+  amount_format();
+  con_blank(50, text_row, 4);
+  if (amount_text[0] == '-') con_at(52, text_row, "-");
+  con_at(53, text_row, formatted_amount);
+  store_text(source_amount, field_text(formatted_amount));
+}
+
+void team_step() {
+  entry_screen = 23;
+  help_screen = 24;
+  text_row = 4;
+  text_col = 8;
+  for (TeamMember &m : plan.team) {
+    store_text(m.name, "   ");
+    store_text(m.functions, "  ");
+    store_text(m.ownership, "  ");
+  }
+  show_screen(1, 1, 23);
+  line_mode = 1;
+  for (TeamMember &m : plan.team) {
+    team_member_entry();
+    if (abort_requested) return;
+    store_text(m.name, field_text(member_name));
+    store_text(m.functions, field_text(member_functions));
+    // Three characters of ownership fill its three bytes without a terminator.
+    store_text(m.ownership, field_text(member_ownership), true);
+    con_at(19, 23, "Add another team member? (Y/N) (Maximum 6)");
+    if (!is_yes(wait_key())) break;
+  }
+  line_mode = 0;
+}
+
+void profit_step() {
+  text_row = 7;
+  text_col = 40;
+  entry_screen = 27;
+  help_screen = 28;
+  line_mode = 1;
+  show_screen(1, 1, 27);
+  for (char(&year)[9] : plan.profit) {
+    profit_year_entry();
+    if (abort_requested) return;
+    store_text(year, field_text(profit_value));
+  }
+  con_at(27, 24, "Press Any Key To Continue");
+  wait_key();
+  line_mode = 0;
+}
+
+void funds_step() {
+  entry_screen = 29;
+  help_screen = 30;
+  text_row = 3;
+  funds_started = 0;
+  for (FundSource &f : plan.funds) {
+    store_text(f.source, "   ");
+    store_text(f.amount, "  ");
+  }
+  for (FundSource &f : plan.funds) {
+    hint_mode = 1;
+    line_mode = 1;
+    fund_source_entry();
+    if (abort_requested) return;
+    store_text(f.source, field_text(source_name));
+    store_text(f.amount, field_text(source_amount));
+    con_blank(9, 23, 64);
+    con_at(19, 23, add_source_question);
+    int answer = wait_key();
+    con_blank(9, 23, 62);
+    ++text_row;
+    if (!is_yes(answer)) break;
+  }
+  con_at(30, 20, "Total Funding:");
+  move_cursor(53, 20);
+  field_editor(amount_text, 8);
+  if (abort_requested) return;
+  amount_format();
+  store_text(plan.total_funding, field_text(formatted_amount));
+  con_at(53, 20, formatted_amount);
+  if (amount_text[0] == '-') con_at(52, 20, "-");
+  con_at(27, 24, "Press Any Key To Continue");
+  wait_key();
+  hint_mode = 0;
+  line_mode = 0;
+  funds_started = 0;
+}
