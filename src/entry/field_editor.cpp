@@ -62,9 +62,11 @@ char *field_editor(char *buffer, int size) {
   move_cursor(col, row);
 
   for (;;) {
-    if (row >= 23) {
+    // A field that has run down to the hint row starts over on its first
+    // row; one that starts on the hint row or below stays where it is.
+    if (row >= 23 && row > start_row) {
       for (int r = start_row; r <= 22; ++r) con_blank(1, r, 76);
-      row = start_row < 23 ? start_row : 22;
+      row = start_row;
       col = 2;
       echoed.clear();
     }

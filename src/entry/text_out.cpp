@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -46,10 +47,11 @@ void narrative_entry() {
   move_cursor(text_col, text_row);
   if (pc::on_page(text_col, text_row)) pc::cell_char(text_col, text_row) = static_cast<uint8_t>(first);
   move_cursor(text_col + 1, text_row);
-  field_editor(entry_buffer, field_size);
+  // Never more than entry_buffer holds, whatever field_size says.
+  field_editor(entry_buffer, std::clamp<int>(field_size, 0, sizeof entry_buffer));
   if (abort_requested) return;
   work_text[0] = first;
-  size_t len = strnlen(entry_buffer, sizeof entry_buffer - 1);
+  size_t len = strnlen(entry_buffer, sizeof work_text - 2);
   std::memcpy(work_text + 1, entry_buffer, len);
   work_text[1 + len] = '\0';
 }

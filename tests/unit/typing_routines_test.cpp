@@ -1,0 +1,198 @@
+// Narrative entry, the help key, money text, sentence capitals, paged text
+// output and digit counting.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "entry/entry.h"
+#include "screen/video.h"
+#include "support.h"
+
+namespace {
+
+class Narrative : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    line_mode = 0;
+    text_col = 5;
+    text_row = 4;
+    field_size = 700;
+    std::memset(work_text, 0, sizeof work_text);
+  }
+  void TearDown() override {
+    line_mode = hint_mode = keep_screen = rewrite_mode = abort_requested = 0;
+    text_col = text_row = 0;
+    std::memset(work_text, 0, sizeof work_text);
+  }
+};
+
+TEST_F(Narrative, EnterSpaceAndCursorKeysWaitForAnother) {
+  for (const char *first : {"", "{Enter}", "{Space}", "{Up}", "{Enter}{Down}{Space}{Home}"}) {
+    SCOPED_TRACE(first);
+    ScriptHarness h(std::string(first) + "Hello there{F10}");
+    con_at(0, 24, std::string(79, '|'));
+    narrative_entry();
+    EXPECT_STREQ(work_text, "Hello there");
+    EXPECT_EQ(abort_requested, 0);
+    EXPECT_EQ(h.sp->keys_left(), 0u);
+    EXPECT_TRUE(h.sp->tones().empty());
+    Snapshot s = current_page();
+    EXPECT_EQ(s.text(5, 4, 11), "Hello there");
+    EXPECT_EQ(s.text(0, 24, 80), "|" + std::string(79, ' '));  // 78 blanks from column 1
+  }
+}
+
+TEST_F(Narrative, F1ShowsHelpAndTheKeyOnReturnIsTheFirstCharacter) {
+  struct Case {
+    const char *keys;
+    const char *text;
+    size_t beeps;
+  } cases[] = {
+      {"{F1}kQuite so{F10}", "Quite so", 20},
+      {"{F1}k{F2}kOk{F10}", "Ok", 40},          // a function key on return: the help again
+      {"{F1}k{Enter}{F1}kOk{F10}", "Ok", 40},   // Enter on return is no first character
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.keys);
+    ScriptHarness h(c.keys);
+    narrative_entry();
+    EXPECT_STREQ(work_text, c.text);
+    EXPECT_EQ(h.sp->tones().size(), c.beeps);
+    EXPECT_EQ(h.sp->keys_left(), 0u);
+  }
+}
+
+TEST_F(Narrative, HelpWaitsWithTheCursorAtTheBottom) {
+  ScriptHarness h("{F1}{Snap}kA{F10}");
+  narrative_entry();
+  Snapshot s = parse_dump(h.sp->snapshots().at(0)).at(0);
+  EXPECT_EQ(s.cursor_col, 75);
+  EXPECT_EQ(s.cursor_row, 24);
+  EXPECT_STREQ(work_text, "A");
+}
+
+TEST_F(Narrative, RewriteModeHelpReturnsAfterOneKey) {
+  ScriptHarness h("kZ");
+  rewrite_mode = 1;
+  work_text[0] = 'W';
+  help_screen_key(9, 10);
+  EXPECT_EQ(work_text[0], 'W');
+  EXPECT_EQ(h.sp->keys_left(), 1u);
+  EXPECT_EQ(h.sp->tones().size(), 20u);
+}
+
+TEST_F(Narrative, EscLeavesWorkTextAlone) {
+  ScriptHarness h("Hel{Esc}lo");
+  narrative_entry();
+  EXPECT_EQ(abort_requested, 1);
+  EXPECT_STREQ(work_text, "");
+  EXPECT_EQ(h.sp->keys_left(), 2u);
+}
+
+TEST_F(Narrative, TakesAtMostTheFieldLessOne) {
+  ScriptHarness h(std::string(800, 'w'));
+  keep_screen = 1;
+  narrative_entry();
+  EXPECT_EQ(std::strlen(work_text), 699u);
+  EXPECT_EQ(h.sp->keys_left(), 800u - 700u);
+}
+
+TEST(AmountFormat, MoneyText) {
+  struct Case {
+    const char *typed, *formatted, *signed_text;
+  } cases[] = {
+      {"1234", "  1,234", "  1,234"},  {"123", "    123", "    123"},   {"-50", "     50", "-     50"},
+      {"123456", "123,456", "123,456"}, {"-1234", "  1,234", "-  1,234"}, {"  1234", "  1,234", "  1,234"},
+      {"   123", "    123", "    123"}, {"", "       ", "       "},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.typed);
+    std::memset(amount_text, '#', sizeof amount_text);
+    std::strcpy(amount_text, c.typed);
+    amount_format();
+    EXPECT_STREQ(formatted_amount, c.formatted);
+    EXPECT_STREQ(amount_text, c.signed_text);
+  }
+}
+
+TEST(SentenceCaps, CapitalisesInPlace) {
+  struct Case {
+    const char *in, *out;
+  } cases[] = {
+      {"it works. yes i do", "it works. Yes I do"},
+      {"x. y", "x. Y"},
+      {"i am", "i am"},                          // places 0 to 2 never change
+      {".ab", ".ab"},                            // place 2 is never changed
+      {"so i", "so i"},                          // the last i has no blank after it
+      {"ab. \x82. yes. no", "ab. \x82. yes. no"},  // stops at the first code of 128 or more
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.in);
+    std::string text = c.in;
+    EXPECT_EQ(sentence_caps(text.data()), text.data());
+    EXPECT_EQ(text, c.out);
+  }
+}
+
+class TextShow : public ::testing::Test {
+ protected:
+  void TearDown() override { text_col = text_row = rewrite_mode = rewrite_start_col = rewrite_start_row = 0; }
+};
+
+TEST_F(TextShow, WrapsAtTheFirstBlankAfterColumn67) {
+  ScriptHarness h("");
+  text_col = 60;
+  text_row = 2;
+  std::string text = "aaaaaaa bbbbbbbb ccc";
+  text_show(text.data());
+  Snapshot s = current_page();
+  EXPECT_EQ(s.text(60, 2, 20), "aaaaaaa bbbbbbbb    ");  // the blank at column 67 stays on the row
+  EXPECT_EQ(s.text(0, 3, 6), "  ccc ");
+  EXPECT_EQ(text_row, 3);
+  EXPECT_EQ(text_col, 5);
+}
+
+TEST_F(TextShow, PagesAtRow22) {
+  ScriptHarness h("{Snap}k");
+  text_col = 66;
+  text_row = 21;
+  std::string text = "xx yy. and so";
+  text_show(text.data());
+  EXPECT_EQ(text, "xx yy. And so");  // shown text is capitalised where it lies
+  Snapshot before = parse_dump(h.sp->snapshots().at(0)).at(0);
+  EXPECT_EQ(before.text(66, 21, 2), "xx");
+  EXPECT_EQ(before.text(27, 23, 25), "Press 'Enter' To Continue");
+  Snapshot after = current_page();
+  EXPECT_EQ(after.text(0, 2, 14), "  yy. And so  ");
+  EXPECT_FALSE(after.contains("xx"));
+  EXPECT_EQ(after.attr(0, 0), 0x1E);  // cleared in the screen colour pair
+  EXPECT_EQ(text_row, 2);
+  EXPECT_EQ(text_col, 12);
+  EXPECT_EQ(h.sp->keys_left(), 0u);
+}
+
+TEST_F(TextShow, RewriteModeStartsWhereTheEditorBegan) {
+  ScriptHarness h("");
+  rewrite_mode = 1;
+  rewrite_start_col = 10;
+  rewrite_start_row = 6;
+  text_col = 40;
+  text_row = 15;
+  std::string text = "Old text";
+  text_show(text.data());
+  EXPECT_EQ(current_page().text(10, 6, 8), "Old text");
+  EXPECT_EQ(text_col, 18);
+  EXPECT_EQ(text_row, 6);
+}
+
+TEST(DigitCount, IntegerDigits) {
+  struct Case {
+    double value;
+    int digits;
+  } cases[] = {{9.99, 1}, {-5, 1}, {10, 2}, {99.5, 2}, {999, 3},       {9999.9, 4},
+               {99999, 5}, {100000, 6}, {999999, 6}, {1234567, 7}, {99999999, 8}};
+  for (const auto &c : cases) EXPECT_EQ(digit_count(c.value), c.digits) << c.value;
+}
+
+}  // namespace
