@@ -2,6 +2,8 @@
 #pragma once
 #include <cstdint>
 
+#include "plan/plan_record.h"
+
 extern int16_t ask_all_subjects;
 extern int16_t wait_after_list;
 void contents_menu();
@@ -9,3 +11,13 @@ void build_contents();
 void show_contents();
 void change_contents();
 void print_contents();
+
+// The item number under which show_contents last listed each subject, 0 for
+// a subject it did not list. Valid until the next listing.
+extern int16_t contents_item_no[contents_slots];
+// The subject listed under `item` in the last listing, or -1 when no subject
+// was listed under that number.
+int listed_subject(int item);
+// The table-of-contents instructions: screens 2 and 1 of TABLES, each until
+// a key, then REZIVIV is the current screen file again.
+void contents_instructions();

@@ -1,4 +1,0 @@
-#include "help/help.h"
-
-// Not built yet: returns to the main menu.
-void help_menu() {}
