@@ -1,6 +1,13 @@
 // Screen files: pre-drawn text screens, loaded one file at a time and drawn
 // by number onto the page.
+//
+// A screen file is little-endian 16-bit words: the screen count N (at most
+// 511), N + 1 index words (the offset of each screen record counted from the
+// first byte after the index, then the total size of the screen data), then
+// the screen data (at most 65,535 bytes). Each record is a 15-byte header
+// (screen_record.h) and its run records.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -8,12 +15,22 @@
 
 // Status words.
 inline constexpr int sf_ok = 0;
-inline constexpr int sf_not_found = 2;
-inline constexpr int sf_no_memory = 8;
-inline constexpr int sf_bad_number = 9;
-inline constexpr int sf_short_file = 11;
-inline constexpr int sf_empty_name = 14;
-inline constexpr int sf_none_loaded = 16;
+inline constexpr int sf_not_found = 2;        // no such file anywhere it is looked for
+inline constexpr int sf_path_not_found = 3;   // a directory on the way does not exist
+inline constexpr int sf_too_many_open = 4;    // no file handle left
+inline constexpr int sf_access_denied = 5;    // the file may not be read
+inline constexpr int sf_no_memory = 8;        // no memory for the screens
+inline constexpr int sf_bad_number = 9;       // screen number above the screen count
+inline constexpr int sf_short_file = 11;      // the file ends before its index or data is complete
+inline constexpr int sf_bad_file = 13;        // malformed: a count, offset, header or run out of bounds
+inline constexpr int sf_empty_name = 14;      // empty file name
+inline constexpr int sf_name_too_long = 15;   // file name with its extension over 79 characters
+inline constexpr int sf_none_loaded = 16;     // screen 0 asked for while nothing is loaded
+inline constexpr int sf_read_fault = 30;      // the file could not be read
+
+inline constexpr int max_screens = 511;
+inline constexpr size_t max_screen_data = 65535;
+inline constexpr size_t max_file_name = 79;
 
 // The loaded screen set.
 struct ScreenFile {
@@ -25,7 +42,16 @@ struct ScreenFile {
 extern ScreenFile screen_file;
 
 // Makes the named file (".BUF" added) the current screen set. 0 on success.
+// A file that is not found leaves the screens loaded before; a file that is
+// found but ends early (11), is malformed (13) or cannot be read (30)
+// leaves nothing loaded.
 int open_screen_file(std::string_view name);
+// The same from the bytes of a whole screen file in memory.
+int load_screen_file(const uint8_t *bytes, size_t size);
+// Checks the bytes of a whole screen file and, when they are sound, puts its
+// screens into `out` (the clip window is left alone). Returns the status
+// load_screen_file would; `out` is unchanged on failure.
+int parse_screen_file(const uint8_t *bytes, size_t size, ScreenFile &out);
 // Draws screen `number` (1 = first, 0 = the last, which is then dropped) with
 // its top-left cell at 1-based (row, column). 0 on success.
 int show_screen(int row, int column, int number);
