@@ -1,5 +1,6 @@
 #include "support.h"
 
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include "platform/cp437.h"
 #include "platform/pc.h"
 #include "screen/video.h"
+#include "screenfile/screenfile.h"
 #include "shell/shell.h"
 
 namespace fs = std::filesystem;
@@ -123,3 +125,38 @@ ScriptHarness::ScriptHarness(const std::string &script, bool mono) {
 }
 
 ScriptHarness::~ScriptHarness() { platform = nullptr; }
+
+bool shows_screen(const Snapshot &s, const std::string &file, int number, const CellRect *skip) {
+  ScreenFile saved_file = screen_file;
+  std::string saved_dir = program_dir;
+  Snapshot untouched, drawn;
+  int status = 0;
+  {
+    ScriptHarness h("");
+    program_dir = PLANWORK_BUILD_DIR;
+    // A cell value no screen draws, to tell the screen's cells from the rest.
+    for (int i = 0; i < pc::page_bytes; i += 2) {
+      pc::page[i] = 0x01;
+      pc::page[i + 1] = 0x00;
+    }
+    untouched = current_page();
+    status = open_screen_file(file);
+    if (status == 0) status = show_screen(1, 1, number);
+    drawn = current_page();
+  }
+  screen_file = saved_file;
+  program_dir = saved_dir;
+  if (status != 0) {
+    ADD_FAILURE() << file << " screen " << number << " cannot be drawn: status " << status;
+    return false;
+  }
+  int cells = 0;
+  for (int r = 0; r < pc::rows; ++r)
+    for (int c = 0; c < pc::columns; ++c) {
+      if (drawn.attr(c, r) == untouched.attr(c, r) && drawn.ch(c, r) == untouched.ch(c, r)) continue;
+      if (skip && c >= skip->left && c <= skip->right && r >= skip->top && r <= skip->bottom) continue;
+      ++cells;
+      if (s.ch(c, r) != drawn.ch(c, r) || s.attr(c, r) != drawn.attr(c, r)) return false;
+    }
+  return cells > 0;
+}

@@ -54,6 +54,19 @@ inline const std::string to_menu = "{Wait 1}x";
 std::string read_file(const std::filesystem::path &p);
 void write_file(const std::filesystem::path &p, const std::string &bytes);
 
+// A rectangle of cells, both corners included.
+struct CellRect {
+  int left, top, right, bottom;
+};
+// True when the snapshot shows screen `number` of the built screen file
+// `file` (TABLES, REZIVIV): every cell that screen draws at row 1, column 1
+// appears in the snapshot with its character and attribute, except cells in
+// `skip` (for instance a menu window over a backdrop). Draws the screen
+// in-process, so call it outside a ScriptHarness.
+bool shows_screen(const Snapshot &s, const std::string &file, int number, const CellRect *skip = nullptr);
+// The main menu's window, over the backdrop screen.
+inline constexpr CellRect main_menu_window = {22, 1, 56, 10};
+
 // In-process: a script backend made current for one test, with the page
 // cleared, the display probed and the colour pair chosen.
 struct ScriptHarness {
