@@ -1,0 +1,476 @@
+// Saving, opening and erasing plan files: the dialogs driven by key scripts,
+// and the disk left behind.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "entry/entry.h"
+#include "plan/plan_files.h"
+#include "plan/plan_record.h"
+#include "platform/files.h"
+#include "support.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The text that flows from (col, row) on to the end of the page.
+std::string flow(const Snapshot &s, int col, int row) {
+  std::string out = s.text(col, row, 80 - col);
+  for (int r = row + 1; r < 25; ++r) out += s.row(r);
+  return out;
+}
+bool starts_with(const std::string &text, const std::string &prefix) { return text.rfind(prefix, 0) == 0; }
+
+std::string image() { return std::string(reinterpret_cast<const char *>(&plan), plan_image_size); }
+
+void fill_plan(int seed) {
+  auto *bytes = reinterpret_cast<unsigned char *>(&plan);
+  for (size_t i = 0; i < plan_image_size; ++i) bytes[i] = static_cast<unsigned char>(i * 7 + seed);
+}
+
+// Failing file calls for the seam. Function pointers carry no state, so the
+// choice of what fails lives here.
+enum class Fail { none, create, write, short_write, fsync, close, rename };
+Fail failing = Fail::none;
+int writes_seen = 0;
+std::vector<std::string> calls;  // call names and paths, in order
+
+int fake_open(const char *path, int flags, mode_t mode) {
+  calls.push_back(std::string("open ") + path);
+  if (failing == Fail::create && (flags & O_CREAT)) {
+    errno = EACCES;
+    return -1;
+  }
+  return system_file_ops.open(path, flags, mode);
+}
+ssize_t fake_write(int fd, const void *buf, size_t n) {
+  calls.push_back("write");
+  ++writes_seen;
+  if (failing == Fail::write || (failing == Fail::short_write && writes_seen > 1)) {
+    errno = ENOSPC;
+    return -1;
+  }
+  if (failing == Fail::short_write) n = 1000;
+  return system_file_ops.write(fd, buf, n);
+}
+int fake_fsync(int fd) {
+  calls.push_back("fsync");
+  if (failing == Fail::fsync) {
+    errno = EIO;
+    return -1;
+  }
+  return system_file_ops.fsync(fd);
+}
+int fake_close(int fd) {
+  calls.push_back("close");
+  int r = system_file_ops.close(fd);
+  if (failing == Fail::close) {
+    errno = EIO;
+    return -1;
+  }
+  return r;
+}
+int fake_rename(const char *from, const char *to) {
+  calls.push_back(std::string("rename ") + from + " " + to);
+  if (failing == Fail::rename) {
+    errno = EXDEV;
+    return -1;
+  }
+  return system_file_ops.rename(from, to);
+}
+
+class PlanFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    home = fs::current_path();
+    fs::current_path(tmp.path);
+    here = fs::current_path().string();
+    file_ops = {fake_open, system_file_ops.read, fake_write, fake_fsync, fake_close, fake_rename,
+                system_file_ops.unlink};
+    failing = Fail::none;
+    writes_seen = 0;
+    calls.clear();
+    fill_plan(3);
+  }
+  void TearDown() override {
+    h.reset();
+    fs::current_path(home);
+    file_ops = system_file_ops;
+    line_mode = hint_mode = abort_requested = 0;
+    std::memset(&plan, 0, sizeof plan);
+  }
+  void start(const std::string &keys) {
+    h.reset();
+    h = std::make_unique<ScriptHarness>(keys);
+    abort_requested = 0;
+  }
+  // Every file under the temporary directory, by relative name.
+  std::set<std::string> files() const {
+    std::set<std::string> out;
+    for (const auto &e : fs::recursive_directory_iterator(tmp.path))
+      if (!e.is_directory()) out.insert(fs::relative(e.path(), tmp.path).string());
+    return out;
+  }
+  size_t keys_left() const { return h->sp->keys_left(); }
+  Snapshot snap(size_t i) const { return parse_dump(h->sp->snapshots().at(i)).at(0); }
+
+  TempDir tmp;
+  fs::path home;
+  std::string here;
+  std::unique_ptr<ScriptHarness> h;
+};
+
+TEST_F(PlanFiles, SavesAnEightCharacterName) {
+  start("ABCDEFGH{Enter}Y");
+  save_plan();
+  EXPECT_EQ(read_file(tmp / "ABCDEFGH.TXT"), image());
+  EXPECT_EQ(files(), std::set<std::string>{"ABCDEFGH.TXT"});
+  EXPECT_STREQ(plan_name, "ABCDEFGH.TXT");
+  EXPECT_EQ(std::string(plan_path), (here + "/ABCDEFGH.TXT").substr(0, 79));
+  EXPECT_EQ(abort_requested, 0);
+  EXPECT_EQ(line_mode, 0);
+  EXPECT_EQ(hint_mode, 0);
+  Snapshot s = current_page();
+  EXPECT_EQ(s.text(8, 12, 68), "Please Enter File Name In Which To Save Data. (8 Characters or Less)");
+  EXPECT_EQ(s.text(33, 13, 14), "(ABCDEFGH.TXT)");
+  EXPECT_TRUE(starts_with(flow(s, 21, 15), ("Present Drive and Path: " + here).substr(0, 59)));
+  EXPECT_TRUE(s.cursor_shown);
+  EXPECT_FALSE(s.contains("Press 'ESC'"));  // no hint line for the name
+}
+
+TEST_F(PlanFiles, NinthKeyEndsTheNameUnstored) {
+  start("ABCDEFGHIY");
+  save_plan();
+  EXPECT_EQ(read_file(tmp / "ABCDEFGH.TXT"), image());
+  EXPECT_EQ(keys_left(), 0u);
+}
+
+TEST_F(PlanFiles, AnswersToThePresentDirectory) {
+  fs::create_directory(tmp / "sub");
+  struct Case {
+    const char *keys;
+    const char *file;
+  } cases[] = {
+      {"ACME{Enter}Y", "ACME.TXT"},
+      {"ACME{Enter}y", "ACME.TXT"},
+      {"ACME{Enter}{Enter}sub{Enter}Y", "sub/ACME.TXT"},
+      {"ACME{Enter}nsub{Enter}y", "sub/ACME.TXT"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.keys);
+    fs::remove(tmp / "ACME.TXT");
+    fs::remove(tmp / "sub" / "ACME.TXT");
+    start(c.keys);
+    save_plan();
+    EXPECT_EQ(files(), std::set<std::string>{c.file});
+    EXPECT_EQ(keys_left(), 0u);
+  }
+}
+
+TEST_F(PlanFiles, CorrectionLoopRunsUntilYes) {
+  fs::create_directory(tmp / "sub");
+  fs::create_directory(tmp / "sub2");
+  start("ACME{Enter}n{Snap}sub{Enter}{Snap}n{Snap}sub2\\{Enter}{Snap}Y");
+  save_plan();
+  EXPECT_EQ(files(), std::set<std::string>{"sub2/ACME.TXT"});
+  EXPECT_STREQ(plan_path, "sub2/ACME.TXT");  // no second separator after the typed one
+
+  Snapshot first = snap(0);  // the first correction: the question blanked
+  EXPECT_EQ(first.row(16), std::string(25, ' ') + "Enter Correct Drive and Path: " + std::string(25, ' '));
+  EXPECT_EQ(first.text(8, 17, 63), "NOTE: If path is a Root Directory, just enter Drive Designation");
+  EXPECT_EQ(first.cursor_col, 55);
+  EXPECT_EQ(first.cursor_row, 16);
+  Snapshot asked = snap(1);
+  // Blanking a row writes 75 blanks: a long present directory may show past them.
+  EXPECT_EQ(asked.text(0, 15, 75), std::string(21, ' ') + "New Drive and Path: sub" + std::string(31, ' '));
+  EXPECT_EQ(asked.row(16), std::string(32, ' ') + "Correct? (Y/N) " + std::string(33, ' '));
+  EXPECT_EQ(asked.row(17), std::string(80, ' '));
+  EXPECT_EQ(asked.cursor_col, 47);
+  EXPECT_TRUE(asked.cursor_shown);
+  Snapshot again = snap(2);
+  EXPECT_EQ(again.text(0, 15, 75), std::string(75, ' '));
+  EXPECT_EQ(again.text(25, 16, 30), "Enter Correct Drive and Path: ");
+  EXPECT_EQ(snap(3).text(21, 15, 25), "New Drive and Path: sub2\\");
+  EXPECT_FALSE(current_page().cursor_shown);  // hidden once the corrected directory is accepted
+}
+
+TEST_F(PlanFiles, TypedDirectoryWithBackslashes) {
+  fs::create_directory(tmp / "sub");
+  std::string typed = here + "\\sub";
+  std::replace(typed.begin(), typed.end(), '/', '\\');
+  ASSERT_LE(typed.size(), 79u);
+  start("ACME{Enter}n" + typed + "{Enter}Y");
+  save_plan();
+  EXPECT_EQ(read_file(tmp / "sub" / "ACME.TXT"), image());
+  EXPECT_EQ(files(), std::set<std::string>{"sub/ACME.TXT"});
+}
+
+TEST_F(PlanFiles, DriveDesignationIsTheRoot) {
+  failing = Fail::create;  // nothing is written to the real root
+  for (const char *typed : {"C:", "C:\\", "c:/"}) {
+    SCOPED_TRACE(typed);
+    calls.clear();
+    start(std::string("ACME{Enter}n") + typed + "{Enter}Yk");
+    save_plan();
+    EXPECT_STREQ(plan_path, "/ACME.TXT");
+    ASSERT_FALSE(calls.empty());
+    EXPECT_TRUE(starts_with(calls[0], "open /.planwork-")) << calls[0];
+    EXPECT_TRUE(starts_with(flow(current_page(), 15, 12), "Cannot Open /ACME.TXT, - Press Any Key To Continue  "));
+    EXPECT_EQ(abort_requested, 1);
+  }
+}
+
+TEST_F(PlanFiles, PresentDirectoryIsTheRoot) {
+  fs::current_path("/");
+  ASSERT_FALSE(fs::exists("/NOPLANQZ.TXT"));
+  start("NOPLANQZ{Enter}{Snap}Yk");
+  open_plan();
+  EXPECT_STREQ(plan_path, "/NOPLANQZ.TXT");
+  Snapshot s = snap(0);
+  EXPECT_TRUE(starts_with(flow(current_page(), 15, 12), "Cannot Open /NOPLANQZ.TXT, - Press Any Key To Continue  "));
+  EXPECT_TRUE(starts_with(flow(s, 21, 15), "Present Drive and Path: /  "));
+
+  failing = Fail::create;
+  start("ACME{Enter}Yk");
+  save_plan();
+  EXPECT_STREQ(plan_path, "/ACME.TXT");
+  EXPECT_TRUE(starts_with(flow(current_page(), 15, 12), "Cannot Open /ACME.TXT, - Press Any Key To Continue  "));
+}
+
+TEST_F(PlanFiles, SavingOverAPlanReplacesItWithoutAsking) {
+  write_file(tmp / "ACME.TXT", "an older plan");
+  fs::permissions(tmp / "ACME.TXT", fs::perms::owner_read | fs::perms::owner_write);
+  start("ACME{Enter}Y");
+  save_plan();
+  EXPECT_EQ(read_file(tmp / "ACME.TXT"), image());
+  EXPECT_EQ(files(), std::set<std::string>{"ACME.TXT"});
+  EXPECT_EQ(keys_left(), 0u);
+  EXPECT_EQ(abort_requested, 0);
+  EXPECT_EQ(fs::status(tmp / "ACME.TXT").permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
+}
+
+TEST_F(PlanFiles, SaveSyncsBeforeItRenames) {
+  start("ACME{Enter}Y");
+  save_plan();
+  std::vector<std::string> kinds;
+  for (const auto &c : calls) kinds.push_back(c.substr(0, c.find(' ')));
+  EXPECT_EQ(kinds, (std::vector<std::string>{"open", "write", "fsync", "close", "rename"}));
+  std::string temporary = calls[0].substr(5);
+  EXPECT_EQ(fs::path(temporary).parent_path(), fs::path(here));
+  EXPECT_EQ(calls[4], "rename " + temporary + " " + here + "/ACME.TXT");
+}
+
+TEST_F(PlanFiles, FailedSaveKeepsTheOldPlan) {
+  struct Case {
+    Fail fail;
+    const char *sentence;
+  } cases[] = {
+      {Fail::create, "Cannot Open "}, {Fail::write, "Cannot Save "}, {Fail::short_write, "Cannot Save "},
+      {Fail::fsync, "Cannot Save "},  {Fail::close, "Cannot Save "}, {Fail::rename, "Cannot Save "},
+  };
+  const std::string old = "the plan saved last week";
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.sentence + std::to_string(static_cast<int>(c.fail)));
+    write_file(tmp / "ACME.TXT", old);
+    failing = c.fail;
+    writes_seen = 0;
+    start("ACME{Enter}Yk");
+    save_plan();
+    EXPECT_EQ(read_file(tmp / "ACME.TXT"), old);
+    EXPECT_EQ(files(), std::set<std::string>{"ACME.TXT"});  // no temporary file left
+    EXPECT_EQ(abort_requested, 1);
+    EXPECT_EQ(keys_left(), 0u);
+    Snapshot s = current_page();
+    EXPECT_TRUE(starts_with(flow(s, 15, 12), c.sentence + here + "/ACME.TXT, - Press Any Key To Continue"))
+        << flow(s, 15, 12);
+  }
+  // A failed first save leaves nothing at all.
+  fs::remove(tmp / "ACME.TXT");
+  failing = Fail::fsync;
+  start("NEW{Enter}Yk");
+  save_plan();
+  EXPECT_TRUE(files().empty());
+}
+
+TEST_F(PlanFiles, EscapeStopsTheDialogs) {
+  start("AC{Esc}Y");
+  save_plan();
+  EXPECT_TRUE(files().empty());
+  EXPECT_EQ(abort_requested, 1);
+  EXPECT_EQ(keys_left(), 1u);
+
+  write_file(tmp / "ACME.TXT", std::string(plan_image_size, 'z'));
+  for (const char *keys : {"{Esc}", "ACME{Enter}n{Esc}", "ACME{Enter}n`"}) {
+    SCOPED_TRACE(keys);
+    start(keys);
+    open_plan();
+    EXPECT_EQ(abort_requested, 1);
+    EXPECT_EQ(line_mode, 0);
+    EXPECT_EQ(hint_mode, 0);
+    EXPECT_EQ(keys_left(), 0u);
+    EXPECT_NE(image(), read_file(tmp / "ACME.TXT"));
+  }
+}
+
+TEST_F(PlanFiles, OpenReplacesTheWholeImage) {
+  std::string body;
+  for (size_t i = 0; i < plan_image_size + 50; ++i) body += static_cast<char>('a' + i % 26);
+  struct Case {
+    size_t size;
+  } cases[] = {{0}, {100}, {plan_image_size - 1}, {plan_image_size}, {plan_image_size + 50}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.size);
+    write_file(tmp / "ACME.TXT", body.substr(0, c.size));
+    fill_plan(11);
+    start("ACME{Enter}Y");
+    open_plan();
+    std::string expect = body.substr(0, std::min(c.size, plan_image_size));
+    expect.resize(plan_image_size, '\0');  // nothing of the plan held before stays
+    EXPECT_EQ(image(), expect);
+    EXPECT_EQ(abort_requested, 0);
+    EXPECT_EQ(line_mode, 0);
+    EXPECT_EQ(hint_mode, 0);
+  }
+  Snapshot s = current_page();
+  EXPECT_EQ(s.text(22, 12, 23), "Please Enter File Name ");
+  EXPECT_EQ(s.text(34, 13, 14), "(ACME    .TXT)");
+  EXPECT_STREQ(plan_name, "ACME.TXT");
+}
+
+TEST_F(PlanFiles, OpenFromAnotherDirectory) {
+  fs::create_directory(tmp / "sub");
+  write_file(tmp / "sub" / "ACME.TXT", std::string(plan_image_size, 'q'));
+  start("ACME{Enter}nsub{Enter}Y");
+  open_plan();
+  EXPECT_EQ(image(), std::string(plan_image_size, 'q'));
+  EXPECT_FALSE(current_page().contains("Press 'ESC'"));
+
+  // The corrected directory of the open dialog takes at most 18 characters.
+  fill_plan(5);
+  std::string before = image();
+  start("ACME{Enter}nabcdefghijklmnopqrs{Snap}Yk");
+  open_plan();
+  EXPECT_EQ(snap(0).text(21, 15, 39), "New Drive and Path: abcdefghijklmnopqr ");
+  EXPECT_STREQ(plan_path, "abcdefghijklmnopqr/ACME.TXT");
+  EXPECT_EQ(image(), before);
+  EXPECT_EQ(abort_requested, 1);
+}
+
+TEST_F(PlanFiles, OpenThatFailsLeavesTheImage) {
+  fs::create_directory(tmp / "DIR.TXT");  // opens, but cannot be read
+  std::string before = image();
+  for (const char *name : {"NOPE", "DIR"}) {
+    SCOPED_TRACE(name);
+    start(std::string(name) + "{Enter}Yk");
+    open_plan();
+    EXPECT_EQ(image(), before);
+    EXPECT_EQ(abort_requested, 1);
+    EXPECT_EQ(line_mode, 0);
+    EXPECT_EQ(keys_left(), 0u);
+    std::string sentence = "Cannot Open " + here + "/" + name + ".TXT, - Press Any Key To Continue";
+    EXPECT_TRUE(starts_with(flow(current_page(), 15, 12), sentence));
+  }
+}
+
+TEST(PlanPaths, TypedNamesBecomePaths) {
+  struct Case {
+    const char *typed, *path;
+  } cases[] = {
+      {"C:", "/"},           {"C:\\", "/"},          {"d:/", "/"},          {"C:\\PLANS", "/PLANS"},
+      {"C:PLANS", "PLANS"},  {"PLANS\\ACME", "PLANS/ACME"}, {"PLANS/ACME", "PLANS/ACME"},
+      {"\\", "/"},           {"", ""},               {"1:", "1:"},
+  };
+  for (const auto &c : cases) EXPECT_EQ(host_path(c.typed), c.path) << c.typed;
+  EXPECT_EQ(join_plan_path("/", "ACME.TXT"), "/ACME.TXT");
+  EXPECT_EQ(join_plan_path("/tmp", "ACME.TXT"), "/tmp/ACME.TXT");
+  EXPECT_EQ(join_plan_path("sub/", "ACME.TXT"), "sub/ACME.TXT");
+  std::string deep(300, 'd');
+  EXPECT_EQ(join_plan_path(deep, "ACME.TXT"), deep + "/ACME.TXT");
+}
+
+TEST_F(PlanFiles, LongDirectoryIsHeldInFull) {
+  // A present directory longer than the 80-byte buffers: the save still
+  // lands there, plan_path holds what fits.
+  fs::path deep = tmp.path;
+  for (int i = 0; i < 6; ++i) deep /= std::string(30, static_cast<char>('a' + i));
+  fs::create_directories(deep);
+  fs::current_path(deep);
+  start("ACME{Enter}Y");
+  save_plan();
+  EXPECT_EQ(read_file(deep / "ACME.TXT"), image());
+  EXPECT_EQ(std::strlen(plan_path), 79u);
+  EXPECT_EQ(abort_requested, 0);
+}
+
+// Erase runs from the main menu.
+class EraseCommand : public ::testing::Test {
+ protected:
+  TempDir tmp;
+  RunResult erase(const std::string &typed) {
+    return run_planwork(to_menu + "4{Snap}" + typed + "{Enter}{Snap}k8x", {}, tmp.path);
+  }
+};
+
+TEST_F(EraseCommand, DeletesTheFile) {
+  write_file(tmp / "ACME.TXT", "plan");
+  write_file(tmp / "OTHER.TXT", "plan");
+  RunResult r = erase("ACME");
+  EXPECT_EQ(r.status, 0) << r.err;
+  ASSERT_GE(r.snaps.size(), 3u);
+  const Snapshot &prompt = r.snaps[0];
+  EXPECT_EQ(prompt.text(22, 12, 23), "Please Enter File Name ");
+  EXPECT_EQ(prompt.text(34, 13, 14), "(        .TXT)");
+  EXPECT_EQ(prompt.cursor_col, 35);
+  EXPECT_EQ(prompt.cursor_row, 13);
+  const Snapshot &done = r.snaps[1];
+  EXPECT_EQ(done.text(27, 12, 25), "File Successfully Deleted");
+  EXPECT_EQ(done.text(27, 14, 25), "Press Any Key To Continue");
+  EXPECT_FALSE(fs::exists(tmp / "ACME.TXT"));
+  EXPECT_TRUE(fs::exists(tmp / "OTHER.TXT"));
+}
+
+TEST_F(EraseCommand, NameWithADirectoryPart) {
+  for (const char *typed : {"PLANS\\ACME", "PLANS/ACME"}) {
+    SCOPED_TRACE(typed);
+    fs::create_directories(tmp / "PLANS");
+    write_file(tmp / "PLANS" / "ACME.TXT", "plan");
+    write_file(tmp / "ACME.TXT", "plan");
+    RunResult r = erase(typed);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_FALSE(fs::exists(tmp / "PLANS" / "ACME.TXT"));
+    EXPECT_TRUE(fs::exists(tmp / "ACME.TXT"));
+    ASSERT_GE(r.snaps.size(), 2u);
+    EXPECT_EQ(r.snaps[1].text(27, 12, 25), "File Successfully Deleted");
+  }
+}
+
+TEST_F(EraseCommand, MissingNameDeletesNothing) {
+  write_file(tmp / "ACME.TXT", "plan");
+  RunResult r = erase("ACM");
+  EXPECT_EQ(r.status, 0) << r.err;
+  ASSERT_GE(r.snaps.size(), 2u);
+  EXPECT_EQ(r.snaps[1].text(15, 12, 49), "Cannot Find That File - Press Any Key To Continue");
+  EXPECT_TRUE(fs::exists(tmp / "ACME.TXT"));
+}
+
+TEST_F(EraseCommand, DeleteThatFails) {
+  fs::create_directory(tmp / "DIR.TXT");
+  RunResult r = erase("DIR");
+  EXPECT_EQ(r.status, 0) << r.err;
+  ASSERT_GE(r.snaps.size(), 2u);
+  EXPECT_EQ(r.snaps[1].text(27, 12, 20), "File Was Not Deleted");
+  EXPECT_EQ(r.snaps[1].text(27, 14, 25), "Press Any Key To Continue");
+  EXPECT_TRUE(fs::is_directory(tmp / "DIR.TXT"));
+}
+
+}  // namespace
