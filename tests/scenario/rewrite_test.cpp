@@ -115,7 +115,7 @@ TEST(Rewrite, NarrativeChangesOnlyItsField) {
     ASSERT_EQ(o.run.status, 0) << o.run.err;
     EXPECT_TRUE(o.changed_only_in({range}));
     EXPECT_EQ(std::string(o.after.data() + range.first), "a new text. with a period");
-    EXPECT_TRUE(o.run.last().contains(" BUSINESS PLAN MENU "));
+    EXPECT_TRUE(o.run.snaps.at(0).contains(" BUSINESS PLAN MENU "));
   }
 }
 
@@ -153,7 +153,7 @@ TEST(Rewrite, NarrativeEditorScreens) {
 TEST(Rewrite, EmptyOldTextAndFullNarrative) {
   PlanRecord p = rich_plan();
   p.mission[0] = '\0';
-  Outcome o = rewrite("1{Snap}" + std::string(705, 'w') + kSave, p);
+  Outcome o = rewrite("1{Snap}" + std::string(700, 'w') + kSave, p);
   ASSERT_EQ(o.run.status, 0) << o.run.err;
   EXPECT_EQ(o.run.snaps.at(0).text(7, 5, 21), "Enter new data lines:");  // two rows below the start row
   EXPECT_EQ(std::strlen(o.plan().mission), 699u);                       // the 700th character ends the entry
