@@ -57,3 +57,4 @@ void BM_SavePlanWithoutSync(benchmark::State &state) {
 BENCHMARK(BM_SavePlanWithoutSync);
 
 }  // namespace
+BENCHMARK_MAIN();
