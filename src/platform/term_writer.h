@@ -1,0 +1,69 @@
+// The page on a terminal: turns the 80x25 cells (character, attribute) and
+// the cursor into the bytes a terminal needs, sending only what changed
+// since the last update. No terminal is needed to use it: it only makes text.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "platform/pc.h"
+
+// What the terminal is to show.
+struct TermFrame {
+  const uint8_t *page;  // pc::page_bytes bytes: character, attribute per cell
+  int cursor_col, cursor_row;
+  bool cursor_hidden;
+  uint8_t cursor_start, cursor_end;  // scan lines: tall is a block, short an underline
+  bool blink;                        // attribute bit 7 blinks; otherwise it brightens the background
+};
+// The PC's page, cursor and blink switch as they are now (pc.h).
+TermFrame current_frame();
+
+struct TermWriterOptions {
+  bool mono = false;           // show attributes as a monochrome adapter does: no colours
+  bool utf8 = true;            // characters as UTF-8; otherwise ASCII stand-ins
+  bool cursor_shapes = true;   // the terminal takes DECSCUSR (block / underline cursor)
+};
+
+// How a cell of an attribute looks on the terminal.
+struct CellStyle {
+  uint8_t fg = 0, bg = 0;  // SGR colour codes (30-37, 90-97; 40-47, 100-107); 0 in monochrome
+  bool bold = false, underline = false, reverse = false, blink = false;
+  bool invisible = false;  // shown as a blank in the plain style
+  bool operator==(const CellStyle &) const = default;
+};
+// DOS colours as ANSI ones (8-15 as the bright ones), bit 7 as blink or a
+// bright background by the blink switch; in monochrome as the adapter shows
+// them: intensity, underline, reverse video, blink, or nothing at all.
+CellStyle cell_style(uint8_t attr, bool blink, bool mono);
+// The SGR sequence that sets a style from the terminal's defaults.
+std::string style_sgr(const CellStyle &s);
+// style_sgr(cell_style(...)).
+std::string attribute_sgr(uint8_t attr, bool blink, bool mono);
+
+class TermWriter {
+ public:
+  explicit TermWriter(const TermWriterOptions &opts);
+
+  // Appends to `out` what brings the terminal from the last frame written
+  // to `f`: the changed cells, the cursor's place, visibility and shape.
+  void update(const TermFrame &f, std::string &out);
+  // What the terminal shows is unknown (start, resize, resume): the next
+  // update clears it and writes every cell.
+  void invalidate();
+
+ private:
+  void set_style(CellStyle s, std::string &out);
+  void move_to(int col, int row, const TermFrame &f, std::string &out);
+  void put_cell(int col, int row, const TermFrame &f, std::string &out);
+
+  TermWriterOptions opts_;
+  std::string glyphs_[256];
+  uint8_t shown_[pc::page_bytes] = {};
+  bool valid_ = false;
+  bool shown_blink_ = true;
+  int at_col_ = -1, at_row_ = -1;  // the terminal's cursor; -1 = not known
+  CellStyle style_;  // the terminal's current SGR state
+  bool style_known_ = false;
+  int cursor_visible_ = -1;  // -1 = not known
+  int cursor_shape_ = -1;
+};

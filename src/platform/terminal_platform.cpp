@@ -1,0 +1,514 @@
+// The terminal backend. ncursesw opens the terminal (/dev/tty, whatever
+// standard input and output are), sets its modes and reads its description;
+// the page is drawn by TermWriter and keys are read as raw bytes and decoded
+// by KeyDecoder. Every way out, signals and crashes included, puts the
+// terminal back as it was.
+#include "platform/terminal_platform.h"
+
+#include <curses.h>
+#include <fcntl.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "platform/keydecode.h"
+#include "platform/pc.h"
+#include "platform/term_writer.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kDefaultEscDelayMs = 25;
+constexpr char kLeaveCursorShape[] = "\x1b[0 q";  // the terminal's own cursor again
+
+// Signals that end the program: the terminal is put back, then the signal
+// takes its default course (a crash still dumps core, a kill still kills).
+constexpr int kFatalSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE,
+                                 SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+// Signals the session handles while it runs.
+constexpr int kSessionSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGSEGV, SIGBUS,
+                                   SIGFPE, SIGILL, SIGABRT, SIGTSTP, SIGCONT, SIGWINCH};
+constexpr int kSessionSignalCount = sizeof kSessionSignals / sizeof kSessionSignals[0];
+
+// The terminal session. Signal handlers reach it, so it is plain data at
+// namespace scope, and what they touch is async-signal-safe.
+struct Session {
+  bool open = false;  // between make_terminal_platform and restore_terminal
+  int fd = -1;        // /dev/tty
+  SCREEN *screen = nullptr;
+  std::FILE *file = nullptr;  // ncurses's stream on a duplicate of fd
+  termios shell_modes{};      // the terminal's modes before we took it
+  termios program_modes{};    // raw, as the program runs
+  char leave[256] = {};       // puts the display back: plain colours, cursor, normal screen
+  size_t leave_len = 0;
+  char enter[128] = {};  // takes the display again after a suspend
+  size_t enter_len = 0;
+  int wake[2] = {-1, -1};  // self-pipe: a signal wakes the input wait
+  struct sigaction old_actions[kSessionSignalCount] = {};
+  volatile sig_atomic_t active = 0;  // raw mode and our screen are in force
+  volatile sig_atomic_t resized = 0;
+  volatile sig_atomic_t resumed = 0;
+};
+Session session;
+
+void write_all(int fd, const char *p, size_t n) {
+  while (n > 0) {
+    ssize_t w = write(fd, p, n);
+    if (w < 0) {
+      if (errno == EINTR) continue;
+      return;
+    }
+    p += w;
+    n -= static_cast<size_t>(w);
+  }
+}
+
+void wake_up() {
+  if (session.wake[1] >= 0) {
+    char b = 1;
+    [[maybe_unused]] ssize_t r = write(session.wake[1], &b, 1);
+  }
+}
+
+// Async-signal-safe: gives the terminal back to the shell.
+void leave_display() {
+  if (!session.active) return;
+  session.active = 0;
+  write_all(session.fd, session.leave, session.leave_len);
+  tcsetattr(session.fd, TCSADRAIN, &session.shell_modes);
+  tcflush(session.fd, TCIFLUSH);  // keys not read stay out of the shell
+}
+
+// Async-signal-safe: takes the terminal again after a suspend.
+void take_display() {
+  tcsetattr(session.fd, TCSADRAIN, &session.program_modes);
+  if (!session.active) write_all(session.fd, session.enter, session.enter_len);
+  session.active = 1;
+}
+
+void set_handler(int sig, void (*handler)(int), int flags) {
+  struct sigaction sa {};
+  sa.sa_handler = handler;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = flags;
+  sigaction(sig, &sa, nullptr);
+}
+
+void raise_default(int sig) {
+  set_handler(sig, SIG_DFL, 0);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, sig);
+  sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  raise(sig);
+}
+
+void on_fatal_signal(int sig) {
+  int saved = errno;
+  leave_display();
+  raise_default(sig);
+  errno = saved;
+}
+
+void on_suspend(int) {
+  int saved = errno;
+  leave_display();
+  raise_default(SIGTSTP);  // stops here until continued
+  set_handler(SIGTSTP, on_suspend, SA_RESTART);
+  errno = saved;
+}
+
+void on_continue(int) {
+  int saved = errno;
+  if (session.open && tcgetpgrp(session.fd) == getpgrp()) {
+    take_display();
+    session.resumed = 1;
+    wake_up();
+  }
+  errno = saved;
+}
+
+void on_resize(int) {
+  int saved = errno;
+  session.resized = 1;
+  wake_up();
+  errno = saved;
+}
+
+void install_handlers() {
+  for (int i = 0; i < kSessionSignalCount; ++i) sigaction(kSessionSignals[i], nullptr, &session.old_actions[i]);
+  for (int sig : kFatalSignals) set_handler(sig, on_fatal_signal, SA_NODEFER | SA_RESETHAND);
+  set_handler(SIGTSTP, on_suspend, SA_RESTART);
+  set_handler(SIGCONT, on_continue, SA_RESTART);
+  set_handler(SIGWINCH, on_resize, SA_RESTART);
+}
+
+void put_back_handlers() {
+  for (int i = 0; i < kSessionSignalCount; ++i) sigaction(kSessionSignals[i], &session.old_actions[i], nullptr);
+}
+
+const char *terminfo_string(const char *capname) {
+  char *s = tigetstr(capname);
+  return s == nullptr || s == reinterpret_cast<char *>(-1) ? nullptr : s;
+}
+
+void append_to(char *buf, size_t cap, size_t &len, std::string_view s) {
+  if (len + s.size() > cap) return;
+  std::memcpy(buf + len, s.data(), s.size());
+  len += s.size();
+}
+
+bool starts_with(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
+
+// Terminals known to take DECSCUSR even where their description has no Ss.
+bool takes_cursor_shapes(std::string_view term) {
+  if (terminfo_string("Ss")) return true;
+  for (std::string_view p : {"xterm", "screen", "tmux", "rxvt"})
+    if (starts_with(term, p)) return true;
+  return false;
+}
+
+int esc_delay_ms() {
+  const char *env = std::getenv("ESCDELAY");
+  if (env && *env) {
+    char *end = nullptr;
+    long v = std::strtol(env, &end, 10);
+    if (*end == '\0' && v >= 0 && v <= 10000) return static_cast<int>(v);
+  }
+  return kDefaultEscDelayMs;
+}
+
+// Reads the locale's character set; the program itself keeps the C locale,
+// so that it behaves the same on every machine.
+bool locale_is_utf8() {
+  std::setlocale(LC_ALL, "");
+  std::string codeset = nl_langinfo(CODESET);
+  for (char &c : codeset) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return codeset == "UTF-8" || codeset == "UTF8";
+}
+
+// The parts of the set-up that must come before the writer is built.
+struct Opened {
+  bool utf8, mono, shapes;
+};
+
+Opened open_session(const TerminalOptions &opts) {
+  bool utf8 = locale_is_utf8();
+  const char *term = std::getenv("TERM");
+  if (!term || !*term) {
+    std::setlocale(LC_ALL, "C");
+    throw std::runtime_error("TERM is not set, so the terminal is not known; a run without one needs --script");
+  }
+  int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0 || !isatty(fd)) {
+    int err = errno;
+    if (fd >= 0) close(fd);
+    std::setlocale(LC_ALL, "C");
+    throw std::runtime_error(std::string("there is no terminal to run on (/dev/tty: ") + std::strerror(err) +
+                             "); a run without one needs --script");
+  }
+  termios modes{};
+  int dup_fd = tcgetattr(fd, &modes) == 0 ? fcntl(fd, F_DUPFD_CLOEXEC, 3) : -1;
+  std::FILE *file = dup_fd >= 0 ? fdopen(dup_fd, "r+") : nullptr;
+  SCREEN *screen = file ? newterm(nullptr, file, file) : nullptr;
+  std::setlocale(LC_ALL, "C");
+  if (!screen || !terminfo_string("cup")) {
+    if (screen) {
+      endwin();
+      delscreen(screen);
+    }
+    if (file) std::fclose(file);
+    else if (dup_fd >= 0) close(dup_fd);
+    close(fd);
+    throw std::runtime_error(std::string("the terminal type '") + term +
+                             "' is not known or cannot place the cursor (TERM); a run without one needs --script");
+  }
+  session.fd = fd;
+  session.file = file;
+  session.screen = screen;
+  session.shell_modes = modes;
+  raw();
+  noecho();
+  nonl();
+  set_escdelay(esc_delay_ms());
+  curs_set(0);  // also sends ncurses's own start-up strings (alternate screen, plain colours)
+  tcgetattr(fd, &session.program_modes);
+
+  int colours = tigetnum("colors");
+  bool shapes = takes_cursor_shapes(term);
+  const char *sgr0 = terminfo_string("sgr0");
+  const char *cnorm = terminfo_string("cnorm");
+  const char *smcup = terminfo_string("smcup");
+  const char *rmcup = terminfo_string("rmcup");
+  session.leave_len = session.enter_len = 0;
+  auto leave = [&](std::string_view s) { append_to(session.leave, sizeof session.leave, session.leave_len, s); };
+  leave(sgr0 ? sgr0 : "\x1b[m");
+  if (shapes) leave(kLeaveCursorShape);
+  if (cnorm) leave(cnorm);
+  leave("\x1b[999;1H");  // the bottom line, however large the terminal
+  if (rmcup) leave(rmcup);
+  else leave("\r\n");  // no second screen: the prompt gets a line of its own below the page
+  if (smcup) append_to(session.enter, sizeof session.enter, session.enter_len, smcup);
+
+  if (pipe2(session.wake, O_NONBLOCK | O_CLOEXEC) != 0) session.wake[0] = session.wake[1] = -1;
+  session.resized = 0;
+  session.resumed = 0;
+  install_handlers();
+  session.open = true;
+  session.active = 1;
+  static bool at_exit_registered = false;
+  if (!at_exit_registered) {
+    std::atexit(restore_terminal);
+    at_exit_registered = true;
+  }
+  return {utf8, opts.mono || colours < 8, shapes};
+}
+
+TermWriterOptions writer_options(const Opened &o) {
+  TermWriterOptions w;
+  w.mono = o.mono;
+  w.utf8 = o.utf8;
+  w.cursor_shapes = o.shapes;
+  return w;
+}
+
+class TerminalPlatform : public Platform {
+ public:
+  explicit TerminalPlatform(const Opened &o);
+  ~TerminalPlatform() override { restore_terminal(); }
+
+  void present() override;
+  uint16_t read_key() override;
+  bool key_waiting() override;
+  uint32_t tick_count() override;
+  void wait_tick_change(uint32_t from) override;
+  void speaker_on(uint16_t) override {}  // the terminal has no speaker of its own (yet)
+  void speaker_off() override {}
+  bool monochrome() const override { return mono_; }
+
+ private:
+  void query_size();
+  void note_signals();
+  // Waits for input until `deadline` (none: without end), reads what came and
+  // decodes it into keys.
+  void wait_input(std::optional<Clock::time_point> deadline);
+  void decode_input(bool final);
+  std::optional<Clock::time_point> escape_deadline() const;
+  Clock::time_point time_of_tick(uint32_t tick) const;
+  std::string enlarge_request() const;
+
+  bool mono_;
+  int escdelay_ms_;
+  TermWriter writer_;
+  KeyDecoder decoder_;
+  Clock::time_point start_ = Clock::now();
+  std::string input_;                            // bytes read, not yet decoded
+  std::optional<Clock::time_point> last_byte_;  // when input_ last grew while incomplete
+  std::deque<uint16_t> keys_;
+  int term_cols_ = pc::columns, term_rows_ = pc::rows;
+  bool request_shown_ = false;
+  std::string out_;
+};
+
+TerminalPlatform::TerminalPlatform(const Opened &o)
+    : mono_(o.mono), escdelay_ms_(get_escdelay()), writer_(writer_options(o)) {
+  for (const TerminfoKey &k : terminfo_keys())
+    if (const char *s = terminfo_string(k.capname)) decoder_.add_sequence(s, k.word);
+  query_size();
+}
+
+void TerminalPlatform::query_size() {
+  winsize ws{};
+  if (ioctl(session.fd, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0) {
+    term_cols_ = ws.ws_col;
+    term_rows_ = ws.ws_row;
+  }
+}
+
+// What the signal handlers noted: a new size or a return from a suspend
+// leaves the terminal's picture unknown.
+void TerminalPlatform::note_signals() {
+  if (session.resized) {
+    session.resized = 0;
+    query_size();
+    writer_.invalidate();
+    request_shown_ = false;
+  }
+  if (session.resumed) {
+    session.resumed = 0;
+    query_size();
+    writer_.invalidate();
+    request_shown_ = false;
+  }
+}
+
+std::string TerminalPlatform::enlarge_request() const {
+  const std::string lines[] = {
+      "Please enlarge the terminal",
+      "to at least " + std::to_string(pc::columns) + " x " + std::to_string(pc::rows) + ".",
+      "It is " + std::to_string(term_cols_) + " x " + std::to_string(term_rows_) + " now.",
+  };
+  std::string out = "\x1b[0m\x1b[?25l\x1b[2J";
+  int row = 1;
+  for (const std::string &line : lines) {
+    if (row > term_rows_) break;
+    out += "\x1b[" + std::to_string(row++) + ";1H";
+    out += line.substr(0, static_cast<size_t>(term_cols_));
+  }
+  return out;
+}
+
+void TerminalPlatform::present() {
+  note_signals();
+  if (!session.active) return;
+  out_.clear();
+  if (term_cols_ < pc::columns || term_rows_ < pc::rows) {
+    if (!request_shown_) {
+      out_ = enlarge_request();
+      request_shown_ = true;
+      writer_.invalidate();
+    }
+  } else {
+    writer_.update(current_frame(), out_);
+  }
+  if (!out_.empty()) write_all(session.fd, out_.data(), out_.size());
+}
+
+std::optional<Clock::time_point> TerminalPlatform::escape_deadline() const {
+  if (!last_byte_) return std::nullopt;
+  return *last_byte_ + std::chrono::milliseconds(escdelay_ms_);
+}
+
+void TerminalPlatform::decode_input(bool final) {
+  while (!input_.empty()) {
+    DecodedKey d = decoder_.decode(input_, !final);
+    if (d.kind == DecodedKey::need_more) {
+      if (!last_byte_) last_byte_ = Clock::now();
+      return;
+    }
+    if (d.kind == DecodedKey::key) keys_.push_back(d.word);
+    input_.erase(0, d.used);
+  }
+  last_byte_.reset();
+}
+
+void TerminalPlatform::wait_input(std::optional<Clock::time_point> deadline) {
+  if (auto esc = escape_deadline(); esc && (!deadline || *esc < *deadline)) deadline = esc;
+  pollfd fds[2] = {{session.fd, POLLIN, 0}, {session.wake[0], POLLIN, 0}};
+  timespec ts{};
+  timespec *timeout = nullptr;
+  if (deadline) {
+    auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(*deadline - Clock::now()).count();
+    if (left < 0) left = 0;
+    ts.tv_sec = static_cast<time_t>(left / 1000000000);
+    ts.tv_nsec = static_cast<long>(left % 1000000000);
+    timeout = &ts;
+  }
+  int n = ppoll(fds, session.wake[0] >= 0 ? 2 : 1, timeout, nullptr);
+  if (n > 0 && (fds[1].revents & POLLIN)) {
+    char buf[64];
+    while (read(session.wake[0], buf, sizeof buf) > 0) {
+    }
+  }
+  if (n > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR))) {
+    char buf[4096];
+    ssize_t got = read(session.fd, buf, sizeof buf);
+    if (got > 0) {
+      input_.append(buf, static_cast<size_t>(got));
+      if (last_byte_) last_byte_ = Clock::now();
+      decode_input(false);
+    } else if (got == 0 || (errno != EINTR && errno != EAGAIN)) {
+      raise(SIGHUP);  // the terminal is gone: end as a hang-up does
+    }
+  }
+  if (auto esc = escape_deadline(); esc && Clock::now() >= *esc) decode_input(true);
+  note_signals();
+  present();
+}
+
+uint16_t TerminalPlatform::read_key() {
+  present();
+  while (keys_.empty()) wait_input(std::nullopt);
+  uint16_t k = keys_.front();
+  keys_.pop_front();
+  return k;
+}
+
+bool TerminalPlatform::key_waiting() {
+  present();
+  if (keys_.empty()) wait_input(Clock::now());
+  return !keys_.empty();
+}
+
+// One tick is 65,536 periods of the PC's 1,193,180 Hz timer clock.
+uint32_t TerminalPlatform::tick_count() {
+  auto ns = static_cast<unsigned __int128>(
+      std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start_).count());
+  return static_cast<uint32_t>(ns * 1193180u / (65536ull * 1000000000ull));
+}
+
+Clock::time_point TerminalPlatform::time_of_tick(uint32_t tick) const {
+  unsigned __int128 num = static_cast<unsigned __int128>(tick) * 65536ull * 1000000000ull;
+  auto ns = static_cast<int64_t>((num + 1193180u - 1) / 1193180u);  // rounded up: the tick has come
+  return start_ + std::chrono::nanoseconds(ns);
+}
+
+void TerminalPlatform::wait_tick_change(uint32_t from) {
+  present();
+  while (tick_count() == from) wait_input(time_of_tick(from + 1));
+}
+
+}  // namespace
+
+std::unique_ptr<Platform> make_terminal_platform(const TerminalOptions &opts) {
+  if (session.open) throw std::runtime_error("the terminal is already in use");
+  Opened o = open_session(opts);
+  try {
+    return std::make_unique<TerminalPlatform>(o);
+  } catch (...) {
+    restore_terminal();
+    throw;
+  }
+}
+
+void restore_terminal() {
+  if (!session.open) return;
+  sigset_t all, before;
+  sigfillset(&all);
+  sigprocmask(SIG_BLOCK, &all, &before);  // no signal in the middle of the hand-back
+  if (session.active) {
+    endwin();  // ncurses's own hand-back: normal screen, cursor, the shell's modes
+    write_all(session.fd, session.leave, session.leave_len);
+    tcsetattr(session.fd, TCSADRAIN, &session.shell_modes);
+    tcflush(session.fd, TCIFLUSH);
+    session.active = 0;
+  }
+  delscreen(session.screen);
+  std::fclose(session.file);
+  close(session.fd);
+  for (int &w : session.wake) {
+    if (w >= 0) close(w);
+    w = -1;
+  }
+  session.screen = nullptr;
+  session.file = nullptr;
+  session.fd = -1;
+  session.open = false;
+  put_back_handlers();
+  sigprocmask(SIG_SETMASK, &before, nullptr);
+}

@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "platform/cp437.h"
+#include "platform/pc.h"
+#include "platform/term_writer.h"
+
+namespace {
+
+struct Page {
+  uint8_t cells[pc::page_bytes];
+  explicit Page(uint8_t attr) {
+    for (int i = 0; i < pc::columns * pc::rows; ++i) {
+      cells[i * 2] = ' ';
+      cells[i * 2 + 1] = attr;
+    }
+  }
+  void put(int col, int row, uint8_t ch, uint8_t attr) {
+    cells[(row * pc::columns + col) * 2] = ch;
+    cells[(row * pc::columns + col) * 2 + 1] = attr;
+  }
+  TermFrame frame(bool blink = true) const { return {cells, 0, 0, true, 0x20, 0, blink}; }
+};
+
+std::string update(TermWriter &w, const TermFrame &f) {
+  std::string out;
+  w.update(f, out);
+  return out;
+}
+
+TEST(TermWriter, OnlyChangedCellsAreSent) {
+  Page p(0x1E);
+  TermWriter w({});
+  std::string first = update(w, p.frame());
+  EXPECT_NE(first.find("\x1b[0m\x1b[2J"), std::string::npos);  // the first frame clears and paints everything
+  EXPECT_EQ(update(w, p.frame()), "");
+  p.put(40, 12, 'X', 0x1E);
+  std::string one = update(w, p.frame());
+  EXPECT_EQ(one, "\x1b[13;41HX");
+  EXPECT_LE(one.size(), 16u);
+  p.put(10, 3, 0xCD, 0x1F);  // another colour and a box glyph
+  one = update(w, p.frame());
+  EXPECT_EQ(one, "\x1b[4;11H\x1b[97m\xe2\x95\x90");
+  EXPECT_LE(one.size(), 16u);
+}
+
+TEST(TermWriter, TypingAtTheCursorSendsTheCharacterAlone) {
+  Page p(0x07);
+  TermWriter w({});
+  TermFrame f = p.frame();
+  f.cursor_hidden = false;
+  f.cursor_col = 5, f.cursor_row = 2, f.cursor_start = 6, f.cursor_end = 7;
+  std::string first = update(w, f);
+  EXPECT_NE(first.find("\x1b[3;6H\x1b[3 q\x1b[?25h"), std::string::npos);  // underline cursor, shown
+  p.put(5, 2, 'k', 0x07);
+  f.cursor_col = 6;
+  EXPECT_EQ(update(w, f), "k");
+  f.cursor_start = 0;  // a block cursor
+  EXPECT_EQ(update(w, f), "\x1b[1 q");
+  f.cursor_hidden = true;
+  EXPECT_EQ(update(w, f), "\x1b[?25l");
+}
+
+TEST(TermWriter, DosColoursAsAnsi) {
+  struct {
+    uint8_t attr;
+    bool blink;
+    const char *sgr;
+  } cases[] = {
+      {0x1E, true, "\x1b[0;93;44m"},    // yellow on blue
+      {0x07, true, "\x1b[0;37;40m"},    // light grey on black
+      {0x4F, true, "\x1b[0;97;41m"},    // white on red
+      {0x61, true, "\x1b[0;34;43m"},    // blue on brown
+      {0x35, true, "\x1b[0;35;46m"},    // magenta on cyan
+      {0x28, true, "\x1b[0;90;42m"},    // dark grey on green
+      {0x9E, false, "\x1b[0;93;104m"},  // bit 7 without blink: bright background
+      {0x9E, true, "\x1b[0;5;93;44m"},  // bit 7 with blink: blinking, background 0-7
+      {0xC7, false, "\x1b[0;37;101m"},
+  };
+  for (const auto &c : cases) EXPECT_EQ(attribute_sgr(c.attr, c.blink, false), c.sgr) << int(c.attr);
+}
+
+TEST(TermWriter, BlinkSwitchRepaintsOnlyBit7Cells) {
+  Page p(0x1E);
+  p.put(3, 4, 'B', 0x9E);
+  TermWriter w({});
+  update(w, p.frame(true));
+  std::string out = update(w, p.frame(false));
+  EXPECT_EQ(out, "\x1b[5;4H\x1b[104mB");
+}
+
+TEST(TermWriter, MonochromeAsTheAdapterShowsIt) {
+  struct {
+    uint8_t attr;
+    bool blink;
+    const char *sgr;
+  } cases[] = {
+      {0x07, true, "\x1b[0m"},      {0x0F, true, "\x1b[0;1m"},  {0x01, true, "\x1b[0;4m"},
+      {0x09, true, "\x1b[0;1;4m"},  {0x70, true, "\x1b[0;7m"},  {0xF0, true, "\x1b[0;5;7m"},
+      {0x87, true, "\x1b[0;5m"},    {0x87, false, "\x1b[0m"},   {0x1E, true, "\x1b[0;1m"},
+  };
+  for (const auto &c : cases) EXPECT_EQ(attribute_sgr(c.attr, c.blink, true), c.sgr) << int(c.attr);
+  for (uint8_t a : {0x00, 0x08, 0x80, 0x88}) EXPECT_TRUE(cell_style(a, true, true).invisible) << int(a);
+
+  // A page in many attributes: no colour codes at all, hidden text not sent.
+  Page p(0x07);
+  const uint8_t attrs[] = {0x0F, 0x70, 0x01, 0x1E, 0x4F, 0x9E, 0x08, 0x00};
+  for (int i = 0; i < 8; ++i) p.put(i, 0, static_cast<uint8_t>('a' + i), attrs[i]);
+  TermWriterOptions o;
+  o.mono = true;
+  TermWriter w(o);
+  std::string out = update(w, p.frame());
+  EXPECT_EQ(out.find('g'), std::string::npos);
+  EXPECT_EQ(out.find('h'), std::string::npos);
+  for (size_t at = out.find("\x1b["); at != std::string::npos; at = out.find("\x1b[", at + 1)) {
+    size_t end = out.find_first_not_of("0123456789;", at + 2);
+    ASSERT_NE(end, std::string::npos);
+    if (out[end] != 'm') continue;
+    std::string params = out.substr(at + 2, end - at - 2);
+    for (size_t b = 0; b <= params.size();) {
+      size_t e = params.find(';', b);
+      if (e == std::string::npos) e = params.size();
+      int code = params.substr(b, e - b).empty() ? 0 : std::stoi(params.substr(b, e - b));
+      EXPECT_FALSE((code >= 30 && code <= 49) || (code >= 90 && code <= 107)) << code;
+      b = e + 1;
+    }
+  }
+}
+
+TEST(TermWriter, BoxGlyphsInUtf8AndAsciiStandIns) {
+  Page p(0x1E);
+  const uint8_t box[] = {0xC9, 0xCD, 0xBB, 0xDA, 0xC4, 0xBF, 0xB3, 0xDB, 0x01, 0x00};
+  for (int i = 0; i < 10; ++i) p.put(30 + i, 5, box[i], 0x1E);
+  TermWriter utf8({});
+  std::string out = update(utf8, p.frame());
+  EXPECT_NE(out.find("\xe2\x95\x94\xe2\x95\x90\xe2\x95\x97\xe2\x94\x8c\xe2\x94\x80\xe2\x94\x90\xe2\x94\x82"
+                     "\xe2\x96\x88\xe2\x98\xba "),
+            std::string::npos);  // ╔═╗┌─┐│█☺ and code 0 as a blank
+  TermWriterOptions o;
+  o.utf8 = false;
+  TermWriter ascii(o);
+  out = update(ascii, p.frame());
+  EXPECT_NE(out.find("+-++-+|#"), std::string::npos);
+  for (unsigned char c : out) EXPECT_LT(c, 0x80);
+}
+
+TEST(TermWriter, InvalidateRepaintsEverything) {
+  Page p(0x1E);
+  TermWriter w({});
+  std::string first = update(w, p.frame());
+  w.invalidate();
+  EXPECT_EQ(update(w, p.frame()), first);
+}
+
+}  // namespace
