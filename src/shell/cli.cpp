@@ -1,8 +1,13 @@
 #include "shell/cli.h"
 
+#include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "output/plan_print.h"
+#include "output/printer.h"
+#include "plan/plan_files.h"
 #include "shell/options.h"
 
 Options options;
@@ -10,6 +15,7 @@ Options options;
 void print_help(std::FILE *out) {
   std::fputs(
       "Usage: planwork [OPTIONS]\n"
+      "       planwork print PLANFILE [--lines N]\n"
       "A keyboard-driven business-plan writer for the terminal.\n"
       "\n"
       "Options:\n"
@@ -22,13 +28,70 @@ void print_help(std::FILE *out) {
       "  --help           show this help\n"
       "  --version        show the version\n"
       "\n"
+      "Commands:\n"
+      "  print PLANFILE [--lines N]\n"
+      "                   write the printed plan to standard output, exactly as\n"
+      "                   \"Print A Hard Copy\" prints it with N lines per page\n"
+      "                   (default 66)\n"
+      "\n"
       "Exit status: 0 after the menu's exit choice, 3 when a key script runs out,\n"
       "2 for a usage error, 1 for any other failure.\n",
       out);
 }
 
+namespace {
+
+int print_usage_error(const std::string &msg) {
+  std::fprintf(stderr, "planwork print: %s\nUsage: planwork print PLANFILE [--lines N]\n", msg.c_str());
+  return 2;
+}
+
+// planwork print PLANFILE [--lines N]: the pages of "Print A Hard Copy" on
+// standard output, with no terminal and no questions.
+int print_command(int argc, char **argv) {
+  const char *file = nullptr;
+  long lines = 66;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    if (a == "--lines") {
+      if (i + 1 >= argc) return print_usage_error("--lines needs a number");
+      const char *v = argv[++i];
+      char *end = nullptr;
+      errno = 0;
+      lines = std::strtol(v, &end, 10);
+      if (*v == '\0' || *end != '\0' || errno != 0 || lines < 0 || lines > 9999)
+        return print_usage_error(std::string("--lines needs a number from 0 to 9999, not '") + v + "'");
+    } else if (a.size() > 1 && a[0] == '-') {
+      return print_usage_error("unknown option '" + a + "'");
+    } else if (!file) {
+      file = argv[i];
+    } else {
+      return print_usage_error("one plan file only");
+    }
+  }
+  if (!file) return print_usage_error("a plan file is needed");
+  errno = 0;
+  if (!open_plan_from(file)) {
+    int err = errno;
+    std::fprintf(stderr, "planwork print: cannot read plan file '%s'%s%s\n", file, err ? ": " : "",
+                 err ? std::strerror(err) : "");
+    return 1;
+  }
+  printer_stream = stdout;
+  page_lines = static_cast<int16_t>(lines + 2);
+  print_plan_pages();
+  printer_stream = nullptr;
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    std::fprintf(stderr, "planwork print: cannot write the printout: %s\n", std::strerror(errno));
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
 int run_subcommand(int argc, char **argv) {
-  (void)argc;
+  if (std::strcmp(argv[0], "print") == 0) return print_command(argc, argv);
   std::fprintf(stderr, "planwork: unknown command '%s'\nTry 'planwork --help'.\n", argv[0]);
   return 2;
 }

@@ -1,4 +1,0 @@
-#include "output/display.h"
-
-// Not built yet: returns to the main menu.
-void plan_display_menu() {}

@@ -1,0 +1,71 @@
+#include "output/printer.h"
+
+#include <cstring>
+
+#include "entry/entry.h"
+#include "output/printer_device.h"
+#include "screen/video.h"
+#include "shell/options.h"
+#include "shell/shell.h"
+
+std::FILE *printer_stream = nullptr;
+int16_t page_lines = 0;
+int16_t print_cancelled = 0;
+
+namespace {
+
+// The not-on-line dialog. True when the user wants another try.
+bool retry_printer() {
+  con_at(18, 12, "Cannot Open Printer - Check To See IF On Line");
+  con_at(25, 13, "1. Press 'C' To Continue");
+  con_at(25, 14, "2. Press 'X' To Return To Menu");
+  move_cursor(40, 16);
+  int key = wait_key();
+  return key != 'x' && key != 'X';
+}
+
+}  // namespace
+
+bool printer_open() {
+  for (;;) {
+    clear_page();
+    printer_stream = device_open(options.printer);
+    if (printer_stream) break;
+    if (!retry_printer()) return false;
+  }
+  clear_page();
+  con_at(11, 12, "Enter number of lines per page your printer is setup for: ");
+  move_cursor(70, 12);
+  char answer[4] = {};
+  line_mode = 1;
+  hint_mode = 1;
+  field_editor(answer, sizeof answer);
+  line_mode = 0;
+  hint_mode = 0;
+  if (abort_requested) {
+    // Nothing is printed; the destination opened for the job is closed again.
+    printer_close();
+    return false;
+  }
+  answer[sizeof answer - 1] = '\0';
+  page_lines = static_cast<int16_t>(text_to_number(answer) + 2);
+  clear_page();
+  con_at(36, 12, "PRINTING");
+  return true;
+}
+
+void printer_close() {
+  device_close(printer_stream);
+  printer_stream = nullptr;
+}
+
+void print_spaces(int count) {
+  for (int i = 0; i < count; ++i) std::fputc(' ', printer_stream);
+}
+
+void printer_ready_prompt() {
+  clear_page();
+  con_at(21, 12, " Printer On Line and ready ? (Y/N) ");
+  move_cursor(56, 12);
+  if (!is_yes(wait_key())) print_cancelled = 1;
+}

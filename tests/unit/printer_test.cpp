@@ -1,0 +1,171 @@
+// Printer access: the lines-per-page question, the printer-ready question,
+// the not-on-line dialog and the destinations "PRN" leads to.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "entry/entry.h"
+#include "output/printer.h"
+#include "output/printer_device.h"
+#include "shell/options.h"
+#include "support.h"
+
+namespace {
+
+// Points "PRN" at a destination for one test.
+struct Destination {
+  std::string saved = options.printer;
+  explicit Destination(const std::string &dest) { options.printer = dest; }
+  ~Destination() {
+    options.printer = saved;
+    abort_requested = 0;
+  }
+};
+
+std::vector<Snapshot> snapshots(const ScriptHarness &h) {
+  std::vector<Snapshot> out;
+  for (const std::string &s : h.sp->snapshots()) out.push_back(parse_dump(s).at(0));
+  return out;
+}
+
+}  // namespace
+
+TEST(Printer, LinesPerPageAnswer) {
+  struct Case {
+    const char *keys;
+    int page_lines;
+  } cases[] = {{"66", 68}, {"5x", 7}, {"", 2}, {" 7", 9}, {"-9", -7}, {"123", 14}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.keys);
+    TempDir dir;
+    Destination d((dir / "out.txt").string());
+    ScriptHarness h(std::string("{Snap}") + c.keys + "{Enter}");
+    ASSERT_TRUE(printer_open());
+    EXPECT_EQ(page_lines, c.page_lines);
+    EXPECT_EQ(line_mode, 0);
+    EXPECT_EQ(hint_mode, 0);
+    Snapshot asked = snapshots(h).at(0);
+    EXPECT_EQ(asked.text(11, 12, 58), "Enter number of lines per page your printer is setup for: ");
+    EXPECT_EQ(asked.cursor_col, 70);
+    EXPECT_EQ(asked.cursor_row, 12);
+    Snapshot printing = current_page();
+    EXPECT_EQ(printing.text(36, 12, 8), "PRINTING");
+    EXPECT_FALSE(printing.contains("Enter number"));
+    std::fputs("job\n", printer_stream);
+    printer_close();
+    EXPECT_EQ(printer_stream, nullptr);
+    EXPECT_EQ(read_file(dir / "out.txt"), "job\n");
+  }
+}
+
+TEST(Printer, EscAtTheQuestionGivesUp) {
+  TempDir dir;
+  Destination d((dir / "out.txt").string());
+  ScriptHarness h("6{Esc}");
+  EXPECT_FALSE(printer_open());
+  EXPECT_EQ(abort_requested, 1);
+  EXPECT_EQ(printer_stream, nullptr);
+  EXPECT_EQ(read_file(dir / "out.txt"), "");
+}
+
+TEST(Printer, ReadyQuestion) {
+  struct Case {
+    const char *keys;
+    int cancelled;
+  } cases[] = {{"y", 0}, {"Y", 0}, {"n", 1}, {"{Enter}", 1}, {"{Esc}", 1}, {"{F1}", 1}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.keys);
+    ScriptHarness h(std::string("{Snap}") + c.keys);
+    print_cancelled = 0;
+    printer_ready_prompt();
+    EXPECT_EQ(print_cancelled, c.cancelled);
+    Snapshot s = snapshots(h).at(0);
+    EXPECT_EQ(s.text(21, 12, 35), " Printer On Line and ready ? (Y/N) ");
+    EXPECT_EQ(s.cursor_col, 56);
+    print_cancelled = 0;
+  }
+}
+
+TEST(Printer, NotOnLineDialog) {
+  TempDir dir;
+  Destination d((dir / "missing" / "out.txt").string());
+  ScriptHarness h("{Snap}c{Snap}q{Snap}X");
+  EXPECT_FALSE(printer_open());
+  EXPECT_EQ(printer_stream, nullptr);
+  EXPECT_EQ(h.sp->keys_left(), 0u);
+  std::vector<Snapshot> s = snapshots(h);
+  ASSERT_EQ(s.size(), 3u);  // shown again after every retry
+  for (const Snapshot &shot : s) {
+    EXPECT_EQ(shot.text(18, 12, 45), "Cannot Open Printer - Check To See IF On Line");
+    EXPECT_EQ(shot.text(25, 13, 24), "1. Press 'C' To Continue");
+    EXPECT_EQ(shot.text(25, 14, 30), "2. Press 'X' To Return To Menu");
+    EXPECT_EQ(shot.cursor_col, 40);
+    EXPECT_EQ(shot.cursor_row, 16);
+  }
+  ScriptHarness lower("x");
+  EXPECT_FALSE(printer_open());
+}
+
+TEST(Printer, DirectoryIsNotAPrinter) {
+  TempDir dir;
+  Destination d(dir.path.string());
+  ScriptHarness h("x");
+  EXPECT_FALSE(printer_open());
+}
+
+TEST(Printer, PrintSpaces) {
+  char *buf = nullptr;
+  size_t size = 0;
+  printer_stream = open_memstream(&buf, &size);
+  print_spaces(3);
+  print_spaces(0);
+  print_spaces(-4);
+  std::fputc('|', printer_stream);
+  std::fclose(printer_stream);
+  printer_stream = nullptr;
+  EXPECT_EQ(std::string(buf, size), "   |");
+  std::free(buf);
+}
+
+TEST(PrinterDevice, FileJobsStackUp) {
+  TempDir dir;
+  std::string path = (dir / "tray.txt").string();
+  write_file(path, "earlier\n");
+  for (const char *job : {"one\n", "two\n"}) {
+    std::FILE *f = device_open(path);
+    ASSERT_NE(f, nullptr);
+    std::fputs(job, f);
+    device_close(f);
+  }
+  EXPECT_EQ(read_file(path), "earlier\none\ntwo\n");
+}
+
+TEST(PrinterDevice, CommandTakesTheJobOnItsInput) {
+  TempDir dir;
+  std::string out = (dir / "piped.txt").string();
+  std::FILE *f = device_open("|cat > '" + out + "'; echo noise; echo more noise >&2");
+  ASSERT_NE(f, nullptr);
+  std::fputs("line 1\nline 2\n", f);
+  device_close(f);  // waits for the command: the file is complete
+  EXPECT_EQ(read_file(out), "line 1\nline 2\n");
+}
+
+TEST(PrinterDevice, CommandThatEndsEarly) {
+  // The command is gone long before the job ends: the writes fail, the
+  // program goes on.
+  for (const char *dest : {"|exit 3", "|nonexistent-command-of-planwork", "|"}) {
+    SCOPED_TRACE(dest);
+    std::FILE *f = device_open(dest);
+    ASSERT_NE(f, nullptr);
+    std::string page(1 << 20, 'x');
+    std::fwrite(page.data(), 1, page.size(), f);
+    device_close(f);
+  }
+  // After the job SIGPIPE is back as it was.
+  struct sigaction now = {};
+  sigaction(SIGPIPE, nullptr, &now);
+  EXPECT_EQ(now.sa_handler, SIG_DFL);
+}
