@@ -7,46 +7,13 @@
 
 #include "entry/entry.h"
 #include "entry/interview.h"
+#include "entry/list_screen.h"
 #include "plan/plan_files.h"
 #include "plan/plan_record.h"
 #include "screen/video.h"
 #include "shell/shell.h"
 
 namespace {
-
-struct Heading {
-  int16_t col;
-  const char *text;
-};
-
-// A list typed row by row under three headings, with its count box.
-struct ListScreen {
-  int16_t box_bottom;           // the count box runs from column 20, row 9 to column 60 of this row
-  const char *box_lines[3];     // centred on rows 11, 12 and 13 of the box
-  int16_t limit;                // entries the list holds
-  const char *refusal;          // said when the count is above the limit; none where it cannot be
-  const char *continued;        // title of every page after the first
-  Heading headings[3];
-  const char *confirmation;
-};
-
-const ListScreen kEquipmentScreen = {
-    15,
-    {"Enter Number Of Different", "Types Or Items Of Equipment", "Required - "},
-    equipment_slots,
-    nullptr,  // two typed digits never reach the 100 slots
-    "Types Or Items Of Equipment - Continued",
-    {{1, "Quantity"}, {27, "Item"}, {50, "Price Each $"}},
-    "Item Entered Correctly? (Y/N)   "};
-
-const ListScreen kJobsScreen = {
-    14,
-    {"Enter Number Of Different", "Job Descriptions Required", nullptr},
-    job_slots,
-    "The List Holds At Most 25 Job Descriptions - Press Enter",
-    "Number Of Different Jobs - Continued",
-    {{6, "Job Description"}, {32, "Monthly Wage $"}, {55, "Number Required"}},
-    "Line Entered Correctly? (Y/N)   "};
 
 const char *const kAdvisorExplanation[] = {
     "you advice on different matters. These advisors will come from various",
@@ -57,76 +24,6 @@ const char *const kAdvisorExplanation[] = {
     "company of that individual.  If you do not have the names of any advisors",
     "enter zero (0) as the number of advisors"};
 const char kAdvisorRefusal[] = "The List Holds At Most 20 Advisors - Press Enter";
-
-constexpr int kFirstRow = 8, kContinuedRow = 6, kPageEndRow = 21;
-
-// Writes text centred on a row through the console output.
-void con_centred(int row, const char *text) {
-  int col = (80 - static_cast<int>(std::strlen(text))) / 2;
-  con_at(col < 0 ? 0 : col, row, text);
-}
-
-// Takes a count of at most two characters at (col, row): the number at the
-// start of the text. A count above `limit` is refused with `refusal` on
-// `message_row` and asked again. False on ESC.
-bool take_count(int col, int row, int limit, const char *refusal, int message_row, long *count) {
-  for (;;) {
-    char typed[4];
-    move_cursor(col, row);
-    field_editor(typed, 4);
-    if (abort_requested) return false;
-    *count = text_to_number(typed);
-    if (!refusal || *count <= limit) return true;
-    con_centred(message_row, refusal);
-    wait_key();
-    con_blank(1, message_row, 78);
-    con_blank(col, row, 2);
-  }
-}
-
-// The count box of a list screen and its count.
-bool list_count(const ListScreen &s, long *count) {
-  clear_page();
-  fill_area(20, 9, 60, s.box_bottom, color_lightgray, color_blue, ' ');
-  draw_frame(20, 9, 60, s.box_bottom, 'd', 'd', 14, color_blue);
-  for (int i = 0; i < 3; ++i)
-    if (s.box_lines[i]) put_text(-1, 11 + i, color_white, color_blue, s.box_lines[i]);
-  return take_count(45, 13, s.limit, s.refusal, s.box_bottom + 3, count);
-}
-
-void list_headings(const ListScreen &s, int row) {
-  for (const Heading &h : s.headings) con_at(h.col, row, h.text);
-}
-
-// The first page of a list: its headings; returns the row of the first entry.
-int first_page(const ListScreen &s) {
-  clear_page();
-  list_headings(s, 6);
-  return kFirstRow;
-}
-
-// At the foot of a page, waits and starts the next page.
-void page_break(const ListScreen &s, int *row) {
-  if (*row != kPageEndRow) return;
-  con_at(27, 23, "Press Any Key To Continue");
-  wait_key();
-  clear_page();
-  put_text(-1, 2, color_white, color_blue, s.continued);
-  list_headings(s, 4);
-  *row = kContinuedRow;
-}
-
-// Asks the list's confirmation two rows below the entry. On anything but Y
-// the entry's row is blanked to be typed again.
-bool entry_confirmed(const ListScreen &s, int row) {
-  con_at(25, row + 2, s.confirmation);
-  move_cursor(56, row + 2);
-  int answer = wait_key();
-  con_blank(1, row + 2, 75);
-  if (is_yes(answer)) return true;
-  con_blank(1, row, 75);
-  return false;
-}
 
 bool all_digits(const char *text) {
   for (; *text; ++text)
@@ -194,13 +91,13 @@ bool job_entry(JobEntry &j, int row) {
 void equipment_step() {
   line_mode = 1;
   long count = 0;
-  if (!list_count(kEquipmentScreen, &count)) return;
-  int row = first_page(kEquipmentScreen);
+  if (!list_count(equipment_screen, &count)) return;
+  int row = first_page(equipment_screen);
   int taken = 0;
   while (taken < count && taken < equipment_slots) {
-    page_break(kEquipmentScreen, &row);
+    page_break(equipment_screen, &row);
     if (!equipment_item(plan.equipment[taken], row)) return;
-    if (entry_confirmed(kEquipmentScreen, row)) {
+    if (entry_confirmed(equipment_screen, row)) {
       ++taken;
       ++row;
     }
@@ -212,13 +109,13 @@ void equipment_step() {
 void jobs_step() {
   line_mode = 1;
   long count = 0;
-  if (!list_count(kJobsScreen, &count)) return;
-  int row = first_page(kJobsScreen);
+  if (!list_count(jobs_screen, &count)) return;
+  int row = first_page(jobs_screen);
   int taken = 0;
   while (taken < count && taken < job_slots) {
-    page_break(kJobsScreen, &row);
+    page_break(jobs_screen, &row);
     if (!job_entry(plan.jobs[taken], row)) return;
-    if (entry_confirmed(kJobsScreen, row)) {
+    if (entry_confirmed(jobs_screen, row)) {
       ++taken;
       ++row;
     }
@@ -246,11 +143,7 @@ void advisors_step() {
     con_printf("Select Field Of Specialization For Advisor Number %d", i + 1);
     int field = choose_specialization(1);
     con_blank(1, 0, 75);
-    move_cursor(5, 20);
-    con_printf("Advisor Number %d From The Field Of %s", i + 1, SpecializationNames[field]);
-    con_at(10, 21, "Advisors Name:");
-    con_at(10, 22, "Title:");
-    con_at(10, 23, "Company:");
+    advisor_labels(i + 1, field);
     Advisor &a = plan.advisors[i];
     if (!take_field(25, 21, a.name, 25)) return;
     if (!take_field(25, 22, a.title, 20)) return;

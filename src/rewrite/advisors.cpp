@@ -3,6 +3,7 @@
 
 #include "entry/entry.h"
 #include "entry/interview.h"
+#include "entry/list_screen.h"
 #include "rewrite/rewrite.h"
 #include "screen/menu.h"
 #include "screen/video.h"
@@ -15,8 +16,6 @@ const char *const kEditItems[] = {"  1. Add One Or More ", "  2. Edit or Change 
 const int16_t kEditHot[] = {2, 2, 2, 2};
 MenuDefinition edit_menu = {&menu_colors, &menu_frame, nullptr, &menu_keys, menu_title_fg, menu_title_bg,
                             2, " EDIT, CHANGE or DELETE ", ' ', kEditItems, 0, 0, kEditHot};
-
-std::string str(std::string_view v) { return std::string(v); }
 
 void review_headings() {
   con_at(25, 1, "Review Of Advisors/Consultants");
@@ -34,11 +33,7 @@ void press_enter(int row) {
 void take_advisor(int index, int menu_row) {
   int field = choose_specialization(menu_row);
   con_blank(1, 0, 75);
-  move_cursor(5, 20);
-  con_printf("Advisor Number %d From The Field Of %s", index + 1, SpecializationNames[field]);
-  con_at(10, 21, "Advisors Name:");
-  con_at(10, 22, "Title:");
-  con_at(10, 23, "Company:");
+  advisor_labels(index + 1, field);
   Advisor &a = plan.advisors[index];
   move_cursor(25, 21);
   long_line_entry();

@@ -5,6 +5,7 @@
 
 #include "entry/entry.h"
 #include "entry/interview.h"
+#include "entry/list_screen.h"
 #include "rewrite/rewrite.h"
 #include "screen/video.h"
 #include "screenfile/screenfile.h"
@@ -12,47 +13,68 @@
 
 namespace {
 
-std::string str(std::string_view v) { return std::string(v); }
+// Width of a quantity right-aligned to end in column 7.
+int quantity_width(long q) { return q < 10 ? 1 : q < 100 ? 2 : q < 1000 ? 3 : q < 10000 ? 4 : 5; }
+
+// One equipment item typed afresh on its row; false on ESC.
+bool equipment_item(EquipmentItem &e, int row) {
+  char qty[4];
+  move_cursor(8, row);
+  field_editor(qty, 4);
+  if (abort_requested) return false;
+  long q = text_to_number(qty);
+  con_blank(1, row, 18);
+  move_cursor(8 - quantity_width(q), row);
+  con_printf("%ld", q);
+  e.quantity = static_cast<int16_t>(q);
+  move_cursor(12, row);
+  long_line_entry();
+  if (abort_requested) return false;
+  store_text(e.item, entry_buffer);
+  double price = read_decimal(59, row);
+  if (abort_requested) return false;
+  e.unit_price = static_cast<float>(price);
+  con_blank(59, row, 15);
+  move_cursor(59 - digit_count(e.unit_price), row);
+  con_printf("%.2f", static_cast<double>(e.unit_price));
+  return true;
+}
+
+// One job typed afresh on its row; false on ESC. The wage is not checked
+// for digits, but a wage the 16-bit field cannot hold is asked again.
+bool job_entry(JobEntry &j, int row) {
+  move_cursor(1, row);
+  long_line_entry();
+  if (abort_requested) return false;
+  store_text(j.description, entry_buffer);
+  long wage;
+  for (;;) {
+    char buf[10];
+    move_cursor(35, row);
+    field_editor(buf, 10);
+    if (abort_requested) return false;
+    wage = text_to_number(buf);
+    if (wage >= INT16_MIN && wage <= INT16_MAX) break;
+    con_at(12, 22, "The Monthly Wage Must Be 32767 Or Less - Press Enter");
+    wait_key();
+    con_blank(11, 22, 60);
+    con_blank(35, row, 8);
+  }
+  j.monthly_wage = static_cast<int16_t>(wage);
+  con_blank(34, row, 7);
+  move_cursor(40 - digit_count(static_cast<double>(wage)), row);
+  con_printf("%ld", wage);
+  char num[4];
+  move_cursor(61, row);
+  field_editor(num, 4);
+  if (abort_requested) return false;
+  j.number_required = static_cast<int16_t>(text_to_number(num));
+  return true;
+}
 
 void write_at(int col, int row, std::string_view text) {
   move_cursor(col, row);
   con_write(text);
-}
-
-// The count box of the equipment and jobs editors.
-void count_box(int bottom, const char *second, const char *third) {
-  fill_area(20, 9, 60, bottom, color_lightgray, color_blue, ' ');
-  draw_frame(20, 9, 60, bottom, 'd', 'd', 14, color_blue);
-  put_text(-1, 11, color_white, color_blue, "Enter Number Of Different");
-  put_text(-1, 12, color_white, color_blue, second);
-  if (third) put_text(-1, 13, color_white, color_blue, third);
-}
-
-// Width of a quantity right-aligned to end in column 7.
-int quantity_width(int q) { return q < 10 ? 1 : q < 100 ? 2 : q < 1000 ? 3 : q < 10000 ? 4 : 5; }
-
-// "Y" or "y" to a line's confirmation two rows below it.
-bool line_confirmed(int row, const char *question) {
-  con_at(25, row + 2, question);
-  move_cursor(56, row + 2);
-  int key = wait_key();
-  con_blank(1, row + 2, 75);
-  return is_yes(key);
-}
-
-void list_headings(int row, const char *a, int ca, const char *b, int cb, const char *c, int cc) {
-  con_at(ca, row, a);
-  con_at(cb, row, b);
-  con_at(cc, row, c);
-}
-
-// Takes a count at (45, 13) in the count box; -1 when abandoned.
-long take_count() {
-  char buf[4];
-  move_cursor(45, 13);
-  field_editor(buf, 4);
-  if (abort_requested) return -1;
-  return text_to_number(buf);
 }
 
 }  // namespace
@@ -205,52 +227,20 @@ double read_decimal(int col, int row) {
 void rewrite_equipment() {
   line_mode = 1;
   hint_mode = 3;
-  clear_page();
-  count_box(15, "Types Or Items Of Equipment", "Required - ");
-  long count = take_count();
-  if (!abort_requested) {
-    clear_page();
-    list_headings(6, "Quantity", 1, "Item", 27, "Price Each $", 50);
-  }
-  int row = 8;
-  int taken = 0;
-  while (!abort_requested && taken < count && taken < equipment_slots) {
-    if (row == 21) {
-      con_at(27, 23, "Press Any Key To Continue");
-      wait_key();
-      clear_page();
-      put_text(-1, 2, color_white, color_blue, "Types Or Items Of Equipment - Continued");
-      list_headings(4, "Quantity", 1, "Item", 27, "Price Each $", 50);
-      row = 6;
+  long count = 0;
+  if (list_count(equipment_screen, &count)) {
+    int row = first_page(equipment_screen);
+    int taken = 0;
+    while (taken < count && taken < equipment_slots) {
+      page_break(equipment_screen, &row);
+      if (!equipment_item(plan.equipment[taken], row)) break;
+      if (entry_confirmed(equipment_screen, row)) {
+        ++taken;
+        ++row;
+      }
     }
-    EquipmentItem &e = plan.equipment[taken];
-    char qty[4];
-    move_cursor(8, row);
-    field_editor(qty, 4);
-    if (abort_requested) break;
-    long q = text_to_number(qty);
-    con_blank(1, row, 18);
-    move_cursor(8 - quantity_width(static_cast<int>(q)), row);
-    con_printf("%ld", q);
-    e.quantity = static_cast<int16_t>(q);
-    move_cursor(12, row);
-    long_line_entry();
-    if (abort_requested) break;
-    store_text(e.item, entry_buffer);
-    double price = read_decimal(59, row);
-    if (abort_requested) break;
-    e.unit_price = static_cast<float>(price);
-    con_blank(59, row, 15);
-    move_cursor(59 - digit_count(e.unit_price), row);
-    con_printf("%.2f", static_cast<double>(e.unit_price));
-    if (line_confirmed(row, "Item Entered Correctly? (Y/N)   ")) {
-      ++row;
-      ++taken;
-    } else {
-      con_blank(1, row, 75);
-    }
+    if (!abort_requested && taken < equipment_slots) plan.equipment[taken].quantity = 0;
   }
-  if (!abort_requested && taken < equipment_slots) plan.equipment[taken].quantity = 0;
   line_mode = 0;
   hint_mode = 0;
 }
@@ -258,70 +248,20 @@ void rewrite_equipment() {
 void rewrite_jobs() {
   hint_mode = 3;
   line_mode = 1;
-  clear_page();
-  count_box(14, "Job Descriptions Required", nullptr);
-  long count;
-  for (;;) {
-    count = take_count();
-    if (abort_requested || count <= job_slots) break;
-    // The list has room for 25 jobs: a larger count is asked again.
-    con_at(12, 17, "The List Holds At Most 25 Jobs - Press Enter");
-    wait_key();
-    con_blank(12, 17, 60);
-    con_blank(45, 13, 3);
-  }
-  if (!abort_requested) {
-    clear_page();
-    list_headings(6, "Job Description", 6, "Monthly Wage $", 32, "Number Required", 55);
-  }
-  int row = 8;
-  int taken = 0;
-  while (!abort_requested && taken < count) {
-    if (row == 21) {
-      con_at(27, 23, "Press Any Key To Continue");
-      wait_key();
-      clear_page();
-      put_text(-1, 2, color_white, color_blue, "Number Of Different Jobs - Continued");
-      list_headings(4, "Job Description", 6, "Monthly Wage $", 32, "Number Required", 55);
-      row = 6;
+  long count = 0;
+  if (list_count(jobs_screen, &count)) {
+    int row = first_page(jobs_screen);
+    int taken = 0;
+    while (taken < count && taken < job_slots) {
+      page_break(jobs_screen, &row);
+      if (!job_entry(plan.jobs[taken], row)) break;
+      if (entry_confirmed(jobs_screen, row)) {
+        ++taken;
+        ++row;
+      }
     }
-    JobEntry &j = plan.jobs[taken];
-    move_cursor(1, row);
-    long_line_entry();
-    if (abort_requested) break;
-    store_text(j.description, entry_buffer);
-    long wage;
-    for (;;) {
-      char buf[10];
-      move_cursor(35, row);
-      field_editor(buf, 10);
-      if (abort_requested) break;
-      wage = text_to_number(buf);
-      if (wage >= INT16_MIN && wage <= INT16_MAX) break;
-      // A wage that the 16-bit field cannot hold is asked again.
-      con_at(12, 22, "The Monthly Wage Must Be 32767 Or Less - Press Enter");
-      wait_key();
-      con_blank(11, 22, 60);
-      con_blank(35, row, 8);
-    }
-    if (abort_requested) break;
-    j.monthly_wage = static_cast<int16_t>(wage);
-    con_blank(34, row, 7);
-    move_cursor(40 - digit_count(static_cast<double>(wage)), row);
-    con_printf("%ld", wage);
-    char num[4];
-    move_cursor(61, row);
-    field_editor(num, 4);
-    if (abort_requested) break;
-    j.number_required = static_cast<int16_t>(text_to_number(num));
-    if (line_confirmed(row, "Line Entered Correctly? (Y/N)   ")) {
-      ++row;
-      ++taken;
-    } else {
-      con_blank(1, row, 75);
-    }
+    if (!abort_requested && taken < job_slots) plan.jobs[taken].monthly_wage = 0;
   }
-  if (!abort_requested && taken < job_slots) plan.jobs[taken].monthly_wage = 0;
   line_mode = 0;
   hint_mode = 0;
 }

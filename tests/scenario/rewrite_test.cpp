@@ -236,7 +236,7 @@ TEST(Rewrite, JobsWageAlignmentAndCount) {
   // A count above the 25 slots is asked again; a wage the field can't hold too.
   Outcome big = rewrite("N30{Enter}{Snap}x1{Enter}Cook{Enter}99999{Enter}{Snap}x700{Enter}1{Enter}y" + kSave);
   ASSERT_EQ(big.run.status, 0) << big.run.err;
-  EXPECT_TRUE(big.run.snaps.at(0).contains("The List Holds At Most 25 Jobs"));
+  EXPECT_TRUE(big.run.snaps.at(0).contains("The List Holds At Most 25 Job Descriptions"));
   EXPECT_TRUE(big.run.snaps.at(1).contains("The Monthly Wage Must Be 32767 Or Less"));
   EXPECT_EQ(big.plan().jobs[0].monthly_wage, 700);
 }
