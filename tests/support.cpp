@@ -88,19 +88,20 @@ void write_file(const fs::path &p, const std::string &bytes) {
   out << bytes;
 }
 
-RunResult run_planwork(const std::string &script, const std::vector<std::string> &args, const fs::path &cwd) {
-  TempDir tmp;
-  fs::path script_file = tmp / "keys.txt", dump_file = tmp / "dump.txt", err_file = tmp / "err.txt";
-  write_file(script_file, script);
-  fs::path dir = cwd.empty() ? fs::path(PLANWORK_BUILD_DIR) : cwd;
+namespace {
+
+// Runs the program with `args` in `dir`, standard error into `err_file` and,
+// when `out_file` is given, standard output into it. Returns the exit status.
+int spawn_planwork(const std::vector<std::string> &args, const fs::path &dir, const fs::path &out_file,
+                   const fs::path &err_file) {
   pid_t pid = fork();
   if (pid == 0) {
     if (chdir(dir.c_str()) != 0) _exit(127);
     std::FILE *e = std::freopen(err_file.c_str(), "w", stderr);
     (void)e;
+    if (!out_file.empty() && !std::freopen(out_file.c_str(), "w", stdout)) _exit(127);
     std::vector<std::string> all = {PLANWORK_BINARY};
     all.insert(all.end(), args.begin(), args.end());
-    all.insert(all.end(), {"--script", script_file.string(), "--dump", dump_file.string()});
     std::vector<char *> argv;
     for (auto &a : all) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -109,8 +110,38 @@ RunResult run_planwork(const std::string &script, const std::vector<std::string>
   }
   int wstatus = 0;
   waitpid(pid, &wstatus, 0);
+  return WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
+}
+
+}  // namespace
+
+RunResult run_planwork_command(const std::vector<std::string> &args, const fs::path &cwd) {
+  TempDir tmp;
   RunResult r;
-  r.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
+  r.status = spawn_planwork(args, cwd, tmp / "out.txt", tmp / "err.txt");
+  r.out = read_file(tmp / "out.txt");
+  r.err = read_file(tmp / "err.txt");
+  return r;
+}
+
+std::vector<std::string> lines_of(const std::string &text) {
+  std::vector<std::string> out;
+  size_t start = 0;
+  for (size_t nl; (nl = text.find('\n', start)) != std::string::npos; start = nl + 1)
+    out.push_back(text.substr(start, nl - start));
+  if (start < text.size()) out.push_back(text.substr(start));
+  return out;
+}
+
+RunResult run_planwork(const std::string &script, const std::vector<std::string> &args, const fs::path &cwd) {
+  TempDir tmp;
+  fs::path script_file = tmp / "keys.txt", dump_file = tmp / "dump.txt", err_file = tmp / "err.txt";
+  write_file(script_file, script);
+  fs::path dir = cwd.empty() ? fs::path(PLANWORK_BUILD_DIR) : cwd;
+  std::vector<std::string> all = args;
+  all.insert(all.end(), {"--script", script_file.string(), "--dump", dump_file.string()});
+  RunResult r;
+  r.status = spawn_planwork(all, dir, {}, err_file);
   r.dump = read_file(dump_file);
   r.err = read_file(err_file);
   r.snaps = parse_dump(r.dump);

@@ -33,6 +33,7 @@ struct RunResult {
   int status = -1;
   std::vector<Snapshot> snaps;
   std::string dump, err;
+  std::string out;  // standard output, from run_planwork_command
   const Snapshot &last() const { return snaps.back(); }
 };
 
@@ -48,6 +49,11 @@ struct TempDir {
 // empty, so the screen files are found). Extra arguments go before --script.
 RunResult run_planwork(const std::string &script, const std::vector<std::string> &args = {},
                        const std::filesystem::path &cwd = {});
+// Runs the built program with `args` alone (no key script) in `cwd`: the
+// exit status, standard output and standard error.
+RunResult run_planwork_command(const std::vector<std::string> &args, const std::filesystem::path &cwd);
+// The lines of a text; a last line without a line end is kept.
+std::vector<std::string> lines_of(const std::string &text);
 // The key script that passes the start-up and reaches the main menu.
 inline const std::string to_menu = "{Wait 1}x";
 

@@ -49,6 +49,15 @@ void heading(std::string_view title, int before, int after) {
   page_mark();
 }
 
+// A section's first page: the count starts at 4 on the heading line, and
+// an empty line follows it.
+void section_start(std::string_view title, int before, int after) {
+  text_row = 4;
+  heading(title, before, after);
+  line_ends(2);
+  text_row += 2;
+}
+
 bool is_space(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 void plan_summary() {
@@ -143,10 +152,7 @@ void plan_summary() {
 }
 
 void management_team() {
-  text_row = 4;
-  heading("Management Team", 33, 23);
-  line_ends(2);
-  text_row += 2;
+  section_start("Management Team", 33, 23);
   print_spaces(1);
   put("It is anticipated the following people will be part of the management team:");
   line_ends(1);
@@ -190,10 +196,7 @@ void profit_line(std::string_view label, int blanks, const char (&amount)[9]) {
 }
 
 void objectives_and_profit() {
-  text_row = 4;
-  heading("Management Objectives", 30, 20);
-  line_ends(2);
-  text_row += 2;
+  section_start("Management Objectives", 30, 20);
   print_spaces(5);
   put("The objective of the management team is ");
   text_col = 43;
@@ -225,10 +228,7 @@ void objectives_and_profit() {
 }
 
 void source_of_funds() {
-  text_row = 4;
-  heading("Source Of Funds", 33, 23);
-  line_ends(2);
-  text_row += 2;
+  section_start("Source Of Funds", 33, 23);
   print_spaces(5);
   put("Sources of the necessary funds for financing the business are as follows:");
   for (int i = 0; i < fund_slots; ++i) {

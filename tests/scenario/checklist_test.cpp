@@ -30,15 +30,6 @@ std::string printed_checklist(const std::string &answer) {
   return read_file(dir / "out.txt");
 }
 
-std::vector<std::string> lines_of(const std::string &text) {
-  std::vector<std::string> out;
-  size_t start = 0;
-  for (size_t nl; (nl = text.find('\n', start)) != std::string::npos; start = nl + 1)
-    out.push_back(text.substr(start, nl - start));
-  if (start < text.size()) out.push_back(text.substr(start));
-  return out;
-}
-
 size_t count_line_ends(const std::string &text) { return std::count(text.begin(), text.end(), '\n'); }
 
 const std::string kNote = "If requested data is for a startup (nonexisting business), use 'proposed data'";
@@ -128,8 +119,8 @@ TEST(ChecklistScenario, ShownOnScreen) {
   RunResult r = run_planwork(to_menu + "51{Snap}a{Snap}b{Snap}8x", {}, dir.path);
   ASSERT_EQ(r.status, 0) << r.err;
   ASSERT_GE(r.snaps.size(), 3u);
-  EXPECT_TRUE(r.snaps[0].contains("Page 1 of 2"));
-  EXPECT_TRUE(r.snaps[1].contains("Page 2 of 2"));
+  EXPECT_TRUE(shows_screen(r.snaps[0], "REZIVIV", 3));
+  EXPECT_TRUE(shows_screen(r.snaps[1], "REZIVIV", 4));
   EXPECT_TRUE(r.snaps[2].contains("BUSINESS PLAN MENU"));
   EXPECT_FALSE(std::filesystem::exists(dir / "printout.txt"));
 }

@@ -2,17 +2,13 @@
 // print job against `planwork print`, and the printer destinations the
 // real program writes to.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdio>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "output/plan_print.h"
-#include "output/printer.h"
 #include "plan/plan_record.h"
 #include "support.h"
 
@@ -99,50 +95,6 @@ PlanRecord rich_plan() {
 
 std::string bytes_of(const PlanRecord &p) { return std::string(reinterpret_cast<const char *>(&p), sizeof p); }
 
-// print_plan_pages in-process on a memory stream.
-std::string printout(int answer) {
-  char *buf = nullptr;
-  size_t size = 0;
-  printer_stream = open_memstream(&buf, &size);
-  page_lines = static_cast<int16_t>(answer + 2);
-  print_plan_pages();
-  std::fclose(printer_stream);
-  printer_stream = nullptr;
-  std::string out(buf, size);
-  std::free(buf);
-  return out;
-}
-
-struct CommandResult {
-  int status = -1;
-  std::string out, err;
-};
-
-// The program with arguments in `cwd`, without a terminal or a key script.
-CommandResult run_command(const std::vector<std::string> &args, const fs::path &cwd) {
-  TempDir tmp;
-  fs::path out = tmp / "out.txt", err = tmp / "err.txt";
-  pid_t pid = fork();
-  if (pid == 0) {
-    if (chdir(cwd.c_str()) != 0) _exit(127);
-    if (!std::freopen(out.c_str(), "w", stdout) || !std::freopen(err.c_str(), "w", stderr)) _exit(127);
-    std::vector<std::string> all = {PLANWORK_BINARY};
-    all.insert(all.end(), args.begin(), args.end());
-    std::vector<char *> argv;
-    for (auto &a : all) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
-  int wstatus = 0;
-  waitpid(pid, &wstatus, 0);
-  CommandResult r;
-  r.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
-  r.out = read_file(out);
-  r.err = read_file(err);
-  return r;
-}
-
 // "Print A Hard Copy" of RICH.TXT: open, ready, the lines per page.
 std::string print_job_keys(const std::string &answer) { return to_menu + "32RICH{Enter}yy" + answer + "{Enter}"; }
 
@@ -153,30 +105,23 @@ struct RichPlanDir {
 
 }  // namespace
 
-TEST(PrintGolden, RichPlan) {
-  rich_plan();
-  std::string text = printout(66);
-  if (std::getenv("PLANWORK_UPDATE_GOLDEN")) write_file(kGolden, text);
-  std::string golden = read_file(kGolden);
-  ASSERT_FALSE(golden.empty()) << kGolden;
-  std::vector<std::string> got, want;
-  for (auto [s, v] : {std::pair{&text, &got}, std::pair{&golden, &want}}) {
-    size_t start = 0;
-    for (size_t nl; (nl = s->find('\n', start)) != std::string::npos; start = nl + 1)
-      v->push_back(s->substr(start, nl - start));
-    v->push_back(s->substr(start));
-  }
+TEST(PrintCommand, RichPlanAgainstItsGolden) {
+  RichPlanDir d;
+  RunResult c = run_planwork_command({"print", "RICH.TXT"}, d.dir.path);
+  ASSERT_EQ(c.status, 0) << c.err;
+  if (std::getenv("PLANWORK_UPDATE_GOLDEN")) write_file(kGolden, c.out);
+  std::vector<std::string> got = lines_of(c.out), want = lines_of(read_file(kGolden));
+  ASSERT_FALSE(want.empty()) << kGolden;
   for (size_t i = 0; i < std::min(got.size(), want.size()); ++i) EXPECT_EQ(got[i], want[i]) << "line " << i;
   EXPECT_EQ(got.size(), want.size());
-  // The printed narratives keep their capitals in the plan.
-  EXPECT_EQ(std::string(field_text(plan.mission)).find("We use local grain."), 92u);
+  EXPECT_EQ(c.out, read_file(kGolden));  // line ends included
 }
 
 TEST(PrintCommand, SameBytesAsTheMenuJob) {
   for (int lines : {66, 20}) {
     SCOPED_TRACE(lines);
     RichPlanDir d;
-    CommandResult c = run_command({"print", "RICH.TXT", "--lines", std::to_string(lines)}, d.dir.path);
+    RunResult c = run_planwork_command({"print", "RICH.TXT", "--lines", std::to_string(lines)}, d.dir.path);
     ASSERT_EQ(c.status, 0) << c.err;
     EXPECT_EQ(c.err, "");
     RunResult r = run_planwork(print_job_keys(std::to_string(lines)) + "8x", {}, d.dir.path);
@@ -192,10 +137,10 @@ TEST(PrintCommand, SameBytesAsTheMenuJob) {
 
 TEST(PrintCommand, DefaultPageLength) {
   RichPlanDir d;
-  CommandResult c = run_command({"print", "RICH.TXT"}, d.dir.path);
+  RunResult c = run_planwork_command({"print", "RICH.TXT"}, d.dir.path);
   ASSERT_EQ(c.status, 0) << c.err;
   EXPECT_EQ(c.out, read_file(kGolden));
-  EXPECT_EQ(run_command({"print", "--lines", "66", (d.dir / "RICH.TXT").string()}, "/").out, c.out);
+  EXPECT_EQ(run_planwork_command({"print", "--lines", "66", (d.dir / "RICH.TXT").string()}, "/").out, c.out);
 }
 
 TEST(PrintCommand, Failures) {
@@ -216,7 +161,7 @@ TEST(PrintCommand, Failures) {
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.args.back());
-    CommandResult r = run_command(c.args, d.dir.path);
+    RunResult r = run_planwork_command(c.args, d.dir.path);
     EXPECT_EQ(r.status, c.status);
     EXPECT_EQ(r.out, "");
     ASSERT_FALSE(r.err.empty());
@@ -228,7 +173,7 @@ TEST(PrintCommand, Failures) {
 }
 
 TEST(PrintCommand, HelpNamesIt) {
-  CommandResult r = run_command({"--help"}, fs::temp_directory_path());
+  RunResult r = run_planwork_command({"--help"}, fs::temp_directory_path());
   EXPECT_EQ(r.status, 0);
   EXPECT_NE(r.out.find("print PLANFILE [--lines N]"), std::string::npos);
 }

@@ -12,6 +12,7 @@
 #include "output/plan_print.h"
 #include "output/printer.h"
 #include "plan/plan_record.h"
+#include "support.h"
 
 namespace {
 
@@ -27,16 +28,6 @@ std::string printout(int answer) {
   printer_stream = nullptr;
   std::string out(buf, size);
   std::free(buf);
-  return out;
-}
-
-// The document's lines, counted from 0; a last line without a line end is kept.
-std::vector<std::string> lines_of(const std::string &text) {
-  std::vector<std::string> out;
-  size_t start = 0;
-  for (size_t nl; (nl = text.find('\n', start)) != std::string::npos; start = nl + 1)
-    out.push_back(text.substr(start, nl - start));
-  if (start < text.size()) out.push_back(text.substr(start));
   return out;
 }
 
