@@ -35,6 +35,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kDefaultEscDelayMs = 25;
 constexpr char kLeaveCursorShape[] = "\x1b[0 q";  // the terminal's own cursor again
+const std::string kUseScript = "a run without one needs --script";
 
 // Signals that end the program: the terminal is put back, then the signal
 // takes its default course (a crash still dumps core, a kill still kills).
@@ -54,8 +55,10 @@ struct Session {
   std::FILE *file = nullptr;  // ncurses's stream on a duplicate of fd
   termios shell_modes{};      // the terminal's modes before we took it
   termios program_modes{};    // raw, as the program runs
+  bool shapes = false;        // the cursor's shape was set
   char leave[256] = {};       // puts the display back: plain colours, cursor, normal screen
   size_t leave_len = 0;
+  size_t plain_len = 0;  // the part of `leave` that sets plain colours
   char enter[128] = {};  // takes the display again after a suspend
   size_t enter_len = 0;
   int wake[2] = {-1, -1};  // self-pipe: a signal wakes the input wait
@@ -150,10 +153,22 @@ void on_resize(int) {
   errno = saved;
 }
 
-void install_handlers() {
+// Before ncurses puts in handlers of its own.
+void save_handlers() {
   for (int i = 0; i < kSessionSignalCount; ++i) sigaction(kSessionSignals[i], nullptr, &session.old_actions[i]);
-  for (int sig : kFatalSignals) set_handler(sig, on_fatal_signal, SA_NODEFER | SA_RESETHAND);
-  set_handler(SIGTSTP, on_suspend, SA_RESTART);
+}
+
+// A signal the program was started with ignored (nohup, a shell without job
+// control) stays ignored.
+void install_handlers() {
+  auto ignored = [](int sig) {
+    for (int i = 0; i < kSessionSignalCount; ++i)
+      if (kSessionSignals[i] == sig) return session.old_actions[i].sa_handler == SIG_IGN;
+    return false;
+  };
+  for (int sig : kFatalSignals)
+    if (!ignored(sig)) set_handler(sig, on_fatal_signal, SA_NODEFER | SA_RESETHAND);
+  if (!ignored(SIGTSTP)) set_handler(SIGTSTP, on_suspend, SA_RESTART);
   set_handler(SIGCONT, on_continue, SA_RESTART);
   set_handler(SIGWINCH, on_resize, SA_RESTART);
 }
@@ -193,14 +208,19 @@ int esc_delay_ms() {
   return kDefaultEscDelayMs;
 }
 
-// Reads the locale's character set; the program itself keeps the C locale,
+// The user's locale while the terminal is set up (its character set tells
+// UTF-8 from the rest); afterwards the program is back in the locale it had,
 // so that it behaves the same on every machine.
-bool locale_is_utf8() {
-  std::setlocale(LC_ALL, "");
-  std::string codeset = nl_langinfo(CODESET);
-  for (char &c : codeset) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return codeset == "UTF-8" || codeset == "UTF8";
-}
+struct UserLocale {
+  std::string before = std::setlocale(LC_ALL, nullptr);
+  UserLocale() { std::setlocale(LC_ALL, ""); }
+  ~UserLocale() { std::setlocale(LC_ALL, before.c_str()); }
+  bool utf8() const {
+    std::string codeset = nl_langinfo(CODESET);
+    for (char &c : codeset) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return codeset == "UTF-8" || codeset == "UTF8";
+  }
+};
 
 // The parts of the set-up that must come before the writer is built.
 struct Opened {
@@ -208,35 +228,33 @@ struct Opened {
 };
 
 Opened open_session(const TerminalOptions &opts) {
-  bool utf8 = locale_is_utf8();
+  UserLocale locale;
+  bool utf8 = locale.utf8();
   const char *term = std::getenv("TERM");
-  if (!term || !*term) {
-    std::setlocale(LC_ALL, "C");
-    throw std::runtime_error("TERM is not set, so the terminal is not known; a run without one needs --script");
-  }
+  if (!term || !*term) throw std::runtime_error("TERM is not set, so the terminal is not known; " + kUseScript);
   int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0 || !isatty(fd)) {
+  termios modes{};
+  if (fd < 0 || tcgetattr(fd, &modes) != 0) {
     int err = errno;
     if (fd >= 0) close(fd);
-    std::setlocale(LC_ALL, "C");
-    throw std::runtime_error(std::string("there is no terminal to run on (/dev/tty: ") + std::strerror(err) +
-                             "); a run without one needs --script");
+    throw std::runtime_error(std::string("there is no terminal to run on (/dev/tty: ") + std::strerror(err) + "); " +
+                             kUseScript);
   }
-  termios modes{};
-  int dup_fd = tcgetattr(fd, &modes) == 0 ? fcntl(fd, F_DUPFD_CLOEXEC, 3) : -1;
+  int dup_fd = fcntl(fd, F_DUPFD_CLOEXEC, 3);
   std::FILE *file = dup_fd >= 0 ? fdopen(dup_fd, "r+") : nullptr;
+  save_handlers();
   SCREEN *screen = file ? newterm(nullptr, file, file) : nullptr;
-  std::setlocale(LC_ALL, "C");
   if (!screen || !terminfo_string("cup")) {
     if (screen) {
       endwin();
       delscreen(screen);
     }
+    put_back_handlers();
     if (file) std::fclose(file);
     else if (dup_fd >= 0) close(dup_fd);
     close(fd);
     throw std::runtime_error(std::string("the terminal type '") + term +
-                             "' is not known or cannot place the cursor (TERM); a run without one needs --script");
+                             "' (TERM) is not known or cannot place the cursor; " + kUseScript);
   }
   session.fd = fd;
   session.file = file;
@@ -251,6 +269,7 @@ Opened open_session(const TerminalOptions &opts) {
 
   int colours = tigetnum("colors");
   bool shapes = takes_cursor_shapes(term);
+  session.shapes = shapes;
   const char *sgr0 = terminfo_string("sgr0");
   const char *cnorm = terminfo_string("cnorm");
   const char *smcup = terminfo_string("smcup");
@@ -258,6 +277,7 @@ Opened open_session(const TerminalOptions &opts) {
   session.leave_len = session.enter_len = 0;
   auto leave = [&](std::string_view s) { append_to(session.leave, sizeof session.leave, session.leave_len, s); };
   leave(sgr0 ? sgr0 : "\x1b[m");
+  session.plain_len = session.leave_len;
   if (shapes) leave(kLeaveCursorShape);
   if (cnorm) leave(cnorm);
   leave("\x1b[999;1H");  // the bottom line, however large the terminal
@@ -492,8 +512,9 @@ void restore_terminal() {
   sigfillset(&all);
   sigprocmask(SIG_BLOCK, &all, &before);  // no signal in the middle of the hand-back
   if (session.active) {
-    endwin();  // ncurses's own hand-back: normal screen, cursor, the shell's modes
-    write_all(session.fd, session.leave, session.leave_len);
+    write_all(session.fd, session.leave, session.plain_len);  // ncurses does not know our colours
+    endwin();  // ncurses's own hand-back: cursor, normal screen, the shell's modes
+    if (session.shapes) write_all(session.fd, kLeaveCursorShape, sizeof kLeaveCursorShape - 1);
     tcsetattr(session.fd, TCSADRAIN, &session.shell_modes);
     tcflush(session.fd, TCIFLUSH);
     session.active = 0;
