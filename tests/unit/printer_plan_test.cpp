@@ -320,3 +320,15 @@ TEST(PrintedPlan, ConnectiveByMissionEnd) {
     }
   }
 }
+
+TEST(PrintedPlan, AnyPlanBytes) {
+  // Every field full to its last byte, every count at its largest, and the
+  // same with negative counts.
+  for (int byte : {0x77, 0xFF, 0x00}) {
+    SCOPED_TRACE(byte);
+    std::memset(&plan, byte, sizeof plan);
+    std::vector<std::string> lines = lines_of(printout(66));
+    for (int s = 0; s < 6; ++s) EXPECT_FALSE(lines_with(lines, kHeadings[s]).empty()) << kHeadings[s];
+    EXPECT_EQ(lines_with(lines, kHeadings[6]).size(), byte == 0x77 ? 2u : 0u);
+  }
+}
