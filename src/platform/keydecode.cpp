@@ -271,11 +271,19 @@ DecodedKey KeyDecoder::decode_escape(std::string_view in, bool more) const {
   if (in.size() == 1) return more ? kNeedMore : key_of(key::esc, 1);
   if (in[1] == '[') return decode_csi(in, more);
   if (in[1] == 'O') return decode_ss3(in, more);
-  // Esc and a key: Alt with that key.
+  if (static_cast<uint8_t>(in[1]) == kEsc) {
+    // Esc before a cursor or function key's sequence (rxvt's Alt); otherwise
+    // Esc pressed twice, the first of them now.
+    if (in.size() == 2) return more ? kNeedMore : key_of(key::esc, 1);
+    if (in[2] != '[' && in[2] != 'O') return key_of(key::esc, 1);
+    DecodedKey rest = decode_escape(in.substr(1), more);
+    if (rest.kind == DecodedKey::need_more) return rest;
+    if (rest.kind != DecodedKey::key || rest.used <= 2) return key_of(key::esc, 1);
+    return key_of(rest.word, rest.used + 1);
+  }
+  // Esc and a character: Alt with that key.
   DecodedKey rest = decode(in.substr(1), more);
   if (rest.kind == DecodedKey::need_more) return rest;
-  if (static_cast<uint8_t>(in[1]) == kEsc && rest.kind == DecodedKey::key && rest.used == 1 && rest.word == key::esc)
-    return key_of(key::esc, 1);  // Esc Esc: two presses of Esc
   if (rest.kind == DecodedKey::none) return none_of(rest.used + 1);
   return key_of(alt_of(rest.word), rest.used + 1);
 }

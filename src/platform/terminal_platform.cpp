@@ -37,19 +37,10 @@ constexpr int kDefaultEscDelayMs = 25;
 constexpr char kLeaveCursorShape[] = "\x1b[0 q";  // the terminal's own cursor again
 const std::string kUseScript = "a run without one needs --script";
 
-// Signals that end the program: the terminal is put back, then the signal
-// takes its default course (a crash still dumps core, a kill still kills).
-constexpr int kFatalSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE,
-                                 SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
-// Signals the session handles while it runs.
-constexpr int kSessionSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGSEGV, SIGBUS,
-                                   SIGFPE, SIGILL, SIGABRT, SIGTSTP, SIGCONT, SIGWINCH};
-constexpr int kSessionSignalCount = sizeof kSessionSignals / sizeof kSessionSignals[0];
-
 // The terminal session. Signal handlers reach it, so it is plain data at
 // namespace scope, and what they touch is async-signal-safe.
 struct Session {
-  bool open = false;  // between make_terminal_platform and restore_terminal
+  volatile sig_atomic_t open = 0;  // between make_terminal_platform and restore_terminal
   int fd = -1;        // /dev/tty
   SCREEN *screen = nullptr;
   std::FILE *file = nullptr;  // ncurses's stream on a duplicate of fd
@@ -62,7 +53,6 @@ struct Session {
   char enter[128] = {};  // takes the display again after a suspend
   size_t enter_len = 0;
   int wake[2] = {-1, -1};  // self-pipe: a signal wakes the input wait
-  struct sigaction old_actions[kSessionSignalCount] = {};
   volatile sig_atomic_t active = 0;  // raw mode and our screen are in force
   volatile sig_atomic_t resized = 0;
   volatile sig_atomic_t resumed = 0;
@@ -153,28 +143,43 @@ void on_resize(int) {
   errno = saved;
 }
 
-// Before ncurses puts in handlers of its own.
+// The signals a session handles. Those that end the program put the
+// terminal back first, then take their default course (a crash still dumps
+// core, a kill still kills). One the program was started with ignored
+// (nohup, a shell without job control) stays ignored where `keep_ignored`.
+struct SignalUse {
+  int sig;
+  void (*handler)(int);
+  int flags;
+  bool keep_ignored;
+};
+constexpr int kFatal = SA_NODEFER | SA_RESETHAND;
+constexpr SignalUse kSessionSignals[] = {
+    {SIGINT, on_fatal_signal, kFatal, true},      {SIGTERM, on_fatal_signal, kFatal, true},
+    {SIGHUP, on_fatal_signal, kFatal, true},      {SIGQUIT, on_fatal_signal, kFatal, true},
+    {SIGPIPE, on_fatal_signal, kFatal, true},     {SIGSEGV, on_fatal_signal, kFatal, true},
+    {SIGBUS, on_fatal_signal, kFatal, true},      {SIGFPE, on_fatal_signal, kFatal, true},
+    {SIGILL, on_fatal_signal, kFatal, true},      {SIGABRT, on_fatal_signal, kFatal, true},
+    {SIGTSTP, on_suspend, SA_RESTART, true},      {SIGCONT, on_continue, SA_RESTART, false},
+    {SIGWINCH, on_resize, SA_RESTART, false},
+};
+constexpr size_t kSessionSignalCount = sizeof kSessionSignals / sizeof kSessionSignals[0];
+struct sigaction old_actions[kSessionSignalCount];  // as they were before the session
+
+// Taken before ncurses puts in handlers of its own.
 void save_handlers() {
-  for (int i = 0; i < kSessionSignalCount; ++i) sigaction(kSessionSignals[i], nullptr, &session.old_actions[i]);
+  for (size_t i = 0; i < kSessionSignalCount; ++i) sigaction(kSessionSignals[i].sig, nullptr, &old_actions[i]);
 }
 
-// A signal the program was started with ignored (nohup, a shell without job
-// control) stays ignored.
 void install_handlers() {
-  auto ignored = [](int sig) {
-    for (int i = 0; i < kSessionSignalCount; ++i)
-      if (kSessionSignals[i] == sig) return session.old_actions[i].sa_handler == SIG_IGN;
-    return false;
-  };
-  for (int sig : kFatalSignals)
-    if (!ignored(sig)) set_handler(sig, on_fatal_signal, SA_NODEFER | SA_RESETHAND);
-  if (!ignored(SIGTSTP)) set_handler(SIGTSTP, on_suspend, SA_RESTART);
-  set_handler(SIGCONT, on_continue, SA_RESTART);
-  set_handler(SIGWINCH, on_resize, SA_RESTART);
+  for (size_t i = 0; i < kSessionSignalCount; ++i) {
+    const SignalUse &u = kSessionSignals[i];
+    if (!(u.keep_ignored && old_actions[i].sa_handler == SIG_IGN)) set_handler(u.sig, u.handler, u.flags);
+  }
 }
 
 void put_back_handlers() {
-  for (int i = 0; i < kSessionSignalCount; ++i) sigaction(kSessionSignals[i], &session.old_actions[i], nullptr);
+  for (size_t i = 0; i < kSessionSignalCount; ++i) sigaction(kSessionSignals[i].sig, &old_actions[i], nullptr);
 }
 
 const char *terminfo_string(const char *capname) {
@@ -289,7 +294,7 @@ Opened open_session(const TerminalOptions &opts) {
   session.resized = 0;
   session.resumed = 0;
   install_handlers();
-  session.open = true;
+  session.open = 1;
   session.active = 1;
   static bool at_exit_registered = false;
   if (!at_exit_registered) {
@@ -305,6 +310,15 @@ TermWriterOptions writer_options(const Opened &o) {
   w.utf8 = o.utf8;
   w.cursor_shapes = o.shapes;
   return w;
+}
+
+// The terminal hung up: the program ends as a hang-up ends it, and where
+// hang-ups are ignored, with status 1 (there is nothing left to show it on).
+[[noreturn]] void terminal_gone() {
+  raise(SIGHUP);
+  restore_terminal();
+  std::fputs("planwork: the terminal is gone\n", stderr);
+  std::exit(1);
 }
 
 class TerminalPlatform : public Platform {
@@ -453,7 +467,7 @@ void TerminalPlatform::wait_input(std::optional<Clock::time_point> deadline) {
       if (last_byte_) last_byte_ = Clock::now();
       decode_input(false);
     } else if (got == 0 || (errno != EINTR && errno != EAGAIN)) {
-      raise(SIGHUP);  // the terminal is gone: end as a hang-up does
+      terminal_gone();
     }
   }
   if (auto esc = escape_deadline(); esc && Clock::now() >= *esc) decode_input(true);
@@ -529,7 +543,7 @@ void restore_terminal() {
   session.screen = nullptr;
   session.file = nullptr;
   session.fd = -1;
-  session.open = false;
+  session.open = 0;
   put_back_handlers();
   sigprocmask(SIG_SETMASK, &before, nullptr);
 }

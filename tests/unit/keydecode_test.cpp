@@ -92,6 +92,17 @@ TEST(KeyDecode, KeysFollowingEachOther) {
             (std::vector<uint16_t>{key::up, 0x1E61, 0x3062, key::f(1), key::enter}));
   EXPECT_EQ(decode_all(d, "\x1b\x1b"), (std::vector<uint16_t>{key::esc, key::esc}));
   EXPECT_EQ(decode_all(d, "\x1b[A\x1b"), (std::vector<uint16_t>{key::up, key::esc}));
+  EXPECT_EQ(decode_all(d, "\x1b\x1b" "a"), (std::vector<uint16_t>{key::esc, 0x1E00}));
+  EXPECT_EQ(decode_all(d, "\x1b\x1bO"), (std::vector<uint16_t>{key::esc, 0x1800}));
+}
+
+TEST(KeyDecode, AFloodOfEscIsOneEscEach) {
+  KeyDecoder d;
+  std::string flood(100000, '\x1b');
+  DecodedKey k = d.decode(flood, true);  // no waiting for the rest of a flood
+  EXPECT_EQ(k.kind, DecodedKey::key);
+  EXPECT_EQ(k.used, 1u);
+  EXPECT_EQ(decode_all(d, flood).size(), flood.size());
 }
 
 TEST(KeyDecode, BeginningsOfSequencesWaitForMore) {
