@@ -13,6 +13,7 @@ fi
 prog=$(readlink -f "$1")
 prog_dir=$(dirname "$prog")
 sock=planwork-$$
+unset TMUX  # a server of its own, also when the tests run inside tmux
 work=$(mktemp -d)
 
 tm() { tmux -L "$sock" -f /dev/null "$@"; }
