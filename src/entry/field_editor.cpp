@@ -26,6 +26,18 @@ void echo_char(int col, int row, uint8_t ch) {
   if (pc::on_page(col, row)) pc::cell_char(col, row) = ch;
 }
 
+// The line input's Backspace: the last character is dropped and its cell,
+// just left of the cursor, blanked.
+void rub_out(size_t *n) {
+  --*n;
+  int16_t c, r;
+  read_cursor(&c, &r);
+  int pos = r * pc::columns + c - 1;
+  if (pos < 0) return;
+  move_cursor(pos % pc::columns, pos / pc::columns);
+  echo_char(pos % pc::columns, pos / pc::columns, ' ');
+}
+
 void write_counter(int size, int n) {
   con_blank(72, 0, 6);
   move_cursor(72, 0);
@@ -141,29 +153,11 @@ void line_input(char *buffer, size_t max) {
     uint8_t ch = static_cast<uint8_t>(key & 0xFF);
     if (scan == kScanEnter && ch == '\r') break;
     if (scan == kScanBackspace) {
-      if (n > 0) {
-        --n;
-        int16_t c, r;
-        read_cursor(&c, &r);
-        int pos = r * pc::columns + c - 1;
-        if (pos >= 0) {
-          move_cursor(pos % pc::columns, pos / pc::columns);
-          echo_char(pos % pc::columns, pos / pc::columns, ' ');
-        }
-      }
+      if (n > 0) rub_out(&n);
       continue;
     }
     if (scan == kScanEsc) {  // the console's line input starts the line over
-      while (n > 0) {
-        --n;
-        int16_t c, r;
-        read_cursor(&c, &r);
-        int pos = r * pc::columns + c - 1;
-        if (pos >= 0) {
-          move_cursor(pos % pc::columns, pos / pc::columns);
-          echo_char(pos % pc::columns, pos / pc::columns, ' ');
-        }
-      }
+      while (n > 0) rub_out(&n);
       continue;
     }
     if (ch < 32 || ch == 127 || n >= max) continue;

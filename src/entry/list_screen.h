@@ -1,6 +1,7 @@
 // The list screens shared by the interview and the rewrite: the count box,
 // the headings, the page breaks and the confirmation of each line.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 struct Heading {
@@ -39,3 +40,21 @@ void page_break(const ListScreen &s, int *row);
 bool entry_confirmed(const ListScreen &s, int row);
 // "Advisor Number %d From The Field Of %s" and the three labels under it.
 void advisor_labels(int number, int field);
+
+// Takes up to `count` entries into `slots` afresh, row by row and page by
+// page, each line confirmed before the next. Returns how many were taken,
+// or -1 when an entry was abandoned with ESC.
+template <typename Entry, size_t N>
+int take_list(const ListScreen &s, Entry (&slots)[N], long count, bool (*take_entry)(Entry &, int row)) {
+  int row = first_page(s);
+  int taken = 0;
+  while (taken < count && taken < static_cast<int>(N)) {
+    page_break(s, &row);
+    if (!take_entry(slots[taken], row)) return -1;
+    if (entry_confirmed(s, row)) {
+      ++taken;
+      ++row;
+    }
+  }
+  return taken;
+}

@@ -92,16 +92,8 @@ void equipment_step() {
   line_mode = 1;
   long count = 0;
   if (!list_count(equipment_screen, &count)) return;
-  int row = first_page(equipment_screen);
-  int taken = 0;
-  while (taken < count && taken < equipment_slots) {
-    page_break(equipment_screen, &row);
-    if (!equipment_item(plan.equipment[taken], row)) return;
-    if (entry_confirmed(equipment_screen, row)) {
-      ++taken;
-      ++row;
-    }
-  }
+  int taken = take_list(equipment_screen, plan.equipment, count, equipment_item);
+  if (taken < 0) return;
   if (taken < equipment_slots) plan.equipment[taken].quantity = 0;  // the list ends here
   line_mode = 0;
 }
@@ -110,16 +102,8 @@ void jobs_step() {
   line_mode = 1;
   long count = 0;
   if (!list_count(jobs_screen, &count)) return;
-  int row = first_page(jobs_screen);
-  int taken = 0;
-  while (taken < count && taken < job_slots) {
-    page_break(jobs_screen, &row);
-    if (!job_entry(plan.jobs[taken], row)) return;
-    if (entry_confirmed(jobs_screen, row)) {
-      ++taken;
-      ++row;
-    }
-  }
+  int taken = take_list(jobs_screen, plan.jobs, count, job_entry);
+  if (taken < 0) return;
   if (taken < job_slots) plan.jobs[taken].monthly_wage = 0;  // the list ends here
   line_mode = 0;
 }

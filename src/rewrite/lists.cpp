@@ -229,17 +229,8 @@ void rewrite_equipment() {
   hint_mode = 3;
   long count = 0;
   if (list_count(equipment_screen, &count)) {
-    int row = first_page(equipment_screen);
-    int taken = 0;
-    while (taken < count && taken < equipment_slots) {
-      page_break(equipment_screen, &row);
-      if (!equipment_item(plan.equipment[taken], row)) break;
-      if (entry_confirmed(equipment_screen, row)) {
-        ++taken;
-        ++row;
-      }
-    }
-    if (!abort_requested && taken < equipment_slots) plan.equipment[taken].quantity = 0;
+    int taken = take_list(equipment_screen, plan.equipment, count, equipment_item);
+    if (taken >= 0 && taken < equipment_slots) plan.equipment[taken].quantity = 0;
   }
   line_mode = 0;
   hint_mode = 0;
@@ -250,17 +241,8 @@ void rewrite_jobs() {
   line_mode = 1;
   long count = 0;
   if (list_count(jobs_screen, &count)) {
-    int row = first_page(jobs_screen);
-    int taken = 0;
-    while (taken < count && taken < job_slots) {
-      page_break(jobs_screen, &row);
-      if (!job_entry(plan.jobs[taken], row)) break;
-      if (entry_confirmed(jobs_screen, row)) {
-        ++taken;
-        ++row;
-      }
-    }
-    if (!abort_requested && taken < job_slots) plan.jobs[taken].monthly_wage = 0;
+    int taken = take_list(jobs_screen, plan.jobs, count, job_entry);
+    if (taken >= 0 && taken < job_slots) plan.jobs[taken].monthly_wage = 0;
   }
   line_mode = 0;
   hint_mode = 0;

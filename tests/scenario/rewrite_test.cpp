@@ -121,7 +121,7 @@ TEST(Rewrite, NarrativeChangesOnlyItsField) {
 
 TEST(Rewrite, ReturnDeclineAndEscapeLeaveTheFile) {
   // Without a save question the next snapshot is the main menu.
-  for (const std::string keys : std::vector<std::string>{"R", "1abc{Esc}", "1abc{F10}{Snap}n"}) {
+  for (const std::string &keys : std::vector<std::string>{"R", "1abc{Esc}", "1abc{F10}{Snap}n"}) {
     SCOPED_TRACE(keys);
     Outcome o = rewrite(keys);
     ASSERT_EQ(o.run.status, 0) << o.run.err;
@@ -276,7 +276,7 @@ TEST(Rewrite, AdvisorsAddChangeErase) {
 }
 
 TEST(Rewrite, ReviewAndZeroSkipTheSaveQuestion) {
-  for (const std::string keys : std::vector<std::string>{"C4{Enter}{Enter}", "C2x{Enter}{Enter}0{Enter}", "C3x{Enter}{Enter}9{Enter}x"}) {
+  for (const std::string &keys : std::vector<std::string>{"C4{Enter}{Enter}", "C2x{Enter}{Enter}0{Enter}", "C3x{Enter}{Enter}9{Enter}x"}) {
     SCOPED_TRACE(keys);
     Outcome o = rewrite(keys);
     ASSERT_EQ(o.run.status, 0) << o.run.err;
