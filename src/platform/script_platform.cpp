@@ -6,6 +6,7 @@
 #include "platform/cp437.h"
 #include "platform/keys.h"
 #include "platform/pc.h"
+#include "platform/sound.h"
 
 Platform *platform = nullptr;
 
@@ -174,12 +175,14 @@ void ScriptPlatform::speaker_on(uint16_t divisor) {
   }
   tones_.push_back({divisor, clock_, clock_});
   sounding_ = true;
+  if (sound_) sound_->on(divisor);
 }
 
 void ScriptPlatform::speaker_off() {
   if (!sounding_) return;
   tones_.back().off_tick = clock_;
   sounding_ = false;
+  if (sound_) sound_->off();
 }
 
 void ScriptPlatform::snap() {
@@ -194,6 +197,7 @@ void ScriptPlatform::finish() {
   if (finished_) return;
   finished_ = true;
   snap();
+  if (sound_) sound_->finish();
 }
 
 std::string snapshot_text() {

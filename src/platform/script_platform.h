@@ -10,6 +10,8 @@
 
 #include "platform/platform.h"
 
+class Sound;
+
 // A key script that cannot be read: the message names the place.
 struct ScriptError : std::runtime_error {
   using std::runtime_error::runtime_error;
@@ -37,7 +39,10 @@ class ScriptPlatform : public Platform {
 
   // Where snapshots go besides the in-memory list (none: only kept in memory).
   void set_dump(std::FILE *dump) { dump_ = dump; }
-  // Writes the final snapshot once; later calls do nothing.
+  // Where the speaker is heard besides the tone list (none: only recorded
+  // there). Not owned; it outlives the run.
+  void set_sound(Sound *sound) { sound_ = sound; }
+  // Writes the final snapshot (and finishes the sound) once; later calls do nothing.
   void finish();
 
   const std::vector<std::string> &snapshots() const { return snapshots_; }
@@ -66,6 +71,7 @@ class ScriptPlatform : public Platform {
   bool finished_ = false;
   bool sounding_ = false;
   std::FILE *dump_ = nullptr;
+  Sound *sound_ = nullptr;
   std::vector<std::string> snapshots_;
   std::vector<ToneRecord> tones_;
 };

@@ -27,6 +27,7 @@
 
 #include "platform/keydecode.h"
 #include "platform/pc.h"
+#include "platform/sound.h"
 #include "platform/term_writer.h"
 
 namespace {
@@ -323,7 +324,7 @@ TermWriterOptions writer_options(const Opened &o) {
 
 class TerminalPlatform : public Platform {
  public:
-  explicit TerminalPlatform(const Opened &o);
+  TerminalPlatform(const Opened &o, Sound *sound);
   ~TerminalPlatform() override { restore_terminal(); }
 
   void present() override;
@@ -331,8 +332,12 @@ class TerminalPlatform : public Platform {
   bool key_waiting() override;
   uint32_t tick_count() override;
   void wait_tick_change(uint32_t from) override;
-  void speaker_on(uint16_t) override {}  // the terminal has no speaker of its own (yet)
-  void speaker_off() override {}
+  void speaker_on(uint16_t divisor) override {
+    if (sound_) sound_->on(divisor);
+  }
+  void speaker_off() override {
+    if (sound_) sound_->off();
+  }
   bool monochrome() const override { return mono_; }
 
  private:
@@ -347,6 +352,7 @@ class TerminalPlatform : public Platform {
   std::string enlarge_request() const;
 
   bool mono_;
+  Sound *sound_;  // where the speaker is heard; none: silence
   int escdelay_ms_;
   TermWriter writer_;
   KeyDecoder decoder_;
@@ -359,8 +365,8 @@ class TerminalPlatform : public Platform {
   std::string out_;
 };
 
-TerminalPlatform::TerminalPlatform(const Opened &o)
-    : mono_(o.mono), escdelay_ms_(get_escdelay()), writer_(writer_options(o)) {
+TerminalPlatform::TerminalPlatform(const Opened &o, Sound *sound)
+    : mono_(o.mono), sound_(sound), escdelay_ms_(get_escdelay()), writer_(writer_options(o)) {
   for (const TerminfoKey &k : terminfo_keys())
     if (const char *s = terminfo_string(k.capname)) decoder_.add_sequence(s, k.word);
   query_size();
@@ -513,7 +519,7 @@ std::unique_ptr<Platform> make_terminal_platform(const TerminalOptions &opts) {
   if (session.open) throw std::runtime_error("the terminal is already in use");
   Opened o = open_session(opts);
   try {
-    return std::make_unique<TerminalPlatform>(o);
+    return std::make_unique<TerminalPlatform>(o, opts.sound);
   } catch (...) {
     restore_terminal();
     throw;

@@ -6,8 +6,11 @@
 
 #include "platform/platform.h"
 
+class Sound;
+
 struct TerminalOptions {
   bool mono = false;  // --mono, or NO_COLOR set
+  Sound *sound = nullptr;  // what speaker_on / speaker_off sound (not owned); none: silence
 };
 
 // Opens the terminal (/dev/tty). Throws std::runtime_error with a clear

@@ -11,6 +11,7 @@
 
 #include "platform/pc.h"
 #include "platform/script_platform.h"
+#include "platform/sound.h"
 #include "platform/terminal_platform.h"
 #include "screenfile/screenfile.h"
 #include "shell/cli.h"
@@ -85,10 +86,9 @@ int main(int argc, char **argv) {
     } else if (a == "--sound") {
       const char *v = value("--sound");
       if (!v) return usage_error("--sound needs a mode");
-      std::string m = v;
-      if (m != "auto" && m != "speaker" && m != "bell" && m != "off" && m.rfind("wav:", 0) != 0)
-        return usage_error("unknown sound mode '" + m + "' (auto, speaker, bell, off or wav:FILE)");
-      options.sound = m;
+      if (!parse_sound_mode(v))
+        return usage_error(std::string("unknown sound mode '") + v + "' (auto, speaker, bell, off or wav:FILE)");
+      options.sound = v;
     } else if (a == "--mono") {
       options.mono = true;
     } else {
@@ -100,6 +100,8 @@ int main(int argc, char **argv) {
   bool mono = options.mono || (no_color && *no_color);
 
   pc::reset();
+  std::unique_ptr<Sound> sound;
+  std::string sound_error;
   if (have_script) {
     options.scripted = true;
     std::string text;
@@ -122,6 +124,12 @@ int main(int argc, char **argv) {
       }
     }
     sp->set_dump(dump);
+    sound = make_sound(options.sound, {true, [p = sp.get()] { return double(p->tick_count()); }}, sound_error);
+    if (!sound) {
+      std::fprintf(stderr, "planwork: %s\n", sound_error.c_str());
+      return 1;
+    }
+    sp->set_sound(sound.get());
     platform = sp.get();
     int status;
     try {
@@ -134,10 +142,16 @@ int main(int argc, char **argv) {
     return status;
   }
 
+  sound = make_sound(options.sound, {}, sound_error);  // before the terminal is taken
+  if (!sound) {
+    std::fprintf(stderr, "planwork: %s\n", sound_error.c_str());
+    return 1;
+  }
   std::unique_ptr<Platform> tp;
   try {
     TerminalOptions topts;
     topts.mono = mono;
+    topts.sound = sound.get();
     tp = make_terminal_platform(topts);
   } catch (const std::exception &e) {
     std::fprintf(stderr, "planwork: %s\n", e.what());

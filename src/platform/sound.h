@@ -1,0 +1,124 @@
+// What the PC speaker becomes on this machine: a square wave through the
+// sound server, the terminal bell, silence, or a WAV recording. The platform
+// backends hand speaker_on / speaker_off to a Sound; none of them ever
+// touches the page, and none of them makes the caller wait.
+#pragma once
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+// The PC's timer clock: the speaker sounds at timer_hz / divisor, and one
+// clock tick is 65,536 periods of it.
+inline constexpr double timer_hz = 1193180.0;
+inline constexpr double tick_seconds = 65536.0 / timer_hz;
+// How loud a tone is: a fifth of full scale.
+inline constexpr int16_t tone_amplitude = 6500;
+
+class Sound {
+ public:
+  virtual ~Sound() = default;
+  // A square wave at 1,193,180 / divisor Hz from now until off().
+  virtual void on(uint16_t divisor) = 0;
+  virtual void off() = 0;
+  // The run is over: a recording is written out. Later calls do nothing.
+  virtual void finish() {}
+};
+
+// --sound MODE.
+enum class SoundMode { automatic, speaker, bell, off, wav };
+struct SoundRequest {
+  SoundMode mode = SoundMode::automatic;
+  std::string wav_path;  // wav:FILE
+};
+// auto, speaker, bell, off or wav:FILE (a file name is needed); nothing else.
+std::optional<SoundRequest> parse_sound_mode(const std::string &text);
+
+// What auto stands for: the bell when the session comes over SSH
+// (SSH_CONNECTION or SSH_TTY set and not empty: the sound server would be the
+// far machine's), otherwise the speaker when the sound server answers the
+// probe, otherwise silence. The probe is only run for a local session.
+SoundMode auto_sound_mode(const char *ssh_connection, const char *ssh_tty,
+                          const std::function<bool()> &server_answers);
+
+// Where the sound is made.
+struct SoundHost {
+  // A key script's run: its clock is virtual and passes in no time, so only
+  // a recording can follow it; every other mode is silent.
+  bool scripted = false;
+  // The clock a recording follows, in ticks. Empty: real time from the moment
+  // the sound is made.
+  std::function<double()> ticks;
+};
+
+// The Sound for --sound MODE (a text parse_sound_mode takes). A speaker
+// asked for by name that cannot be had is one line on standard error, then
+// silence. Returns nullptr, with the reason in `error`, only when a WAV file
+// cannot be written.
+std::unique_ptr<Sound> make_sound(const std::string &mode, const SoundHost &host, std::string &error);
+
+// Silence.
+class NullSound : public Sound {
+ public:
+  void on(uint16_t) override {}
+  void off() override {}
+};
+
+// The terminal bell, once at every speaker_on: what can still be heard over SSH.
+class BellSound : public Sound {
+ public:
+  explicit BellSound(std::function<void()> ring) : ring_(std::move(ring)) {}
+  void on(uint16_t) override { ring_(); }
+  void off() override {}
+
+ private:
+  std::function<void()> ring_;
+};
+
+// The speaker through the sound server (PulseAudio's simple API, which
+// PipeWire serves too). The library is loaded when the sound is opened, so a
+// machine without it only goes without sound. A thread of its own writes
+// 10 ms buffers of the present tone or of silence; on() and off() only set
+// the divisor it reads.
+class PulseSound : public Sound {
+ public:
+  // Connects to the server, waiting at most `wait` for its answer. nullptr,
+  // with the reason in `why`, when there is no library, no server or no answer.
+  static std::unique_ptr<PulseSound> open(std::chrono::milliseconds wait, std::string &why);
+  ~PulseSound() override;
+  void on(uint16_t divisor) override;
+  void off() override;
+
+  struct Shared;  // what the player thread and the program share
+
+ private:
+  explicit PulseSound(std::shared_ptr<Shared> shared) : shared_(std::move(shared)) {}
+  std::shared_ptr<Shared> shared_;
+};
+
+// A recording of the speaker: 16-bit mono PCM, silence between the tones and
+// each tone's square wave for exactly its time on the given clock. The file
+// is complete once finish() has run (or the sound is destroyed).
+class WavSound : public Sound {
+ public:
+  static constexpr int rate = 22050;  // samples a second
+  // Records into `file` (open for writing, from now owned) along `ticks`.
+  WavSound(std::FILE *file, std::function<double()> ticks);
+  ~WavSound() override { finish(); }
+  void on(uint16_t divisor) override;
+  void off() override;
+  void finish() override;
+
+ private:
+  // Writes the samples up to the moment `tick` with the present tone or silence.
+  void render_to(double tick);
+
+  std::FILE *file_;
+  std::function<double()> ticks_;
+  uint16_t divisor_ = 0;     // the tone sounding; 0 for silence
+  uint64_t written_ = 0;     // samples written so far
+  uint64_t tone_start_ = 0;  // the sample at which the tone began
+};

@@ -1,0 +1,66 @@
+// Choosing the sound: the --sound modes, what auto stands for, and the bell.
+#include "platform/sound.h"
+
+#include <gtest/gtest.h>
+
+TEST(SoundChoice, ModesOfTheCommandLine) {
+  const struct {
+    const char *text;
+    bool valid;
+    SoundMode mode;
+    const char *wav_path;
+  } cases[] = {
+      {"auto", true, SoundMode::automatic, ""}, {"speaker", true, SoundMode::speaker, ""},
+      {"bell", true, SoundMode::bell, ""},      {"off", true, SoundMode::off, ""},
+      {"wav:a.wav", true, SoundMode::wav, "a.wav"},
+      {"wav:/tmp/x:y.wav", true, SoundMode::wav, "/tmp/x:y.wav"},
+      {"wav:", false, {}, ""},                  {"Auto", false, {}, ""},
+      {"", false, {}, ""},                      {"speaker ", false, {}, ""},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.text);
+    auto r = parse_sound_mode(c.text);
+    ASSERT_EQ(r.has_value(), c.valid);
+    if (!r) continue;
+    EXPECT_EQ(r->mode, c.mode);
+    EXPECT_EQ(r->wav_path, c.wav_path);
+  }
+}
+
+TEST(SoundChoice, AutoIsTheBellOverSshTheSpeakerWhenTheServerAnswersElseOff) {
+  const struct {
+    const char *ssh_connection, *ssh_tty;
+    bool answers;
+    SoundMode mode;
+    bool probed;
+  } cases[] = {
+      {"10.0.0.1 5000 10.0.0.2 22", nullptr, true, SoundMode::bell, false},
+      {nullptr, "/dev/pts/3", false, SoundMode::bell, false},
+      {nullptr, nullptr, true, SoundMode::speaker, true},
+      {nullptr, nullptr, false, SoundMode::off, true},
+      {"", "", true, SoundMode::speaker, true},  // set but empty: a local session
+      {"", "", false, SoundMode::off, true},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(testing::Message() << (c.ssh_connection ? c.ssh_connection : "-") << " / "
+                                    << (c.ssh_tty ? c.ssh_tty : "-") << " / " << c.answers);
+    bool probed = false;
+    SoundMode m = auto_sound_mode(c.ssh_connection, c.ssh_tty, [&] {
+      probed = true;
+      return c.answers;
+    });
+    EXPECT_EQ(m, c.mode);
+    EXPECT_EQ(probed, c.probed);
+  }
+}
+
+TEST(SoundChoice, TheBellRingsOnceForEachTone) {
+  int rings = 0;
+  BellSound bell([&] { ++rings; });
+  bell.on(1139);
+  bell.off();
+  bell.on(1000);
+  bell.off();
+  bell.off();
+  EXPECT_EQ(rings, 2);
+}
