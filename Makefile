@@ -1,11 +1,14 @@
 # Planwork: `make run` builds and starts the program, `make test` builds and
 # runs the whole test suite. Both install missing Debian packages first.
+# `make package` builds the Debian package planwork_VERSION_ARCH.deb in
+# $(PACKAGE_BUILD), from a build for the prefix /usr.
 BUILD ?= build
 BUILD_TYPE ?= RelWithDebInfo
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+PACKAGE_BUILD ?= build-package
 
-.PHONY: all run test deps configure build bench clean
+.PHONY: all run test deps configure build bench package clean
 
 all: build
 
@@ -26,6 +29,12 @@ test: build
 
 bench: build
 	@for b in $(BUILD)/bench/*_bench; do [ -x "$$b" ] && "$$b"; done
+
+package: deps
+	@cmake -S . -B $(PACKAGE_BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
+	  -DPLANWORK_TESTS=OFF -DPLANWORK_BENCH=OFF -DPLANWORK_FUZZ=OFF >/dev/null
+	@cmake --build $(PACKAGE_BUILD) -j $(JOBS)
+	cd $(PACKAGE_BUILD) && cpack -G DEB
 
 clean:
 	rm -rf $(BUILD)

@@ -72,7 +72,12 @@ std::vector<std::string> lookup_paths(const std::string &file) {
       if (!dir.empty()) paths.push_back(join_dir(dir, file));
     }
   }
-  if (!program_dir.empty()) paths.push_back(join_dir(program_dir, file));
+  if (!program_dir.empty()) {
+    paths.push_back(join_dir(program_dir, file));
+    // An installed program finds its share directory from its own bin/,
+    // wherever the tree was installed or unpacked.
+    paths.push_back(join_dir(program_dir + "/../share/planwork", file));
+  }
   paths.push_back(join_dir(PLANWORK_SHARE_DIR, file));
   return paths;
 }

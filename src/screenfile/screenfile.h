@@ -57,6 +57,7 @@ int parse_screen_file(const uint8_t *bytes, size_t size, ScreenFile &out);
 int show_screen(int row, int column, int number);
 
 // Where screen files are looked for, in order: the present directory, each
-// PATH directory, beside the program, the installed share directory.
+// PATH directory, beside the program, share/planwork beside the program's
+// directory (../share/planwork), the installed share directory.
 // `program_dir` is set by main from the program's own path.
 extern std::string program_dir;

@@ -8,6 +8,7 @@
 #include "output/plan_print.h"
 #include "output/printer.h"
 #include "plan/plan_files.h"
+#include "shell/json_commands.h"
 #include "shell/options.h"
 
 Options options;
@@ -16,6 +17,8 @@ void print_help(std::FILE *out) {
   std::fputs(
       "Usage: planwork [OPTIONS]\n"
       "       planwork print PLANFILE [--lines N]\n"
+      "       planwork export PLANFILE\n"
+      "       planwork import JSONFILE PLANFILE\n"
       "A keyboard-driven business-plan writer for the terminal.\n"
       "\n"
       "Options:\n"
@@ -37,6 +40,11 @@ void print_help(std::FILE *out) {
       "                   write the printed plan to standard output, exactly as\n"
       "                   \"Print A Hard Copy\" prints it with N lines per page\n"
       "                   (default 66)\n"
+      "  export PLANFILE  write the plan as JSON text to standard output\n"
+      "  import JSONFILE PLANFILE\n"
+      "                   write a plan file from JSON text (- = standard input);\n"
+      "                   a field that breaks the plan's rules is named and\n"
+      "                   nothing is written\n"
       "\n"
       "Exit status: 0 after the menu's exit choice, 3 when a key script runs out,\n"
       "2 for a usage error, 1 for any other failure.\n",
@@ -96,6 +104,8 @@ int print_command(int argc, char **argv) {
 
 int run_subcommand(int argc, char **argv) {
   if (std::strcmp(argv[0], "print") == 0) return print_command(argc, argv);
+  if (std::strcmp(argv[0], "export") == 0) return export_command(argc, argv);
+  if (std::strcmp(argv[0], "import") == 0) return import_command(argc, argv);
   std::fprintf(stderr, "planwork: unknown command '%s'\nTry 'planwork --help'.\n", argv[0]);
   return 2;
 }

@@ -1,0 +1,89 @@
+// planwork export PLANFILE: the plan as JSON on standard output.
+// planwork import JSONFILE PLANFILE: a plan file from JSON, through the same
+// safe save as the program's own.
+#include "shell/json_commands.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "plan/plan_files.h"
+#include "plan/plan_json.h"
+
+namespace {
+
+int usage_error(const char *command, const std::string &msg, const char *usage) {
+  std::fprintf(stderr, "planwork: %s: %s\nUsage: %s\n", command, msg.c_str(), usage);
+  return 2;
+}
+
+int failure(const char *command, const std::string &msg) {
+  std::fprintf(stderr, "planwork: %s: %s\n", command, msg.c_str());
+  return 1;
+}
+
+std::string because(int err) { return err ? std::string(": ") + std::strerror(err) : std::string(); }
+
+// The operands after the command's name: exactly `count` of them, none an option.
+bool operands(int argc, char **argv, size_t count, std::vector<std::string> &out, std::string &msg) {
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    if (a.size() > 1 && a[0] == '-') {
+      msg = "unknown option '" + a + "'";
+      return false;
+    }
+    out.push_back(a);
+  }
+  if (out.size() < count) msg = count == 1 ? "a plan file is needed" : "a JSON file and a plan file are needed";
+  else if (out.size() > count) msg = "too many operands";
+  return out.size() == count;
+}
+
+// The whole of a file, or of standard input for "-".
+bool read_text(const std::string &path, std::string &out, int &err) {
+  std::FILE *in = path == "-" ? stdin : std::fopen(path.c_str(), "rb");
+  if (!in) {
+    err = errno;
+    return false;
+  }
+  char buf[65536];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, in)) > 0) out.append(buf, n);
+  bool ok = !std::ferror(in);
+  err = ok ? 0 : errno;
+  if (in != stdin) std::fclose(in);
+  return ok;
+}
+
+}  // namespace
+
+int export_command(int argc, char **argv) {
+  const char *usage = "planwork export PLANFILE";
+  std::vector<std::string> args;
+  std::string msg;
+  if (!operands(argc, argv, 1, args, msg)) return usage_error("export", msg, usage);
+  errno = 0;
+  if (!open_plan_from(args[0])) return failure("export", "cannot read plan file '" + args[0] + "'" + because(errno));
+  std::string json = plan_to_json();
+  if (std::fwrite(json.data(), 1, json.size(), stdout) != json.size() || std::fflush(stdout) != 0)
+    return failure("export", "cannot write the JSON text" + because(errno));
+  return 0;
+}
+
+int import_command(int argc, char **argv) {
+  const char *usage = "planwork import JSONFILE PLANFILE";
+  std::vector<std::string> args;
+  std::string msg;
+  if (!operands(argc, argv, 2, args, msg)) return usage_error("import", msg, usage);
+  std::string text;
+  int err = 0;
+  if (!read_text(args[0], text, err)) return failure("import", "cannot read '" + args[0] + "'" + because(err));
+  std::string refusal;
+  if (!plan_from_json(text, refusal)) return failure("import", refusal);
+  errno = 0;
+  if (save_plan_to(args[1]) != save_done)
+    return failure("import", "cannot write plan file '" + args[1] + "'" + because(errno));
+  return 0;
+}
