@@ -55,7 +55,7 @@ bool printer_open() {
 }
 
 void printer_close() {
-  device_close(printer_stream);
+  device_close(printer_stream, page_lines - 2);  // a PDF job pages by the typed number
   printer_stream = nullptr;
 }
 

@@ -1,6 +1,6 @@
 // The printer device "PRN": where it leads is --printer (a file the jobs are
-// appended to, by default printout.txt in the present directory, or
-// |COMMAND piped through the shell).
+// appended to, by default printout.txt in the present directory,
+// |COMMAND piped through the shell, or NAME.pdf, a PDF for every job).
 #pragma once
 #include <cstdint>
 #include <cstdio>

@@ -7,10 +7,14 @@
 
 #include <cerrno>
 
+#include "output/pdf_printer.h"
+
 namespace {
 
 // The command a piped job runs in, while its stream is open.
 pid_t command_pid = -1;
+// True while the open job is a PDF printout.
+bool pdf_job = false;
 // SIGPIPE is ignored while a job writes to a command, so a command that
 // ends early makes the writes fail instead of ending the program.
 struct sigaction saved_sigpipe;
@@ -72,10 +76,20 @@ std::FILE *open_command(const std::string &command) {
 
 std::FILE *device_open(const std::string &destination) {
   if (!destination.empty() && destination[0] == '|') return open_command(destination.substr(1));
+  if (is_pdf_destination(destination)) {
+    std::FILE *stream = pdf_job_open(destination);
+    pdf_job = stream != nullptr;
+    return stream;
+  }
   return std::fopen(destination.c_str(), "a");
 }
 
-void device_close(std::FILE *stream) {
+void device_close(std::FILE *stream, int lines_per_page) {
+  if (pdf_job) {
+    pdf_job = false;
+    pdf_job_close(stream, lines_per_page, PdfNaming::next_free);
+    return;
+  }
   if (stream) std::fclose(stream);
   if (command_pid > 0) {
     while (waitpid(command_pid, nullptr, 0) < 0 && errno == EINTR) {
