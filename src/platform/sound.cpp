@@ -85,7 +85,7 @@ std::unique_ptr<Sound> make_sound(const std::string &mode, const SoundHost &host
     });
   } else if (m == SoundMode::speaker) {
     speaker = PulseSound::open(kServerWait, why);
-    if (!speaker) std::fprintf(stderr, "planwork: no sound from the speaker: %s; going on without sound\n", why.c_str());
+    if (!speaker) std::fprintf(stderr, "planwork: --sound speaker: %s; going on without sound\n", why.c_str());
   }
   if (speaker) return speaker;
   if (m == SoundMode::bell) return terminal_bell();

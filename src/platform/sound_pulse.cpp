@@ -68,7 +68,7 @@ const PulseLibrary &pulse_library() {
     PulseLibrary l;
     void *h = dlopen("libpulse-simple.so.0", RTLD_NOW | RTLD_LOCAL);
     if (!h) {
-      l.missing = "the PulseAudio library libpulse-simple.so.0 is not installed";
+      l.missing = "the PulseAudio library libpulse-simple.so.0 cannot be loaded";
       return l;
     }
     l.simple_new = reinterpret_cast<decltype(l.simple_new)>(dlsym(h, "pa_simple_new"));
@@ -115,7 +115,8 @@ void play(std::shared_ptr<PulseSound::Shared> s) {
   pa_simple *stream =
       lib.simple_new(nullptr, "Planwork", PA_STREAM_PLAYBACK, nullptr, "speaker", &spec, nullptr, &attr, &err);
   if (!stream)
-    return s->set_state(PulseSound::Shared::failed, std::string("the sound server: ") + lib.strerror(err));
+    return s->set_state(PulseSound::Shared::failed,
+                        std::string("the sound server cannot be reached (") + lib.strerror(err) + ")");
   s->set_state(PulseSound::Shared::playing);
 
   std::vector<int16_t> buf(kFrames);
