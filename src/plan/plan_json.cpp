@@ -278,13 +278,13 @@ const Json &member(const Json &object, const char *key, const std::string &where
   return *it;
 }
 
+// Refuses a key that is none of `keys`: a misspelt field would be lost.
 void only_keys(const Json &object, const std::string &where, std::span<const char *const> keys) {
+  const std::string owner = where.empty() ? "a plan" : "this entry";
   for (auto it = object.begin(); it != object.end(); ++it) {
     bool known = false;
     for (const char *k : keys) known = known || it.key() == k;
-    if (!known) refuse(where.empty() ? it.key() : where + "." + it.key(), "not a field of " +
-                                                                             (where.empty() ? std::string("a plan")
-                                                                                            : "this entry"));
+    if (!known) refuse(where.empty() ? it.key() : where + "." + it.key(), "not a field of " + owner);
   }
 }
 
