@@ -69,7 +69,7 @@ TEST(Install, IntoAPrefixAndRunFromElsewhere) {
 TEST(Install, ManualPage) {
   std::string page = read_file(fs::path(PLANWORK_SOURCE_DIR) / "doc/planwork.1");
   for (const char *named : {"print", "export", "import", "\\-\\-script", "\\-\\-dump", "\\-\\-printer", "\\-\\-mono",
-                            "\\-\\-sound", "\\-\\-lines", "NO_COLOR", "ESCDELAY", "PATH", "REZIVIV.BUF", "COMMAND"})
+                            "\\-\\-sound", "\\-\\-lines", "\\-\\-pdf", "NO_COLOR", "ESCDELAY", "PATH", "REZIVIV.BUF", "COMMAND"})
     EXPECT_NE(page.find(named), std::string::npos) << named;
   if (std::system("command -v groff >/dev/null 2>&1") != 0) GTEST_SKIP() << "no groff to format it";
   TempDir tmp;
