@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "plan/plan_record.h"
+
 extern int16_t interview_step;
 void new_plan_interview();
 
@@ -17,6 +19,14 @@ extern char source_name[40];
 extern char source_amount[8];
 // 0 before the first fund source of a funds step has been taken, 1 after.
 extern int16_t funds_started;
+
+// Every team slot, and every funds slot, made empty (a name or source of
+// three blanks), as before a list is taken anew.
+void empty_team();
+void empty_funds();
+// Copy the scratch member or source into its slot, bounded by the fields.
+void store_member(TeamMember &m);
+void store_source(FundSource &f);
 
 // One team member on the next screen row.
 void team_member_entry();

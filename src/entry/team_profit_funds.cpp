@@ -143,25 +143,45 @@ void fund_source_entry() {
   store_text(source_amount, field_text(formatted_amount));
 }
 
-void team_step() {
-  entry_screen = 23;
-  help_screen = 24;
-  text_row = 4;
-  text_col = 8;
+void empty_team() {
   for (TeamMember &m : plan.team) {
     store_text(m.name, "   ");
     store_text(m.functions, "  ");
     store_text(m.ownership, "  ");
   }
+}
+
+void empty_funds() {
+  for (FundSource &f : plan.funds) {
+    store_text(f.source, "   ");
+    store_text(f.amount, "  ");
+  }
+}
+
+void store_member(TeamMember &m) {
+  store_text(m.name, field_text(member_name));
+  store_text(m.functions, field_text(member_functions));
+  // Three characters of ownership fill its three bytes without a terminator.
+  store_text(m.ownership, field_text(member_ownership, 3), true);
+}
+
+void store_source(FundSource &f) {
+  store_text(f.source, field_text(source_name));
+  store_text(f.amount, field_text(source_amount, sizeof source_amount));
+}
+
+void team_step() {
+  entry_screen = 23;
+  help_screen = 24;
+  text_row = 4;
+  text_col = 8;
+  empty_team();
   show_screen(1, 1, 23);
   line_mode = 1;
   for (TeamMember &m : plan.team) {
     team_member_entry();
     if (abort_requested) return;
-    store_text(m.name, field_text(member_name));
-    store_text(m.functions, field_text(member_functions));
-    // Three characters of ownership fill its three bytes without a terminator.
-    store_text(m.ownership, field_text(member_ownership), true);
+    store_member(m);
     con_at(19, 23, "Add another team member? (Y/N) (Maximum 6)");
     if (!is_yes(wait_key())) break;
   }
@@ -190,17 +210,13 @@ void funds_step() {
   help_screen = 30;
   text_row = 3;
   funds_started = 0;
-  for (FundSource &f : plan.funds) {
-    store_text(f.source, "   ");
-    store_text(f.amount, "  ");
-  }
+  empty_funds();
   for (FundSource &f : plan.funds) {
     hint_mode = 1;
     line_mode = 1;
     fund_source_entry();
     if (abort_requested) return;
-    store_text(f.source, field_text(source_name));
-    store_text(f.amount, field_text(source_amount));
+    store_source(f);
     con_blank(9, 23, 64);
     con_at(19, 23, add_source_question);
     int answer = wait_key();

@@ -97,19 +97,12 @@ void rewrite_team() {
     ++row;
   }
   con_at(5, 14, "Enter new data lines:");
-  for (auto &m : plan.team) {
-    store_text(m.name, "   ");
-    store_text(m.functions, "  ");
-    store_text(m.ownership, "  ");
-  }
+  empty_team();
   text_row = 14;
   for (int member = 1; is_yes(answer) && member <= team_slots; ++member) {
     team_member_entry();
     if (abort_requested) break;
-    TeamMember &m = plan.team[member - 1];
-    store_text(m.name, member_name);
-    store_text(m.functions, member_functions);
-    store_text(m.ownership, field_text(member_ownership, 3), true);
+    store_member(plan.team[member - 1]);
     con_at(18, 22, "Add another team member? (Y/N) (Maximum 6) ");
     answer = wait_key();
     con_blank(17, 22, 45);
@@ -165,19 +158,14 @@ void rewrite_funds() {
   int answer = 'Y';
   int count = 0;
   keep_screen = 1;
-  for (auto &f : plan.funds) {
-    store_text(f.source, "   ");
-    store_text(f.amount, "  ");
-  }
+  empty_funds();
   old_text[0] = '\0';
   text_row = 11;
   while (is_yes(answer) && count < fund_slots) {
     ++count;
     fund_source_entry();
     if (abort_requested) break;
-    FundSource &f = plan.funds[count - 1];
-    store_text(f.source, source_name);
-    store_text(f.amount, field_text(source_amount, sizeof source_amount));
+    store_source(plan.funds[count - 1]);
     con_blank(10, 23, 70);
     con_blank(10, 22, 70);
     con_at(25, 22, "Line Entered Correctly? (Y/N) ");
