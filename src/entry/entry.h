@@ -47,6 +47,10 @@ char *long_line_entry();
 // The console's line input: echo at the cursor, Backspace edits, Enter ends;
 // stores at most `max` characters and a terminator (buffer holds max + 1).
 void line_input(char *buffer, size_t max);
+// True for the keys that abandon an entry: ESC and the back-quote key.
+// They abandon it as its first key too, so no escape character ever
+// lands in a plan.
+inline bool key_abandons(uint16_t key) { return (key >> 8) == 1 || (key >> 8) == 41; }
 // True for "Y" or "y".
 inline bool is_yes(int ch) { return ch == 'Y' || ch == 'y'; }
 // The decimal number at the start of a text, as the C library reads it

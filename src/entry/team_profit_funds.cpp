@@ -34,10 +34,10 @@ char team_first_key() {
     uint16_t key = read_key_word();
     int scan = key >> 8;
     char ch = static_cast<char>(key & 0xFF);
-    if (scan == kScanF1) {
-      help_screen_key(entry_screen, help_screen);
-      continue;
-    }
+    if (key_abandons(key)) abort_requested = 1;
+    if (scan == kScanF1) help_screen_key(entry_screen, help_screen);
+    if (abort_requested) return 0;
+    if (scan == kScanF1) continue;
     if (ch == 0 || ch == '\r' || scan == kScanEnter || scan == kScanSpace) continue;
     return ch;
   }
@@ -51,10 +51,12 @@ char amount_first_key() {
     move_cursor(text_col, text_row);
     uint16_t key = read_key_word();
     char ch = static_cast<char>(key & 0xFF);
+    if (key_abandons(key)) abort_requested = 1;
     if (ch == 0) {
       help_screen_key(entry_screen, help_screen);
       ch = work_text[0];
     }
+    if (abort_requested) return 0;
     if (ch != '\r') return ch;
   }
 }
@@ -83,6 +85,7 @@ void team_member_entry() {
   move_cursor(text_col, text_row);
   if (text_row == 5 || text_row == 15) {
     char first = team_first_key();
+    if (abort_requested) return;
     if (!rest_of_field(first, 25, member_name, sizeof member_name)) return;
   } else {
     con_blank(10, 23, 58);
@@ -96,6 +99,7 @@ void team_member_entry() {
 void profit_year_entry() {
   if (text_row == 7) {
     char first = amount_first_key();
+    if (abort_requested) return;
     if (!rest_of_field(first, 7, amount_text, sizeof amount_text)) return;
   } else {
     con_blank(1, 23, 58);
@@ -128,6 +132,7 @@ void fund_source_entry() {
   }
   if (text_row == 8 || text_row == 12) {
     char first = amount_first_key();
+    if (abort_requested) return;
     if (!rest_of_field(first, 40, source_name, sizeof source_name)) return;
   } else {
     if (!take_field(text_col, text_row, source_name, 40)) return;

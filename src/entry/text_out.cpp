@@ -25,6 +25,11 @@ void help_screen_key(int entry, int help) {
     show_screen(1, 1, entry);
     move_cursor(text_col, text_row);
     uint16_t key = read_key_word();
+    if (key_abandons(key)) {
+      abort_requested = 1;
+      work_text[0] = 0;
+      return;
+    }
     work_text[0] = static_cast<char>(key & 0xFF);
     if (work_text[0] != 0) return;
   }
@@ -36,11 +41,13 @@ void narrative_entry() {
   for (;;) {
     move_cursor(text_col, text_row);
     uint16_t key = read_key_word();
+    if (key_abandons(key)) abort_requested = 1;
     first = static_cast<char>(key & 0xFF);
     if ((key >> 8) == 59) {  // F1
       help_screen_key(entry_screen, help_screen);
       first = work_text[0];
     }
+    if (abort_requested) return;
     if (first != '\r' && first != ' ' && first != 0) break;
   }
   con_blank(1, 24, 78);

@@ -96,6 +96,11 @@ void rewrite_narrative(const NarrativeSubject &subject) {
     std::memset(work_text, 0, sizeof work_text);
     move_cursor(7, new_row);
     uint16_t key = read_key_word();
+    if (key_abandons(key)) {
+      abort_requested = 1;
+      rewrite_mode = 0;
+      return;
+    }
     first = static_cast<char>(key & 0xFF);
     if (first != 0) break;
     help_screen_key(entry_screen, help_screen);

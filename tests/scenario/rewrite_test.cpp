@@ -121,7 +121,7 @@ TEST(Rewrite, NarrativeChangesOnlyItsField) {
 
 TEST(Rewrite, ReturnDeclineAndEscapeLeaveTheFile) {
   // Without a save question the next snapshot is the main menu.
-  for (const std::string &keys : std::vector<std::string>{"R", "1abc{Esc}", "1abc{F10}{Snap}n"}) {
+  for (const std::string &keys : std::vector<std::string>{"R", "1abc{Esc}", "1{Esc}", "1{Key 2960}", "1abc{F10}{Snap}n"}) {
     SCOPED_TRACE(keys);
     Outcome o = rewrite(keys);
     ASSERT_EQ(o.run.status, 0) << o.run.err;

@@ -1,0 +1,48 @@
+// ESC and the back-quote key abandon an entry even as its very first key:
+// no escape character ever lands in a plan.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "entry/entry.h"
+#include "entry/interview.h"
+#include "support.h"
+
+namespace {
+
+struct Entry {
+  const char *name;
+  void (*setup)();
+  void (*take)();
+};
+
+void at(int col, int row) {
+  text_col = static_cast<int16_t>(col);
+  text_row = static_cast<int16_t>(row);
+}
+
+}  // namespace
+
+TEST(FirstKey, AbandonsEveryEntry) {
+  const Entry entries[] = {
+      {"narrative", [] { at(6, 3); line_mode = 0; }, narrative_entry},
+      {"team member", [] { at(8, 4); line_mode = 1; }, team_member_entry},
+      {"profit", [] { at(40, 7); line_mode = 1; }, profit_year_entry},
+      {"fund source", [] { at(8, 7); funds_started = 1; line_mode = 1; }, fund_source_entry},
+  };
+  for (const char *key : {"{Esc}", "{Key 2960}", "{F1}{Enter}{Esc}"}) {
+    for (const Entry &e : entries) {
+      SCOPED_TRACE(std::string(e.name) + " " + key);
+      ScriptHarness h(key);
+      abort_requested = 0;
+      std::memset(work_text, 0, sizeof work_text);
+      e.setup();
+      e.take();
+      EXPECT_EQ(abort_requested, 1);
+      EXPECT_EQ(std::strchr(work_text, 0x1B), nullptr);
+      abort_requested = 0;
+      line_mode = 0;
+      funds_started = 0;
+    }
+  }
+}
