@@ -131,3 +131,16 @@ TEST(Scenario, UnknownScriptNameIsAUsageError) {
   EXPECT_NE(r.err.find("{Wiat 3}"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("line 2"), std::string::npos) << r.err;
 }
+
+TEST(Scenario, ClearsInTheScreenColourPair) {
+  // The erase command clears the page before it asks for the name.
+  for (bool mono : {false, true}) {
+    SCOPED_TRACE(mono);
+    std::vector<std::string> args;
+    if (mono) args.push_back("--mono");
+    RunResult r = run_planwork(to_menu + "4{Snap}{Enter}x8x", args);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.snaps.at(0).attr(0, 0), mono ? 0x0F : 0x1E);
+    EXPECT_EQ(r.snaps.at(0).attr(79, 24), mono ? 0x0F : 0x1E);
+  }
+}
