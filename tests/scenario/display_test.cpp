@@ -274,6 +274,28 @@ TEST(Display, TwoJobs) {
   EXPECT_EQ(s.row(23), std::string(80, ' '));
 }
 
+TEST(Display, SeventeenJobsOverTwoScreens) {
+  display_plan();
+  for (int i = 0; i < 17; ++i) {
+    store_text(plan.jobs[i].description, "Job " + std::to_string(i + 1));
+    plan.jobs[i].monthly_wage = static_cast<int16_t>(100 + i);
+    plan.jobs[i].number_required = 1;
+  }
+  std::vector<Snapshot> s = shown();
+  ASSERT_EQ(s.size(), 12u);
+  const Snapshot &first = s[9], &second = s[10];
+  EXPECT_EQ(first.text(1, 20, 6), "Job 16");
+  EXPECT_EQ(first.text(27, 23, 25), "Press Any Key To Continue");
+  EXPECT_FALSE(first.contains("Job 17"));
+  EXPECT_EQ(second.text(22, 2, 36), "Number Of Different Jobs - Continued");
+  EXPECT_EQ(second.attr(22, 2), 0x1F);
+  EXPECT_EQ(second.text(6, 3, 15), "Job Description");
+  EXPECT_EQ(second.text(1, 5, 6), "Job 17");
+  EXPECT_EQ(second.text(37, 5, 3), "116");
+  EXPECT_EQ(second.text(27, 8, 25), "Press Any Key To Continue");
+  EXPECT_FALSE(second.contains("Job 16"));
+}
+
 TEST(Display, SixAdvisorsOverTwoScreens) {
   display_plan();
   add_advisors(6);
