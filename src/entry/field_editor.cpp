@@ -79,7 +79,6 @@ char *field_editor(char *buffer, int size) {
     if (row >= 23 && row > start_row) {
       for (int r = start_row; r <= 22; ++r) con_blank(1, r, 76);
       row = start_row;
-      col = 2;
       echoed.clear();
     }
     move_cursor(col, row);

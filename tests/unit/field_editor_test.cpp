@@ -148,6 +148,7 @@ TEST_F(FieldEditor, WipesAtRow23AndKeepsTheText) {
   field_editor(buf, sizeof buf);
   EXPECT_STREQ(buf, "a b c");
   Snapshot s = current_page();
+  EXPECT_EQ(s.ch(2, 21), "c");  // the continued line's column
   EXPECT_EQ(s.row(20), std::string(80, '|'));  // above the field: untouched
   for (int r : {21, 22}) {
     SCOPED_TRACE(r);
@@ -156,6 +157,16 @@ TEST_F(FieldEditor, WipesAtRow23AndKeepsTheText) {
   }
   EXPECT_EQ(s.text(1, 21, 76), " c" + std::string(74, ' '));
   EXPECT_EQ(s.text(1, 22, 76), std::string(76, ' '));
+}
+
+// A line that runs on past column 79 into row 23 keeps its column on the
+// start row after the wipe.
+TEST_F(FieldEditor, WipeKeepsTheEchoColumn) {
+  run("abcdef{F10}", kBlock, 700, 75, 22);
+  EXPECT_EQ(stored(), "abcdef");
+  Snapshot s = current_page();
+  EXPECT_EQ(s.ch(0, 22), "f");
+  EXPECT_EQ(s.text(1, 22, 5), "     ");
 }
 
 TEST_F(FieldEditor, FieldOnTheHintRowStaysThere) {
