@@ -210,6 +210,22 @@ TEST(ContentsShow, LongListContinuesOnANewScreen) {
   EXPECT_EQ(r.snaps[1].text(1, 2, 8), "Item No.");
 }
 
+TEST(ContentsShow, EmptyTableShowsOnlyTheHeadings) {
+  PlanRecord p = sample_plan({});
+  std::memcpy(p.contents[2].included, "n", 2);  // deleted: not listed
+  p.contents[2].page = 6;
+  PlanDir pd(p);
+  RunResult r = pd.run("73" + kOpen + "{Snap}{Enter}{Snap}" + kExit);
+  ASSERT_EQ(r.status, 0) << r.err;
+  ASSERT_GE(r.snaps.size(), 2u);
+  const Snapshot &s = r.snaps[0];
+  EXPECT_EQ(s.text(31, 1, 17), "Table Of Contents");
+  EXPECT_EQ(s.text(15, 2, 7), "Subject");
+  for (int row = 3; row < 23; ++row) EXPECT_EQ(s.row(row), std::string(80, ' ')) << "row " << row;
+  EXPECT_EQ(s.text(27, 23, 25), "Press 'Enter' To Continue");
+  EXPECT_TRUE(r.snaps[1].contains(" BUSINESS PLAN MENU "));
+}
+
 TEST(ContentsChange, ModifyResolvesTheItemAgainstTheListShown) {
   PlanDir pd(sample_plan({{4, 3}, {9, 8}, {17, 12}}));
   std::string keys = "74" + kOpen + "1{Enter}" +
@@ -229,6 +245,16 @@ TEST(ContentsChange, ModifyResolvesTheItemAgainstTheListShown) {
   EXPECT_EQ(p.contents[9].page, 8);
   EXPECT_EQ(p.contents[17].page, 20);
   EXPECT_EQ(pd.bytes().compare(0, kContentsOffset, pd.written, 0, kContentsOffset), 0);
+}
+
+TEST(ContentsChange, ModifyStoresAPageOfZeroAsTyped) {
+  PlanDir pd(sample_plan({{4, 3}, {9, 8}}));
+  RunResult r = pd.run("74" + kOpen + "1{Enter}" "2{Enter}0{Enter}y" "y" + kSave + kExit);
+  ASSERT_EQ(r.status, 0) << r.err;
+  PlanRecord p = pd.plan();
+  EXPECT_EQ(included_of(p.contents[9]), "Y");
+  EXPECT_EQ(p.contents[9].page, 0);
+  EXPECT_EQ(p.contents[4].page, 3);
 }
 
 TEST(ContentsChange, ItemNumbersNotOnTheListAreAskedAgain) {
