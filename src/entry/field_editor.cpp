@@ -93,6 +93,8 @@ char *field_editor(char *buffer, int size) {
           col = echoed.back().first;
           row = echoed.back().second;
           echoed.pop_back();
+        } else if (col > 0) {  // typed before the wipe: one cell back on this row
+          --col;
         }
         echo_char(col, row, ' ');
         move_cursor(col, row);

@@ -257,7 +257,7 @@ TEST_F(FieldEditor, BackspaceAfterTheWipeStaysOnThePage) {
   run("a{Enter}b{Enter}cd{Backspace}{Backspace}{Backspace}{Backspace}{Snap}{F10}", kBlock, 700, 5, 21);
   EXPECT_EQ(stored(), "a ");
   Snapshot s = parse_dump(h->sp->snapshots().at(0)).at(0);
-  EXPECT_GE(s.cursor_col, 0);
+  EXPECT_EQ(s.cursor_col, 0);  // one cell back per key on the row, down to column 0
   EXPECT_EQ(s.cursor_row, 21);
 }
 
