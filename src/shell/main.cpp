@@ -1,5 +1,6 @@
 // planwork: a keyboard-driven business-plan writer for the terminal.
 #include <cstdio>
+#include <exception>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -137,6 +138,10 @@ int main(int argc, char **argv) {
       sp->finish();
     } catch (const ScriptExhausted &) {
       status = 3;
+    } catch (const std::exception &e) {
+      sp->finish();
+      std::fprintf(stderr, "planwork: %s\n", e.what());
+      status = 1;
     }
     if (dump != stdout) std::fclose(dump);
     return status;
@@ -158,8 +163,16 @@ int main(int argc, char **argv) {
     return 1;
   }
   platform = tp.get();
-  int status = run_program();
+  int status;
+  std::string failure;
+  try {
+    status = run_program();
+  } catch (const std::exception &e) {
+    failure = e.what();
+    status = 1;
+  }
   tp.reset();
   restore_terminal();
+  if (!failure.empty()) std::fprintf(stderr, "planwork: %s\n", failure.c_str());
   return status;
 }
