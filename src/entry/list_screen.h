@@ -58,3 +58,17 @@ int take_list(const ListScreen &s, Entry (&slots)[N], long count, bool (*take_en
   }
   return taken;
 }
+
+// The count box, then the list taken afresh, then its end mark: the entry
+// after the last one taken gets 0 in `end_mark` (the quantity, the monthly
+// wage), unless the list is full. False when abandoned with ESC.
+template <typename Entry, size_t N>
+bool take_counted_list(const ListScreen &s, Entry (&slots)[N], bool (*take_entry)(Entry &, int row),
+                       int16_t Entry::*end_mark) {
+  long count = 0;
+  if (!list_count(s, &count)) return false;
+  int taken = take_list(s, slots, count, take_entry);
+  if (taken < 0) return false;
+  if (taken < static_cast<int>(N)) slots[taken].*end_mark = 0;  // the list ends here
+  return true;
+}

@@ -90,21 +90,13 @@ bool job_entry(JobEntry &j, int row) {
 
 void equipment_step() {
   line_mode = 1;
-  long count = 0;
-  if (!list_count(equipment_screen, &count)) return;
-  int taken = take_list(equipment_screen, plan.equipment, count, equipment_item);
-  if (taken < 0) return;
-  if (taken < equipment_slots) plan.equipment[taken].quantity = 0;  // the list ends here
+  if (!take_counted_list(equipment_screen, plan.equipment, equipment_item, &EquipmentItem::quantity)) return;
   line_mode = 0;
 }
 
 void jobs_step() {
   line_mode = 1;
-  long count = 0;
-  if (!list_count(jobs_screen, &count)) return;
-  int taken = take_list(jobs_screen, plan.jobs, count, job_entry);
-  if (taken < 0) return;
-  if (taken < job_slots) plan.jobs[taken].monthly_wage = 0;  // the list ends here
+  if (!take_counted_list(jobs_screen, plan.jobs, job_entry, &JobEntry::monthly_wage)) return;
   line_mode = 0;
 }
 

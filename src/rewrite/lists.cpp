@@ -215,11 +215,7 @@ double read_decimal(int col, int row) {
 void rewrite_equipment() {
   line_mode = 1;
   hint_mode = 3;
-  long count = 0;
-  if (list_count(equipment_screen, &count)) {
-    int taken = take_list(equipment_screen, plan.equipment, count, equipment_item);
-    if (taken >= 0 && taken < equipment_slots) plan.equipment[taken].quantity = 0;
-  }
+  take_counted_list(equipment_screen, plan.equipment, equipment_item, &EquipmentItem::quantity);
   line_mode = 0;
   hint_mode = 0;
 }
@@ -227,11 +223,7 @@ void rewrite_equipment() {
 void rewrite_jobs() {
   hint_mode = 3;
   line_mode = 1;
-  long count = 0;
-  if (list_count(jobs_screen, &count)) {
-    int taken = take_list(jobs_screen, plan.jobs, count, job_entry);
-    if (taken >= 0 && taken < job_slots) plan.jobs[taken].monthly_wage = 0;
-  }
+  take_counted_list(jobs_screen, plan.jobs, job_entry, &JobEntry::monthly_wage);
   line_mode = 0;
   hint_mode = 0;
 }
