@@ -5,7 +5,7 @@
 #include "entry/entry.h"
 #include "output/printer_device.h"
 #include "screen/video.h"
-#include "shell/options.h"
+#include "shell/cli.h"
 #include "shell/shell.h"
 
 std::FILE *printer_stream = nullptr;

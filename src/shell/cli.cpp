@@ -1,25 +1,75 @@
+// The command line: the options, --help, and the table of subcommands.
 #include "shell/cli.h"
 
-#include <cerrno>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
-#include "output/pdf_printer.h"
-#include "output/plan_print.h"
-#include "output/printer.h"
-#include "plan/plan_files.h"
+#include "platform/sound.h"
+#include "screenfile/screenfile.h"
 #include "shell/json_commands.h"
-#include "shell/options.h"
+#include "shell/print_command.h"
 
 Options options;
 
+namespace {
+
+// A subcommand: `planwork NAME ARGS`, run without the terminal. argv[0] is
+// its name; it returns the exit status. `help` is its description in
+// --help, one line of text a line.
+struct Subcommand {
+  const char *name;
+  const char *args;
+  const char *help;
+  int (*run)(int argc, char **argv);
+};
+
+const Subcommand kSubcommands[] = {
+    {"print", "PLANFILE [--lines N] [--pdf OUT]",
+     "write the printed plan to standard output, exactly as\n"
+     "\"Print A Hard Copy\" prints it with N lines per page\n"
+     "(default 66); with --pdf, as a PDF in OUT (replaced)\n",
+     print_command},
+    {"export", "PLANFILE", "write the plan as JSON text to standard output\n", export_command},
+    {"import", "JSONFILE PLANFILE",
+     "write a plan file from JSON text (- = standard input);\n"
+     "a field that breaks the plan's rules is named and\n"
+     "nothing is written\n",
+     import_command},
+};
+
+// The column where the descriptions in --help begin.
+constexpr size_t kHelpColumn = 19;
+
+int usage_error(const std::string &msg) {
+  std::fprintf(stderr, "planwork: %s\nTry 'planwork --help'.\n", msg.c_str());
+  return 2;
+}
+
+int run_subcommand(int argc, char **argv) {
+  for (const Subcommand &c : kSubcommands)
+    if (std::strcmp(argv[0], c.name) == 0) return c.run(argc, argv);
+  std::fprintf(stderr, "planwork: unknown command '%s'\nTry 'planwork --help'.\n", argv[0]);
+  return 2;
+}
+
+// The folder the program itself lies in, where its screen files are sought.
+std::string exe_dir(const char *argv0) {
+  char buf[4096];
+  ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+  std::string path = n > 0 ? std::string(buf, static_cast<size_t>(n)) : std::string(argv0);
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? "." : path.substr(0, slash);
+}
+
+}  // namespace
+
 void print_help(std::FILE *out) {
+  std::fputs("Usage: planwork [OPTIONS]\n", out);
+  for (const Subcommand &c : kSubcommands) std::fprintf(out, "       planwork %s %s\n", c.name, c.args);
   std::fputs(
-      "Usage: planwork [OPTIONS]\n"
-      "       planwork print PLANFILE [--lines N] [--pdf OUT]\n"
-      "       planwork export PLANFILE\n"
-      "       planwork import JSONFILE PLANFILE\n"
       "A keyboard-driven business-plan writer for the terminal.\n"
       "\n"
       "Options:\n"
@@ -37,104 +87,66 @@ void print_help(std::FILE *out) {
       "  --help           show this help\n"
       "  --version        show the version\n"
       "\n"
-      "Commands:\n"
-      "  print PLANFILE [--lines N] [--pdf OUT]\n"
-      "                   write the printed plan to standard output, exactly as\n"
-      "                   \"Print A Hard Copy\" prints it with N lines per page\n"
-      "                   (default 66); with --pdf, as a PDF in OUT (replaced)\n"
-      "  export PLANFILE  write the plan as JSON text to standard output\n"
-      "  import JSONFILE PLANFILE\n"
-      "                   write a plan file from JSON text (- = standard input);\n"
-      "                   a field that breaks the plan's rules is named and\n"
-      "                   nothing is written\n"
+      "Commands:\n",
+      out);
+  for (const Subcommand &c : kSubcommands) {
+    std::string head = std::string("  ") + c.name + " " + c.args;
+    // A short head takes the first line of the description beside it.
+    head += head.size() + 2 <= kHelpColumn ? std::string(kHelpColumn - head.size(), ' ') : "\n" + std::string(kHelpColumn, ' ');
+    std::string text = head;
+    for (const char *p = c.help; *p; ++p) {
+      text += *p;
+      if (*p == '\n' && p[1]) text += std::string(kHelpColumn, ' ');
+    }
+    std::fputs(text.c_str(), out);
+  }
+  std::fputs(
       "\n"
       "Exit status: 0 after the menu's exit choice, 3 when a key script runs out,\n"
       "2 for a usage error, 1 for any other failure.\n",
       out);
 }
 
-namespace {
+int parse_command_line(int argc, char **argv) {
+  program_dir = exe_dir(argv[0]);
+  if (argc > 1 && argv[1][0] != '-') return run_subcommand(argc - 1, argv + 1);
 
-int print_usage_error(const std::string &msg) {
-  std::fprintf(stderr, "planwork print: %s\nUsage: planwork print PLANFILE [--lines N] [--pdf OUT]\n", msg.c_str());
-  return 2;
-}
-
-// The pages of the plan as a PDF in `out`, which they replace, laid out as
-// a PDF printer destination lays out a job.
-int print_to_pdf(const char *out) {
-  printer_stream = pdf_job_open(out);
-  if (!printer_stream) {
-    std::fprintf(stderr, "planwork print: cannot write the PDF '%s': its folder is missing or not writable\n", out);
-    return 1;
-  }
-  print_plan_pages();
-  errno = 0;
-  bool saved = pdf_job_close(printer_stream, page_lines - 2, PdfNaming::replace);
-  int err = errno;
-  printer_stream = nullptr;
-  if (!saved) {
-    std::fprintf(stderr, "planwork print: cannot write the PDF '%s': %s\n", out,
-                 err ? std::strerror(err) : "the PDF library failed");
-    return 1;
-  }
-  return 0;
-}
-
-// planwork print PLANFILE [--lines N] [--pdf OUT]: the pages of "Print A
-// Hard Copy" on standard output, or as a PDF in OUT, with no terminal and
-// no questions.
-int print_command(int argc, char **argv) {
-  const char *file = nullptr;
-  const char *pdf = nullptr;
-  long lines = 66;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
-    if (a == "--lines") {
-      if (i + 1 >= argc) return print_usage_error("--lines needs a number");
-      const char *v = argv[++i];
-      char *end = nullptr;
-      errno = 0;
-      lines = std::strtol(v, &end, 10);
-      if (*v == '\0' || *end != '\0' || errno != 0 || lines < 0 || lines > 9999)
-        return print_usage_error(std::string("--lines needs a number from 0 to 9999, not '") + v + "'");
-    } else if (a == "--pdf") {
-      if (i + 1 >= argc || argv[i + 1][0] == '\0') return print_usage_error("--pdf needs a file name");
-      pdf = argv[++i];
-    } else if (a.size() > 1 && a[0] == '-') {
-      return print_usage_error("unknown option '" + a + "'");
-    } else if (!file) {
-      file = argv[i];
+    const char *v = i + 1 < argc ? argv[i + 1] : nullptr;  // the option's value, if it takes one
+    if (a == "--help" || a == "-h") {
+      print_help(stdout);
+      return 0;
+    } else if (a == "--version") {
+      std::printf("planwork %s\n", PLANWORK_VERSION);
+      return 0;
+    } else if (a == "--script") {
+      if (!v) return usage_error("--script needs a file (or - for standard input)");
+      options.script = v;
+      options.scripted = true;
+      ++i;
+    } else if (a == "--dump") {
+      if (!v) return usage_error("--dump needs a file");
+      options.dump = v;
+      ++i;
+    } else if (a == "--printer") {
+      if (!v) return usage_error("--printer needs a destination");
+      options.printer = v;
+      ++i;
+    } else if (a == "--sound") {
+      if (!v) return usage_error("--sound needs a mode");
+      if (!parse_sound_mode(v))
+        return usage_error(std::string("unknown sound mode '") + v + "' (auto, speaker, bell, off or wav:FILE)");
+      options.sound = v;
+      ++i;
+    } else if (a == "--mono") {
+      options.mono = true;
     } else {
-      return print_usage_error("one plan file only");
+      return usage_error("unknown option '" + a + "'");
     }
   }
-  if (!file) return print_usage_error("a plan file is needed");
-  errno = 0;
-  if (!open_plan_from(file)) {
-    int err = errno;
-    std::fprintf(stderr, "planwork print: cannot read plan file '%s'%s%s\n", file, err ? ": " : "",
-                 err ? std::strerror(err) : "");
-    return 1;
-  }
-  page_lines = static_cast<int16_t>(lines + 2);
-  if (pdf) return print_to_pdf(pdf);
-  printer_stream = stdout;
-  print_plan_pages();
-  printer_stream = nullptr;
-  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-    std::fprintf(stderr, "planwork print: cannot write the printout: %s\n", std::strerror(errno));
-    return 1;
-  }
-  return 0;
-}
-
-}  // namespace
-
-int run_subcommand(int argc, char **argv) {
-  if (std::strcmp(argv[0], "print") == 0) return print_command(argc, argv);
-  if (std::strcmp(argv[0], "export") == 0) return export_command(argc, argv);
-  if (std::strcmp(argv[0], "import") == 0) return import_command(argc, argv);
-  std::fprintf(stderr, "planwork: unknown command '%s'\nTry 'planwork --help'.\n", argv[0]);
-  return 2;
+  if (options.dump && !options.scripted) return usage_error("--dump works only with --script");
+  const char *no_color = std::getenv("NO_COLOR");
+  if (no_color && *no_color) options.mono = true;
+  return run_the_program;
 }

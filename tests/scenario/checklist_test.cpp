@@ -12,7 +12,7 @@
 #include "output/lender.h"
 #include "output/printer.h"
 #include "plan/plan_record.h"
-#include "shell/options.h"
+#include "shell/cli.h"
 #include "support.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "contents/contents.h"
 #include "plan/plan_record.h"
-#include "shell/options.h"
+#include "shell/cli.h"
 #include "support.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "entry/entry.h"
 #include "output/printer.h"
 #include "output/printer_device.h"
-#include "shell/options.h"
+#include "shell/cli.h"
 #include "support.h"
 
 namespace {
