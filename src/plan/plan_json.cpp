@@ -10,6 +10,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "plan/plan_record.h"
 #include "platform/cp437.h"
@@ -429,6 +430,98 @@ void take_contents(const Json &value, PlanRecord &out) {
 
 const Json kNoEntries = Json::array();
 
+// Reads JSON text into a document, as Json::parse does, but stops at what
+// the plain parser lets by: a key given twice in one object (the parser
+// would keep the last) and a number too large for a double (the parser
+// throws). Both are refusals naming where they stand.
+class Reader final : public nlohmann::json_sax<Json> {
+ public:
+  Json document;
+  std::string refusal;    // the field at fault, when reading stopped at one
+  std::string malformed;  // what is wrong with the text, when it is not JSON
+
+  bool null() override { return put(nullptr); }
+  bool boolean(bool v) override { return put(v); }
+  bool number_integer(number_integer_t v) override { return put(v); }
+  bool number_unsigned(number_unsigned_t v) override { return put(v); }
+  bool number_float(number_float_t v, const string_t &) override { return put(v); }
+  bool string(string_t &v) override { return put(std::move(v)); }
+  bool binary(binary_t &v) override { return put(Json::binary(std::move(v))); }
+  bool start_object(std::size_t) override { return open(Json::object()); }
+  bool start_array(std::size_t) override { return open(Json::array()); }
+  bool end_object() override { return close(); }
+  bool end_array() override { return close(); }
+
+  bool key(string_t &k) override {
+    Open &o = open_.back();
+    if (o.value->contains(k)) {
+      o.key = k;
+      refusal = next_where() + ": given twice";
+      return false;
+    }
+    o.key = std::move(k);
+    return true;
+  }
+
+  bool parse_error(std::size_t, const std::string &, const nlohmann::detail::exception &e) override {
+    if (e.id == 406) {  // a number that overflows a double
+      std::string where = next_where();
+      refusal = (where.empty() ? std::string("the JSON text") : where) + ": a number too large to read";
+      return false;
+    }
+    std::string what = e.what();
+    size_t bracket = what.find("] ");
+    malformed = "malformed JSON: " + (bracket == std::string::npos ? what : what.substr(bracket + 2));
+    return false;
+  }
+
+ private:
+  struct Open {
+    Json *value;
+    std::string where;  // the name of the object or list, as refusals give it
+    std::string key;    // in an object: the key of the member being read
+  };
+  std::vector<Open> open_;
+
+  // The name of the value the text gives next: "team[2].name".
+  std::string next_where() const {
+    if (open_.empty()) return "";
+    const Open &o = open_.back();
+    if (o.value->is_array()) return o.where + "[" + std::to_string(o.value->size()) + "]";
+    return o.where.empty() ? o.key : o.where + "." + o.key;
+  }
+
+  Json *place(Json v) {
+    if (open_.empty()) {
+      document = std::move(v);
+      return &document;
+    }
+    Open &o = open_.back();
+    if (o.value->is_array()) {
+      o.value->push_back(std::move(v));
+      return &o.value->back();
+    }
+    return &((*o.value)[o.key] = std::move(v));
+  }
+
+  bool put(Json v) {
+    place(std::move(v));
+    return true;
+  }
+
+  bool open(Json v) {
+    std::string where = next_where();
+    Json *p = place(std::move(v));
+    open_.push_back({p, std::move(where), {}});
+    return true;
+  }
+
+  bool close() {
+    open_.pop_back();
+    return true;
+  }
+};
+
 void take_plan(const Json &doc, PlanRecord &out) {
   if (!doc.is_object()) throw Refused{"the JSON text is not an object holding a plan's fields"};
   const char *keys[std::size(kPlanFields)];
@@ -486,14 +579,13 @@ std::string plan_to_json() {
 
 bool plan_from_json(std::string_view text, std::string &refusal) {
   PlanRecord read{};
-  try {
-    Json doc = Json::parse(text.begin(), text.end());
-    take_plan(doc, read);
-  } catch (const Json::parse_error &e) {
-    std::string what = e.what();
-    size_t bracket = what.find("] ");
-    refusal = "malformed JSON: " + (bracket == std::string::npos ? what : what.substr(bracket + 2));
+  Reader reader;
+  if (!Json::sax_parse(text.begin(), text.end(), &reader)) {
+    refusal = reader.refusal.empty() ? reader.malformed : reader.refusal;
     return false;
+  }
+  try {
+    take_plan(reader.document, read);
   } catch (const Refused &r) {
     refusal = r.message;
     return false;

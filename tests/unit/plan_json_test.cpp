@@ -313,3 +313,42 @@ TEST(PlanJsonImport, MalformedText) {
     EXPECT_EQ(std::memcmp(&plan, &before, sizeof plan), 0);
   }
 }
+
+// Texts the plain JSON parser would throw on or read silently wrong: numbers
+// beyond a double, and keys given twice. Each is a refusal naming the field.
+TEST(PlanJsonImport, NumbersBeyondReachAndKeysGivenTwice) {
+  const std::string digits310(310, '9');
+  struct Case {
+    std::string text, message;
+  } cases[] = {
+      {R"({"structure": 1e400})", "structure: a number too large to read"},
+      {R"({"structure": -1e309})", "structure: a number too large to read"},
+      {"{\"structure\": " + digits310 + "}", "structure: a number too large to read"},
+      {"{\"structure\": -" + digits310 + "}", "structure: a number too large to read"},
+      {R"({"equipment": [{"quantity": 1, "unit_price": 1e999}]})", "equipment[0].unit_price: a number too large to read"},
+      {R"({"equipment": [{"quantity": 1, "unit_price": 2}, {"quantity": 1e400}]})",
+       "equipment[1].quantity: a number too large to read"},
+      {R"({"contents": [{"subject": "Business Purpose", "page": [1, 2, 1e400]}]})",
+       "contents[0].page[2]: a number too large to read"},
+      {"1e400", "the JSON text: a number too large to read"},
+      {R"({"business_name": "A", "business_name": "B"})", "business_name: given twice"},
+      {R"({"team": [{"name": "A", "slot": 0, "name": "B"}]})", "team[0].name: given twice"},
+      {R"({"jobs": [], "mission": "m", "jobs": []})", "jobs: given twice"},
+  };
+  PlanRecord before = json_rich_plan();
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.text.substr(0, 80));
+    std::string refusal;
+    EXPECT_FALSE(import_text(c.text, refusal));
+    EXPECT_EQ(refusal, c.message);
+    EXPECT_EQ(std::memcmp(&plan, &before, sizeof plan), 0);
+  }
+  // Numbers that underflow to zero, and the same key in different objects, are fine.
+  std::string refusal;
+  EXPECT_TRUE(import_text(R"({"team": [{"name": "A"}, {"name": "B"}],
+                              "equipment": [{"quantity": 1, "unit_price": 1e-400}]})",
+                          refusal))
+      << refusal;
+  EXPECT_EQ(plan.equipment[0].unit_price, 0.0f);
+  EXPECT_STREQ(plan.team[1].name, "B");
+}
