@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "output/pdf_library.h"
 #include "output/pdf_printer.h"
 #include "output/plan_print.h"
 #include "output/printer.h"
@@ -34,7 +35,9 @@ int print_to_pdf(const char *out) {
   printer_stream = nullptr;
   if (!saved) {
     std::fprintf(stderr, "planwork print: cannot write the PDF '%s': %s\n", out,
-                 err ? std::strerror(err) : "the PDF library failed");
+                 err                                  ? std::strerror(err)
+                 : !pdf_library_missing().empty() ? pdf_library_missing().c_str()
+                                                  : "the PDF library failed");
     return 1;
   }
   return 0;
