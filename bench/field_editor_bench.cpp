@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "entry/entry.h"
+#include "entry/field_editor.h"
 #include "plan/plan_files.h"
 #include "platform/files.h"
 #include "platform/pc.h"

@@ -2,8 +2,8 @@
 #include <string>
 
 #include "contents/contents.h"
-#include "entry/entry.h"
-#include "plan/plan_files.h"
+#include "entry/field_editor.h"
+#include "plan/plan_dialogs.h"
 #include "plan/plan_record.h"
 #include "screen/video.h"
 #include "shell/shell.h"

@@ -1,19 +1,16 @@
+// The field editor, the console's line input and the single-line field taken into the plan.
+#include "entry/field_editor.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
-#include "entry/entry.h"
+#include "plan/plan_record.h"
 #include "platform/pc.h"
 #include "screen/video.h"
 
-int16_t line_mode = 0, hint_mode = 0, quiet_mode = 0, abort_requested = 0, rewrite_mode = 0, keep_screen = 0;
-int16_t text_row = 0, text_col = 0, field_size = 700, entry_screen = 0, help_screen = 0;
-int16_t rewrite_start_row = 0, rewrite_start_col = 0;
+int16_t line_mode = 0, hint_mode = 0, quiet_mode = 0, abort_requested = 0;
 char entry_buffer[700];
-char work_text[700];
-char old_text[700];
-char amount_text[10];
-char formatted_amount[8];
 
 namespace {
 
@@ -140,6 +137,16 @@ char *field_editor(char *buffer, int size) {
   }
   buffer[n] = '\0';
   return buffer;
+}
+
+bool take_field(int col, int row, char *field, size_t field_bytes, int size) {
+  char typed[128];
+  if (size > static_cast<int>(sizeof typed)) size = sizeof typed;
+  move_cursor(col, row);
+  field_editor(typed, size);
+  if (abort_requested) return false;
+  store_text(field, field_bytes, field_text(typed, size));
+  return true;
 }
 
 char *long_line_entry() { return field_editor(entry_buffer, 700); }

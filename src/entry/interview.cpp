@@ -2,8 +2,11 @@
 // narrative steps.
 #include <cstring>
 
-#include "entry/entry.h"
+#include "entry/field_editor.h"
 #include "entry/interview.h"
+#include "entry/narrative_entry.h"
+#include "entry/team_profit_funds.h"
+#include "entry/text_format.h"
 #include "plan/plan_record.h"
 #include "screen/menu.h"
 #include "screen/video.h"
@@ -73,16 +76,6 @@ void end_interview() {
 }
 
 }  // namespace
-
-bool take_field(int col, int row, char *field, size_t field_bytes, int size) {
-  char typed[128];
-  if (size > static_cast<int>(sizeof typed)) size = sizeof typed;
-  move_cursor(col, row);
-  field_editor(typed, size);
-  if (abort_requested) return false;
-  store_text(field, field_bytes, field_text(typed, size));
-  return true;
-}
 
 void company_step() {
   line_mode = 1;

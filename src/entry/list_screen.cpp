@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "entry/entry.h"
+#include "entry/field_editor.h"
 #include "plan/plan_record.h"
 #include "screen/video.h"
 #include "shell/shell.h"

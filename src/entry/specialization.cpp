@@ -1,5 +1,5 @@
 // The " FIELDS OF SPECIALIZATION " menu of the advisors.
-#include "entry/interview.h"
+#include "entry/specialization.h"
 #include "screen/menu.h"
 
 namespace {

@@ -4,8 +4,11 @@
 #include <cstring>
 #include <string>
 
-#include "entry/entry.h"
+#include "entry/field_editor.h"
 #include "entry/interview.h"
+#include "entry/narrative_entry.h"
+#include "entry/team_profit_funds.h"
+#include "entry/text_format.h"
 #include "plan/plan_record.h"
 #include "platform/pc.h"
 #include "screen/video.h"

@@ -3,11 +3,12 @@
 #include <cstdio>
 #include <string_view>
 
-#include "entry/entry.h"
+#include "entry/field_editor.h"
+#include "entry/text_format.h"
 #include "output/narrative.h"
 #include "output/plan_print.h"
 #include "output/printer.h"
-#include "plan/plan_files.h"
+#include "plan/plan_dialogs.h"
 #include "plan/plan_record.h"
 #include "screen/menu.h"
 #include "screen/video.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "entry/entry.h"
+#include "entry/text_format.h"
 #include "output/narrative.h"
 #include "output/printer.h"
 #include "shell/shell.h"

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "entry/entry.h"
+#include "entry/field_editor.h"
 #include "output/printer_device.h"
 #include "screen/video.h"
 #include "shell/cli.h"

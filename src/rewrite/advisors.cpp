@@ -1,9 +1,9 @@
 #include <cstring>
 #include <string>
 
-#include "entry/entry.h"
-#include "entry/interview.h"
+#include "entry/field_editor.h"
 #include "entry/list_screen.h"
+#include "entry/specialization.h"
 #include "rewrite/rewrite.h"
 #include "screen/menu.h"
 #include "screen/video.h"

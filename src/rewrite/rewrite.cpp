@@ -2,9 +2,11 @@
 
 #include <cstring>
 
-#include "entry/entry.h"
+#include "entry/field_editor.h"
+#include "entry/narrative_entry.h"
+#include "entry/text_format.h"
+#include "plan/plan_dialogs.h"
 #include "platform/pc.h"
-#include "plan/plan_files.h"
 #include "screen/menu.h"
 #include "screen/video.h"
 #include "screenfile/screenfile.h"

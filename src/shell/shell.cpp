@@ -1,13 +1,13 @@
 #include "shell/shell.h"
 
 #include "contents/contents.h"
+#include "entry/field_editor.h"
 #include "entry/interview.h"
 #include "help/help.h"
 #include "output/display.h"
 #include "output/lender.h"
-#include "plan/plan_files.h"
+#include "plan/plan_dialogs.h"
 #include "rewrite/rewrite.h"
-#include "entry/entry.h"
 #include "screen/menu.h"
 #include "screen/video.h"
 

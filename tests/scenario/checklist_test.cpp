@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "entry/entry.h"
+#include "entry/field_editor.h"
 #include "output/lender.h"
 #include "output/printer.h"
 #include "plan/plan_record.h"

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "entry/entry.h"
 #include "output/display.h"
 #include "plan/plan_record.h"
 #include "support.h"

@@ -12,7 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "entry/entry.h"
+#include "entry/field_editor.h"
+#include "plan/plan_dialogs.h"
 #include "plan/plan_files.h"
 #include "plan/plan_record.h"
 #include "platform/files.h"

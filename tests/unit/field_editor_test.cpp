@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "entry/entry.h"
+#include "entry/field_editor.h"
 #include "platform/pc.h"
 #include "screen/video.h"
 #include "support.h"

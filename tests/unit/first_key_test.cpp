@@ -4,8 +4,10 @@
 
 #include <cstring>
 
-#include "entry/entry.h"
-#include "entry/interview.h"
+#include "entry/field_editor.h"
+#include "entry/narrative_entry.h"
+#include "entry/team_profit_funds.h"
+#include "entry/text_format.h"
 #include "support.h"
 
 namespace {

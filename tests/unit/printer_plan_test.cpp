@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "entry/entry.h"
+#include "entry/text_format.h"
 #include "output/plan_print.h"
 #include "output/printer.h"
 #include "plan/plan_record.h"

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "entry/entry.h"
+#include "entry/field_editor.h"
 #include "output/printer.h"
 #include "output/printer_device.h"
 #include "shell/cli.h"

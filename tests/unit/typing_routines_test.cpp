@@ -5,7 +5,9 @@
 #include <cstring>
 #include <string>
 
-#include "entry/entry.h"
+#include "entry/field_editor.h"
+#include "entry/narrative_entry.h"
+#include "entry/text_format.h"
 #include "screen/video.h"
 #include "support.h"
 

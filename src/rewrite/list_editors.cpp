@@ -1,11 +1,14 @@
+// The list editors of the rewrite: the team, the profits, the funds, the equipment and the jobs typed afresh.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
-#include "entry/entry.h"
-#include "entry/interview.h"
+#include "entry/field_editor.h"
 #include "entry/list_screen.h"
+#include "entry/narrative_entry.h"
+#include "entry/team_profit_funds.h"
+#include "entry/text_format.h"
 #include "rewrite/rewrite.h"
 #include "screen/video.h"
 #include "screenfile/screenfile.h"

@@ -5,10 +5,12 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "entry/entry.h"
+#include "entry/field_editor.h"
 #include "entry/interview.h"
 #include "entry/list_screen.h"
-#include "plan/plan_files.h"
+#include "entry/specialization.h"
+#include "entry/text_format.h"
+#include "plan/plan_dialogs.h"
 #include "plan/plan_record.h"
 #include "screen/video.h"
 #include "shell/shell.h"

@@ -1,0 +1,41 @@
+// The field editor and the console's line input, and the flags that steer
+// them. Callers set the flags for their entry and put them back to 0 when it
+// is over.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+extern int16_t line_mode;        // 1: single line, Enter ends; 0: text block, F10 ends
+extern int16_t hint_mode;        // 0: standard hint on row 23; 1: blank 35 cells at column 24; 3: none
+extern int16_t quiet_mode;       // 1: no ESC hint and no counters
+extern int16_t abort_requested;  // set by ESC or back-quote, and by failed plan-file dialogs
+
+inline constexpr size_t text_block_size = 700;
+extern char entry_buffer[700];  // the long field of long_line_entry and the narratives
+
+// Reads one field of `size` bytes at the cursor: at most size - 2 characters
+// and a terminator. On ESC or back-quote sets abort_requested and returns
+// without a terminator.
+char *field_editor(char *buffer, int size);
+// field_editor(entry_buffer, 700) at the cursor; returns entry_buffer.
+char *long_line_entry();
+// Takes a single-line field with the field editor (`size` bytes: at most
+// size - 2 characters) at (col, row) and stores it in `field`, never past its
+// `field_bytes`. On ESC returns false and the field keeps what it held.
+bool take_field(int col, int row, char *field, size_t field_bytes, int size);
+template <size_t N>
+bool take_field(int col, int row, char (&field)[N], int size) {
+  return take_field(col, row, field, N, size);
+}
+// The console's line input: echo at the cursor, Backspace edits, Enter ends;
+// stores at most `max` characters and a terminator (buffer holds max + 1).
+void line_input(char *buffer, size_t max);
+// True for the keys that abandon an entry: ESC and the back-quote key.
+// They abandon it as its first key too, so no escape character ever
+// lands in a plan.
+inline bool key_abandons(uint16_t key) { return (key >> 8) == 1 || (key >> 8) == 41; }
+// True for "Y" or "y".
+inline bool is_yes(int ch) { return ch == 'Y' || ch == 'y'; }
+// The decimal number at the start of a text, as the C library reads it
+// (blanks and a sign allowed, 0 when there is none).
+long text_to_number(const char *text);
