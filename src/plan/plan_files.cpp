@@ -87,8 +87,29 @@ bool open_plan_from(const std::string &path) {
   return ok;
 }
 
-int save_plan_to(const std::string &path) {
-  // A plan saved over an older one keeps that file's permissions.
+int save_plan_to(const std::string &path) { return save_bytes_to(path, &plan, plan_image_size); }
+
+bool read_whole_file(const std::string &path, std::string &out) {
+  out.clear();
+  int fd = file_ops.open(path.c_str(), O_RDONLY | O_CLOEXEC, 0);
+  if (fd < 0) return false;
+  char buf[65536];
+  bool ok = true;
+  for (;;) {
+    ssize_t n = file_ops.read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) ok = false;
+    if (n <= 0) break;
+    out.append(buf, static_cast<size_t>(n));
+  }
+  int err = errno;
+  file_ops.close(fd);
+  errno = ok ? 0 : err;
+  return ok;
+}
+
+int save_bytes_to(const std::string &path, const void *bytes, size_t n) {
+  // A file saved over an older one keeps that file's permissions.
   mode_t mode = 0666;
   struct stat old;
   if (stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) mode = old.st_mode & 07777;
@@ -96,7 +117,7 @@ int save_plan_to(const std::string &path) {
   std::string temporary;
   int fd = create_temporary(directory_of(path), mode, temporary);
   if (fd < 0) return save_not_created;
-  bool ok = write_all(fd, reinterpret_cast<const char *>(&plan), plan_image_size) && file_ops.fsync(fd) == 0;
+  bool ok = write_all(fd, static_cast<const char *>(bytes), n) && file_ops.fsync(fd) == 0;
   if (file_ops.close(fd) != 0) ok = false;
   if (ok && file_ops.rename(temporary.c_str(), path.c_str()) != 0) ok = false;
   if (ok) return save_done;

@@ -14,6 +14,12 @@ inline constexpr int save_not_written = 2;  // a write, fsync, close or rename f
 // new file beside `path`, is synced and renamed over it, so a failed save
 // leaves the file at `path` exactly as it was and no temporary file behind.
 int save_plan_to(const std::string &path);
+// The same safe save for any bytes (the companion file goes through it).
+int save_bytes_to(const std::string &path, const void *bytes, size_t n);
+// The whole of the file at `path` through the plan files' calls. False when
+// it cannot be opened or read (errno says why); `out` then holds no more
+// than was read.
+bool read_whole_file(const std::string &path, std::string &out);
 // Reads the plan file at `path` into the image (as plan_from_bytes). False
 // when it cannot be opened or read; the image is then unchanged.
 bool open_plan_from(const std::string &path);

@@ -36,17 +36,21 @@ bool slot_empty(const char *first) {
   return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
-int equipment_in_use() {
+int equipment_in_use(const PlanRecord &p) {
   int n = 0;
-  while (n < equipment_slots && plan.equipment[n].quantity > 0) ++n;
+  while (n < equipment_slots && p.equipment[n].quantity > 0) ++n;
   return n;
 }
 
-int jobs_in_use() {
+int jobs_in_use(const PlanRecord &p) {
   int n = 0;
-  while (n < job_slots && plan.jobs[n].monthly_wage > 0) ++n;
+  while (n < job_slots && p.jobs[n].monthly_wage > 0) ++n;
   return n;
 }
+
+int equipment_in_use() { return equipment_in_use(plan); }
+
+int jobs_in_use() { return jobs_in_use(plan); }
 
 int advisors_in_use() {
   int n = plan.advisor_count;

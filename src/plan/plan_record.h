@@ -145,6 +145,9 @@ bool slot_empty(const char *first);
 int equipment_in_use();
 // Entries of the jobs list: from 0 to the first monthly wage of 0 or less.
 int jobs_in_use();
+// The same rules for any plan image.
+int equipment_in_use(const PlanRecord &p);
+int jobs_in_use(const PlanRecord &p);
 // Advisors in use: advisor_count, never outside 0..20.
 int advisors_in_use();
 // A table-of-contents entry is included when its flag starts with Y or y.

@@ -1,0 +1,28 @@
+// The companion file's text: JSON read exactly into the assumptions, and
+// the assumptions written back. Pure: strings in, strings out.
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "finance/finance.h"
+#include "plan/plan_record.h"
+
+// Reads companion text. `default_year`/`default_month` are the start used
+// when the text names none (the month after today). On a refusal returns
+// false and sets `error` to one line naming the field and the rule, e.g.
+// "revenue[0].months[3]: money has at most two decimals"; `out` is then
+// unspecified. Slots are not checked here (see companion_problem).
+bool parse_companion(std::string_view text, int default_year, int default_month, Assumptions &out,
+                     std::string &error);
+// parse_companion, then companion_problem against `plan`.
+bool parse_companion(std::string_view text, const PlanRecord &plan, int default_year, int default_month,
+                     Assumptions &out, std::string &error);
+
+// The first slot that does not name a used entry of the plan's lists (jobs,
+// equipment, funds) as one line, or "" when all do.
+std::string companion_problem(const Assumptions &a, const PlanRecord &plan);
+
+// The companion text of `a`: UTF-8 JSON, keys in the file's order, money
+// with two decimals, fractions with up to six. parse_companion reads it
+// back to the same assumptions.
+std::string companion_text(const Assumptions &a);

@@ -1,0 +1,103 @@
+// The forecast computed from the assumptions and the plan's jobs and
+// equipment lists: 36 months of each statement, the three years, the
+// ratios, each loan's schedule, and sources and uses. Pure: no screen, no
+// files; recomputing it is cheap enough to do on every key.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "finance/finance.h"
+#include "plan/plan_record.h"
+
+// The lines of each statement, in the report's order.
+enum PnlLine {
+  pnl_revenue, pnl_direct_costs, pnl_gross_margin, pnl_payroll, pnl_expenses, pnl_ebitda,
+  pnl_depreciation, pnl_interest, pnl_pretax, pnl_tax, pnl_net_income, pnl_lines
+};
+enum CashLine {
+  cash_net_income, cash_depreciation, cash_change_receivables, cash_change_inventory,
+  cash_change_payables, cash_operating_cash, cash_capital_purchases, cash_investing_cash,
+  cash_loan_proceeds, cash_principal_repaid, cash_equity_in, cash_financing_cash,
+  cash_net_cash_flow, cash_ending_cash, cash_lines
+};
+enum BalanceLine {
+  bal_cash, bal_receivables, bal_inventory, bal_fixed_assets, bal_accumulated_depreciation,
+  bal_total_assets, bal_payables, bal_loan_balance, bal_total_liabilities, bal_paid_in_capital,
+  bal_retained_earnings, bal_total_equity, bal_lines
+};
+// The report's names of the lines ("revenue", "direct_costs", ...).
+extern const char *const PnlLineCodes[pnl_lines];
+extern const char *const CashLineCodes[cash_lines];
+extern const char *const BalanceLineCodes[bal_lines];
+// Their names for people ("Revenue", "Direct costs", ...).
+extern const char *const PnlLineTitles[pnl_lines];
+extern const char *const CashLineTitles[cash_lines];
+extern const char *const BalanceLineTitles[bal_lines];
+
+// One payment of a loan.
+struct LoanPayment {
+  int month = 0;  // forecast month, 2.. (past 36 when the term runs past)
+  Cents payment = 0;
+  Cents interest = 0;
+  Cents principal = 0;
+  Cents balance = 0;  // after the payment
+};
+
+struct LoanSchedule {
+  std::string name;
+  int proceeds_month = 1;  // 1..36
+  Cents principal = 0;
+  Cents payment = 0;  // the amortizing payment
+  std::vector<LoanPayment> schedule;  // first payment to last
+};
+
+// A year of a loan's schedule within the forecast.
+struct LoanYear {
+  Cents payments = 0, interest = 0, principal = 0;
+  Cents ending_balance = 0;  // at the end of the year (after proceeds and payments)
+};
+
+struct Forecast {
+  // [line][month - 1], months 1..36.
+  Cents pnl[pnl_lines][forecast_months];
+  Cents cash_flow[cash_lines][forecast_months];
+  Cents balance[bal_lines][forecast_months];
+  // [line][year - 1]: flows the sum of the months, balances (and ending cash) the last month's.
+  Cents pnl_years[pnl_lines][forecast_years];
+  Cents cash_flow_years[cash_lines][forecast_years];
+  Cents balance_years[bal_lines][forecast_years];
+
+  // Ratios. dscr in hundredths (135 is 1.35); none when nothing is paid on debt.
+  std::optional<int64_t> dscr[forecast_years];
+  std::optional<Cents> break_even_monthly_revenue;
+  Cents lowest_cash = 0;
+  int lowest_cash_month = 1;  // 1..36, the first month it occurs
+
+  std::vector<LoanSchedule> loans;         // in the order of the assumptions
+
+  // Sources and uses.
+  Cents sources_loans = 0, sources_equity = 0, sources_total = 0;
+  Cents uses_capital = 0, uses_working_capital = 0, uses_total = 0;
+};
+
+// Computes the whole forecast. Slots naming unused plan entries are skipped
+// (companion_problem reports them).
+void compute_forecast(const Assumptions &a, const PlanRecord &plan, Forecast &out);
+Forecast compute_forecast(const Assumptions &a, const PlanRecord &plan);
+
+// Year 1..3 of a loan's schedule (payments, interest and principal paid in
+// the year, balance at its end).
+LoanYear loan_year(const LoanSchedule &loan, int year);
+
+// The amortizing payment of a loan (round(P r / (1 - (1 + r)^-k))).
+Cents amortizing_payment(Cents principal, Millionths annual_rate, int months);
+
+// round(num / den), halves away from zero; den != 0.
+int64_t round_div(__int128 num, __int128 den);
+// round(cents × fraction)
+Cents apply_fraction(Cents c, Millionths f);
+
+// The cost of an equipment entry, round(quantity × unit price), in cents.
+Cents equipment_cost(const EquipmentItem &e);

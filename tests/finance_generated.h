@@ -1,0 +1,68 @@
+// Generated assumptions and plan lists for the finance tests and benchmarks:
+// every value inside the companion file's ranges.
+#pragma once
+#include <cstring>
+#include <random>
+
+#include "finance/finance.h"
+#include "plan/plan_record.h"
+
+inline Assumptions generated_assumptions(std::mt19937 &rng, PlanRecord &plan) {
+  auto pick = [&](int64_t lo, int64_t hi) { return std::uniform_int_distribution<int64_t>(lo, hi)(rng); };
+  std::memset(&plan, 0, sizeof plan);
+  int jobs = static_cast<int>(pick(0, job_slots));
+  for (int j = 0; j < jobs; ++j) {
+    plan.jobs[j].monthly_wage = static_cast<int16_t>(pick(1, 32767));
+    plan.jobs[j].number_required = static_cast<int16_t>(pick(-2, 40));
+  }
+  int items = static_cast<int>(pick(0, 40));
+  for (int i = 0; i < items; ++i) {
+    plan.equipment[i].quantity = static_cast<int16_t>(pick(1, 500));
+    plan.equipment[i].unit_price = static_cast<float>(pick(0, 5'000'000)) / 64.0f;
+  }
+  for (int s = 0; s < fund_slots; ++s) std::memcpy(plan.funds[s].source, pick(0, 1) ? "Bank" : " ", 5);
+
+  Assumptions a;
+  a.start_year = static_cast<int>(pick(1990, 2090));
+  a.start_month = static_cast<int>(pick(1, 12));
+  a.start_given = pick(0, 1);
+  Cents *opening[] = {&a.opening.cash, &a.opening.receivables, &a.opening.inventory, &a.opening.fixed_assets,
+                      &a.opening.accumulated_depreciation, &a.opening.payables, &a.opening.other_debt};
+  for (Cents *c : opening) *c = pick(0, 3) ? pick(0, 50'000'000) : 0;
+  for (int n = static_cast<int>(pick(0, 6)); n > 0; --n) {
+    RevenueStream s;
+    s.name = "Stream " + std::to_string(n);
+    for (Cents &m : s.months) m = pick(0, 10'000'000);
+    s.growth[0] = pick(-1'000'000, 2'000'000);
+    s.growth[1] = pick(-300'000, 1'000'000);
+    s.direct_cost = pick(0, 1'000'000);
+    a.revenue.push_back(s);
+  }
+  a.payroll.burden = pick(0, 500'000);
+  for (int j = 0; j < jobs; ++j)
+    if (pick(0, 1)) a.payroll.jobs.push_back({j, static_cast<int>(pick(1, 36))});
+  for (int n = static_cast<int>(pick(0, 8)); n > 0; --n)
+    a.expenses.push_back({"Expense", pick(0, 2'000'000), pick(-1'000'000, 1'000'000)});
+  a.capital.month = static_cast<int>(pick(1, 36));
+  a.capital.life_years = static_cast<int>(pick(1, 40));
+  for (int i = 0; i < items; ++i)
+    if (pick(0, 2) == 0)
+      a.capital.items.push_back({i, static_cast<int>(pick(0, 36)), static_cast<int>(pick(0, 3) ? pick(1, 5) : 0)});
+  for (int n = static_cast<int>(pick(0, 4)); n > 0; --n) {
+    Loan l;
+    l.name = "Loan";
+    l.program = static_cast<LoanProgram>(pick(0, 3));
+    l.principal = pick(1, 100'000'000);
+    l.annual_rate = pick(0, 4) ? pick(0, 250'000) : pick(0, 1) * 1'000'000;
+    l.term_months = static_cast<int>(pick(1, 480));
+    l.interest_only_months = static_cast<int>(pick(0, 3) ? 0 : pick(0, l.term_months - 1));
+    l.month = static_cast<int>(pick(1, 36));
+    a.loans.push_back(l);
+  }
+  for (int n = static_cast<int>(pick(0, 3)); n > 0; --n)
+    a.equity.push_back({"Owner", pick(1, 20'000'000), static_cast<int>(pick(1, 36))});
+  a.tax_rate = pick(0, 600'000);
+  a.new_business = pick(0, 1);
+  a.working_capital = {static_cast<int>(pick(0, 365)), static_cast<int>(pick(0, 365)), static_cast<int>(pick(0, 365))};
+  return a;
+}
