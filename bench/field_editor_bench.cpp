@@ -11,8 +11,8 @@
 #include "platform/files.h"
 #include "platform/pc.h"
 #include "platform/script_platform.h"
+#include "screen/page.h"
 #include "screen/video.h"
-#include "shell/shell.h"
 
 namespace {
 

@@ -1,3 +1,8 @@
+#include "platform/cp437.h"
+#include "platform/pc.h"
+#include "screen/page.h"
+#include "screen/video.h"
+#include "screenfile/screenfile.h"
 #include "support.h"
 
 #include <gtest/gtest.h>
@@ -10,11 +15,6 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "platform/cp437.h"
-#include "platform/pc.h"
-#include "screen/video.h"
-#include "screenfile/screenfile.h"
-#include "shell/shell.h"
 
 namespace fs = std::filesystem;
 

@@ -5,8 +5,8 @@
 #include "entry/field_editor.h"
 #include "plan/plan_dialogs.h"
 #include "plan/plan_record.h"
+#include "screen/page.h"
 #include "screen/video.h"
-#include "shell/shell.h"
 
 namespace {
 

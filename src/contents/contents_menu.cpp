@@ -3,9 +3,9 @@
 #include "output/printer.h"
 #include "plan/plan_dialogs.h"
 #include "screen/menu.h"
+#include "screen/page.h"
 #include "screen/video.h"
 #include "screenfile/screenfile.h"
-#include "shell/shell.h"
 
 int16_t ask_all_subjects = 0;
 int16_t wait_after_list = 0;

@@ -4,7 +4,7 @@
 #include "contents/contents.h"
 #include "output/printer.h"
 #include "plan/plan_record.h"
-#include "shell/shell.h"
+#include "screen/page.h"
 
 namespace {
 

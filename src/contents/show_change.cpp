@@ -5,9 +5,9 @@
 #include "plan/plan_dialogs.h"
 #include "plan/plan_record.h"
 #include "screen/menu.h"
+#include "screen/page.h"
 #include "screen/video.h"
 #include "screenfile/screenfile.h"
-#include "shell/shell.h"
 
 int16_t contents_item_no[contents_slots];
 

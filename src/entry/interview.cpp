@@ -9,9 +9,9 @@
 #include "entry/text_format.h"
 #include "plan/plan_record.h"
 #include "screen/menu.h"
+#include "screen/page.h"
 #include "screen/video.h"
 #include "screenfile/screenfile.h"
-#include "shell/shell.h"
 
 int16_t interview_step = 0;
 

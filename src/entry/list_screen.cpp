@@ -4,8 +4,8 @@
 
 #include "entry/field_editor.h"
 #include "plan/plan_record.h"
+#include "screen/page.h"
 #include "screen/video.h"
-#include "shell/shell.h"
 
 const ListScreen equipment_screen = {
     15,

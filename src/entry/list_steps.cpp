@@ -12,8 +12,8 @@
 #include "entry/text_format.h"
 #include "plan/plan_dialogs.h"
 #include "plan/plan_record.h"
+#include "screen/page.h"
 #include "screen/video.h"
-#include "shell/shell.h"
 
 namespace {
 

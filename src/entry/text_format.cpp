@@ -6,8 +6,8 @@
 
 #include "entry/narrative_entry.h"
 #include "platform/pc.h"
+#include "screen/page.h"
 #include "screen/video.h"
-#include "shell/shell.h"
 
 int16_t text_row = 0, text_col = 0;
 int16_t rewrite_start_row = 0, rewrite_start_col = 0;

@@ -3,9 +3,9 @@
 #include "contents/contents.h"
 #include "help/help.h"
 #include "screen/menu.h"
+#include "screen/page.h"
 #include "screen/video.h"
 #include "screenfile/screenfile.h"
-#include "shell/shell.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "plan/plan_dialogs.h"
 #include "plan/plan_record.h"
 #include "screen/menu.h"
+#include "screen/page.h"
 #include "screen/video.h"
-#include "shell/shell.h"
 
 const char *const OutputMenuItems[4] = {"    1. Display On Screen         ", "    2. Print A Hard Copy         ",
                                         "    3. Return To Main Menu       ", ""};

@@ -6,9 +6,9 @@
 #include "output/display.h"
 #include "output/printer.h"
 #include "screen/menu.h"
+#include "screen/page.h"
 #include "screen/video.h"
 #include "screenfile/screenfile.h"
-#include "shell/shell.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "entry/text_format.h"
 #include "output/narrative.h"
 #include "output/printer.h"
-#include "shell/shell.h"
+#include "screen/page.h"
 
 int16_t page_number = 1;
 char page_label[12] = "Page ";

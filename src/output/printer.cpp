@@ -4,9 +4,8 @@
 
 #include "entry/field_editor.h"
 #include "output/printer_device.h"
+#include "screen/page.h"
 #include "screen/video.h"
-#include "shell/cli.h"
-#include "shell/shell.h"
 
 std::FILE *printer_stream = nullptr;
 int16_t page_lines = 0;
@@ -29,7 +28,7 @@ bool retry_printer() {
 bool printer_open() {
   for (;;) {
     clear_page();
-    printer_stream = device_open(options.printer);
+    printer_stream = device_open(printer_destination);
     if (printer_stream) break;
     if (!retry_printer()) return false;
   }

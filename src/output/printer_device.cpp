@@ -1,3 +1,4 @@
+// The printer device: its destination, and each job opened to a file, a command or a PDF and closed again.
 #include "output/printer_device.h"
 
 #include <fcntl.h>
@@ -8,6 +9,8 @@
 #include <cerrno>
 
 #include "output/pdf_printer.h"
+
+std::string printer_destination = "printout.txt";
 
 namespace {
 

@@ -7,6 +7,10 @@
 #include <cstdio>
 #include <string>
 
+// Where the device leads; main sets it from --printer before the program
+// runs. By default the file printout.txt in the present directory.
+extern std::string printer_destination;
+
 // Opens the destination for one job. nullptr when it cannot be opened (the
 // file cannot be opened for appending, the command cannot be started, or the
 // folder of a PDF cannot take a new file): the printer is not on line.

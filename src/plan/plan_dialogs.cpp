@@ -7,8 +7,8 @@
 #include "entry/field_editor.h"
 #include "plan/plan_files.h"
 #include "plan/plan_record.h"
+#include "screen/page.h"
 #include "screen/video.h"
-#include "shell/shell.h"
 
 char plan_name[80];
 char plan_path[80];

@@ -6,8 +6,8 @@
 #include "entry/specialization.h"
 #include "rewrite/rewrite.h"
 #include "screen/menu.h"
+#include "screen/page.h"
 #include "screen/video.h"
-#include "shell/shell.h"
 
 namespace {
 

@@ -12,7 +12,6 @@
 #include "rewrite/rewrite.h"
 #include "screen/video.h"
 #include "screenfile/screenfile.h"
-#include "shell/shell.h"
 
 namespace {
 

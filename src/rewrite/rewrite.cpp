@@ -8,9 +8,9 @@
 #include "plan/plan_dialogs.h"
 #include "platform/pc.h"
 #include "screen/menu.h"
+#include "screen/page.h"
 #include "screen/video.h"
 #include "screenfile/screenfile.h"
-#include "shell/shell.h"
 
 int16_t skip_save_prompt = 0;
 

@@ -7,7 +7,7 @@
 
 // What the command line asks of the interactive program.
 struct Options {
-  std::string printer = "printout.txt";  // where the printer device "PRN" leads
+  std::string printer = "printout.txt";  // --printer: where the printer device "PRN" leads
   std::string sound = "auto";
   bool mono = false;                     // --mono, or NO_COLOR set and non-empty
   bool scripted = false;                 // --script given

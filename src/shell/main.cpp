@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "output/printer_device.h"
 #include "platform/pc.h"
 #include "platform/script_platform.h"
 #include "platform/sound.h"
@@ -64,6 +65,7 @@ int run_scripted() {
   }
   sp->set_sound(sound.get());
   platform = sp.get();
+  printer_destination = options.printer;
   int status;
   try {
     status = run_program();
@@ -94,6 +96,7 @@ int run_on_terminal() {
     return failure(e.what());
   }
   platform = tp.get();
+  printer_destination = options.printer;
   int status;
   std::string failed;
   try {

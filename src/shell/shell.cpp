@@ -1,3 +1,4 @@
+// The main menu and its commands, and the run of the program from start-up to farewell.
 #include "shell/shell.h"
 
 #include "contents/contents.h"
@@ -9,9 +10,9 @@
 #include "plan/plan_dialogs.h"
 #include "rewrite/rewrite.h"
 #include "screen/menu.h"
+#include "screen/page.h"
 #include "screen/video.h"
 
-int16_t screen_fg = 0, screen_bg = 0;
 int16_t menu_choice = 0;
 
 namespace {
@@ -35,19 +36,6 @@ const Command kCommands[] = {new_plan_interview, rewrite_plan, plan_display_menu
 constexpr int kExitChoice = 7;
 
 }  // namespace
-
-void clear_page() { clear_screen(screen_fg, screen_bg); }
-
-void choose_colours() {
-  video_init();
-  if (video.monochrome) {
-    screen_fg = 15;
-    screen_bg = 0;
-  } else {
-    screen_fg = 14;
-    screen_bg = 1;
-  }
-}
 
 void main_menu() {
   for (;;) {

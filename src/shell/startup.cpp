@@ -1,3 +1,4 @@
+// The start-up: the title screens, the title sequence and its tones, the wait; the farewell screen.
 #include "platform/platform.h"
 #include "screen/speaker.h"
 #include "screen/video.h"
@@ -45,8 +46,6 @@ void startup_wait() {
     }
   }
 }
-
-void menu_backdrop() { show_screen(1, 1, 7); }
 
 void farewell_screen() {
   show_screen(1, 1, 34);

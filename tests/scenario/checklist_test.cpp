@@ -11,8 +11,8 @@
 #include "entry/field_editor.h"
 #include "output/lender.h"
 #include "output/printer.h"
+#include "output/printer_device.h"
 #include "plan/plan_record.h"
-#include "shell/cli.h"
 #include "support.h"
 
 namespace {
@@ -20,13 +20,13 @@ namespace {
 // The checklist printed in-process with the lines-per-page keys.
 std::string printed_checklist(const std::string &answer) {
   TempDir dir;
-  std::string saved = options.printer;
-  options.printer = (dir / "out.txt").string();
+  std::string saved = printer_destination;
+  printer_destination = (dir / "out.txt").string();
   {
     ScriptHarness h(answer + "{Enter}");
     print_checklist();
   }
-  options.printer = saved;
+  printer_destination = saved;
   return read_file(dir / "out.txt");
 }
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "contents/contents.h"
+#include "output/printer_device.h"
 #include "plan/plan_record.h"
-#include "shell/cli.h"
 #include "support.h"
 
 namespace {
@@ -22,7 +22,7 @@ struct Printout {
 // question.
 Printout print_table(const std::vector<int> &included, const std::string &lines) {
   PlanRecord saved = plan;
-  std::string saved_printer = options.printer;
+  std::string saved_printer = printer_destination;
   for (int i = 0; i < contents_slots; ++i) {
     ContentsEntry &e = plan.contents[i];
     e = ContentsEntry{};
@@ -37,13 +37,13 @@ Printout print_table(const std::vector<int> &included, const std::string &lines)
   }
 
   TempDir dir;
-  options.printer = (dir / "prn.txt").string();
+  printer_destination = (dir / "prn.txt").string();
   {
     ScriptHarness h(lines + "{Enter}");
     print_contents();
   }
   std::string out = read_file(dir / "prn.txt");
-  options.printer = saved_printer;
+  printer_destination = saved_printer;
   plan = saved;
 
   Printout p;

@@ -10,17 +10,16 @@
 #include "entry/field_editor.h"
 #include "output/printer.h"
 #include "output/printer_device.h"
-#include "shell/cli.h"
 #include "support.h"
 
 namespace {
 
 // Points "PRN" at a destination for one test.
 struct Destination {
-  std::string saved = options.printer;
-  explicit Destination(const std::string &dest) { options.printer = dest; }
+  std::string saved = printer_destination;
+  explicit Destination(const std::string &dest) { printer_destination = dest; }
   ~Destination() {
-    options.printer = saved;
+    printer_destination = saved;
     abort_requested = 0;
   }
 };
