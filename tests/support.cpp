@@ -76,6 +76,21 @@ TempDir::~TempDir() {
   fs::remove_all(path, ec);
 }
 
+StateHome::StateHome() {
+  const char *was = std::getenv("XDG_STATE_HOME");
+  before = was ? was : "";
+  setenv("XDG_STATE_HOME", dir.path.c_str(), 1);
+}
+StateHome::~StateHome() {
+  if (before.empty()) unsetenv("XDG_STATE_HOME");
+  else setenv("XDG_STATE_HOME", before.c_str(), 1);
+}
+
+namespace {
+// The state folder of the whole test process.
+const StateHome process_state_home;
+}  // namespace
+
 std::string read_file(const fs::path &p) {
   std::ifstream in(p, std::ios::binary);
   std::ostringstream ss;

@@ -45,6 +45,19 @@ struct TempDir {
   std::filesystem::path operator/(const std::string &name) const { return path / name; }
 };
 
+// XDG_STATE_HOME set to a fresh temporary folder for its scope, so the
+// recovery store of the program (and of in-process calls) lands there.
+// Every test process starts with one of its own: no test writes into the
+// real home.
+struct StateHome {
+  TempDir dir;
+  std::string before;
+  StateHome();
+  ~StateHome();
+  // The recovery store's folder.
+  std::filesystem::path store() const { return dir.path / "planwork"; }
+};
+
 // Runs the built program with --script in `cwd` (the build directory when
 // empty, so the screen files are found). Extra arguments go before --script.
 RunResult run_planwork(const std::string &script, const std::vector<std::string> &args = {},

@@ -111,6 +111,11 @@ char *field_editor(char *buffer, int size) {
       return buffer;
     } else if (line_mode != 0 && ch == ' ' && col >= 70) {
       new_line = true;
+    } else if (ch == 0) {
+      // A key without a character (a cursor or function key) that has no
+      // role here: nothing is stored or echoed, so what the field shows is
+      // what it holds.
+      continue;
     }
 
     ++n;

@@ -7,7 +7,9 @@
 #include "entry/narrative_entry.h"
 #include "entry/team_profit_funds.h"
 #include "entry/text_format.h"
+#include "plan/plan_dialogs.h"
 #include "plan/plan_record.h"
+#include "recovery/recovery.h"
 #include "screen/menu.h"
 #include "screen/page.h"
 #include "screen/video.h"
@@ -66,6 +68,7 @@ const StructureChoice kStructures[] = {
     {0, nullptr, 0, false},
 };
 constexpr int kReturnToMenu = 3;
+bool returned_to_menu = false;  // the interview was left by "  4. Return To Main Menu  "
 
 // Everything the interview steered goes back to rest when it ends.
 void end_interview() {
@@ -94,6 +97,7 @@ void company_step() {
     const StructureChoice &c = kStructures[choice];
     plan.structure = c.structure;
     if (choice == kReturnToMenu) {
+      returned_to_menu = true;
       abort_requested = 1;  // the interview is abandoned like an ESC
       return;
     }
@@ -127,6 +131,13 @@ void narrative_step() {
 }
 
 void new_plan_interview() {
+  // A new plan: nothing of the plan held before is carried into it.
+  std::memset(&plan, 0, plan_image_size);
+  returned_to_menu = false;
+  // The interview's work is kept in the recovery store after each step and
+  // when it ends unsaved; a cut session keeps it as it stands.
+  int kept = recovery_session_begin({recovery_plan, "", "", true}, &plan, plan_image_size,
+                                    "the session was cut during the interview");
   text_col = 6;
   text_row = 3;
   for (interview_step = 1; interview_step <= 16; ++interview_step) {
@@ -135,9 +146,15 @@ void new_plan_interview() {
     if (abort_requested) {
       abort_requested = 0;
       end_interview();
+      recovery_session_end(kept, returned_to_menu ? "the interview was left at Return To Main Menu"
+                                     : "the interview was left with Esc");
       return;
     }
+    recovery_session_keep(kept, "the interview was under way: step " + std::to_string(interview_step) + " of 16 done");
   }
-  save_question();
+  bool answered_yes = save_question();
+  if (answered_yes && !abort_requested) recovery_session_saved(kept);
+  else if (answered_yes) recovery_session_end(kept, "the save at the end of the interview failed or was left");
+  else recovery_session_end(kept, "the plan was not saved at the end of the interview");
   end_interview();
 }

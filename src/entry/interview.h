@@ -15,5 +15,6 @@ void funds_step();       // step 12: up to four sources and the typed total
 void equipment_step();   // step 14
 void jobs_step();        // step 15
 void advisors_step();    // step 16
-// "Do You Wish To Save This Data ? (Y/N) ": save_plan on Y.
-void save_question();
+// "Do You Wish To Save This Data ? (Y/N) ": save_plan on Y. True when the
+// answer was Y (the save may still have failed: abort_requested).
+bool save_question();

@@ -136,7 +136,7 @@ void advisors_step() {
   hint_mode = 0;
 }
 
-void save_question() {
+bool save_question() {
   clear_page();
   con_at(20, 12, "Do You Wish To Save This Data ? (Y/N) ");
   con_at(9, 14, "Note: A No, 'N', Answer Will Result In A Return To The Main Menu.");
@@ -146,4 +146,5 @@ void save_question() {
   clear_page();
   if (is_yes(answer)) save_plan();
   clear_page();
+  return is_yes(answer);
 }

@@ -12,35 +12,30 @@
 
 #include "plan/plan_record.h"
 #include "platform/files.h"
+#include "recovery/recovery.h"
 
 namespace {
 
-std::string directory_of(const std::string &path) {
-  size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
+mode_t current_umask() {
+  mode_t mask = umask(0);
+  umask(mask);
+  return mask;
 }
 
-bool write_all(int fd, const char *bytes, size_t n) {
-  while (n > 0) {
-    ssize_t done = file_ops.write(fd, bytes, n);
-    if (done < 0 && errno == EINTR) continue;
-    if (done <= 0) return false;
-    bytes += done;
-    n -= static_cast<size_t>(done);
+// The file a path leads to: a symbolic link is followed to its target
+// (which need not exist yet), so a save replaces the target and the link
+// stays a link.
+std::string final_target(std::string path) {
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    char target[4096];
+    ssize_t n = readlink(path.c_str(), target, sizeof target - 1);
+    if (n <= 0) return path;
+    std::string to(target, static_cast<size_t>(n));
+    path = to.front() == '/' ? to : join_plan_path(directory_of(path), to);
   }
-  return true;
-}
-
-// A new, empty file in `dir` for the image; -1 when none can be made.
-int create_temporary(const std::string &dir, mode_t mode, std::string &name) {
-  std::string stem = join_plan_path(dir, ".planwork-" + std::to_string(getpid()) + "-");
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    name = stem + std::to_string(attempt) + ".tmp";
-    int fd = file_ops.open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-    if (fd >= 0 || errno != EEXIST) return fd;
-  }
-  return -1;
+  return path;
 }
 
 }  // namespace
@@ -109,25 +104,34 @@ bool read_whole_file(const std::string &path, std::string &out) {
 }
 
 int save_bytes_to(const std::string &path, const void *bytes, size_t n) {
-  // A file saved over an older one keeps that file's permissions.
-  mode_t mode = 0666;
+  std::string target = final_target(path);
+  mode_t mode = 0666 & ~current_umask();
+  FileOwner owner;
   struct stat old;
-  if (stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) mode = old.st_mode & 07777;
-
-  std::string temporary;
-  int fd = create_temporary(directory_of(path), mode, temporary);
-  if (fd < 0) return save_not_created;
-  bool ok = write_all(fd, static_cast<const char *>(bytes), n) && file_ops.fsync(fd) == 0;
-  if (file_ops.close(fd) != 0) ok = false;
-  if (ok && file_ops.rename(temporary.c_str(), path.c_str()) != 0) ok = false;
-  if (ok) return save_done;
-  file_ops.unlink(temporary.c_str());
-  return save_not_written;
+  bool replaces = stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+  if (replaces) {
+    // A file this user may not write is not replaced, as opening it for
+    // writing would not have.
+    if (faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return save_not_created;
+    mode = old.st_mode & 07777;
+    owner = {old.st_uid, old.st_gid};
+    // The old file, whatever it holds, goes into the recovery store first.
+    std::string before;
+    if (read_whole_file(target, before) && (before.size() != n || std::memcmp(before.data(), bytes, n) != 0))
+      recovery_keep(before.data(), before.size(), {recovery_plan, target, "replaced by a save"});
+  }
+  return safe_save(target, bytes, n, mode, owner);
 }
 
 EraseResult erase_plan_file(const std::string &path) {
   int fd = file_ops.open(path.c_str(), O_RDONLY | O_CLOEXEC, 0);
   if (fd < 0) return EraseResult::not_found;
   file_ops.close(fd);
-  return file_ops.unlink(path.c_str()) == 0 ? EraseResult::erased : EraseResult::not_erased;
+  // What is deleted stays in the recovery store.
+  std::string before;
+  int kept = 0;
+  if (read_whole_file(path, before)) kept = recovery_keep(before.data(), before.size(), {recovery_plan, path, "deleted by Erase"});
+  if (file_ops.unlink(path.c_str()) == 0) return EraseResult::erased;
+  if (kept) recovery_drop(kept);
+  return EraseResult::not_erased;
 }

@@ -5,16 +5,17 @@
 #include <string>
 #include <string_view>
 
-// Results of save_plan_to.
-inline constexpr int save_done = 0;
-inline constexpr int save_not_created = 1;  // no new file could be made in the directory
-inline constexpr int save_not_written = 2;  // a write, fsync, close or rename failed
+#include "platform/files.h"  // save_done, save_not_created, save_not_written
 
-// Writes the plan image to `path` and shows nothing. The image goes into a
-// new file beside `path`, is synced and renamed over it, so a failed save
-// leaves the file at `path` exactly as it was and no temporary file behind.
+// Writes the plan image to `path` and shows nothing, as save_bytes_to.
 int save_plan_to(const std::string &path);
-// The same safe save for any bytes (the companion file goes through it).
+// Writes `n` bytes to the plan file `path` through the safe save
+// (platform/files.h): a failed save leaves the file at `path` exactly as it
+// was and no temporary file behind. A symbolic link is saved through to its
+// target and stays a link; a replaced file keeps its mode, and its owner and
+// group where this user may give them, and goes into the recovery store
+// first, whatever it holds. An existing file this user may not write is not
+// replaced (save_not_created). The companion file goes through it too.
 int save_bytes_to(const std::string &path, const void *bytes, size_t n);
 // The whole of the file at `path` through the plan files' calls. False when
 // it cannot be opened or read (errno says why); `out` then holds no more

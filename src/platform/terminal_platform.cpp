@@ -112,9 +112,21 @@ void raise_default(int sig) {
   raise(sig);
 }
 
+void (*volatile cut_hook)() = nullptr;
+
 void on_fatal_signal(int sig) {
   int saved = errno;
   leave_display();
+  raise_default(sig);
+  errno = saved;
+}
+
+// A hang-up or a kill from outside: the terminal back, then what the
+// program keeps of the work under way, then the signal's own course.
+void on_cut_signal(int sig) {
+  int saved = errno;
+  leave_display();
+  if (void (*hook)() = cut_hook) hook();
   raise_default(sig);
   errno = saved;
 }
@@ -156,8 +168,8 @@ struct SignalUse {
 };
 constexpr int kFatal = SA_NODEFER | SA_RESETHAND;
 constexpr SignalUse kSessionSignals[] = {
-    {SIGINT, on_fatal_signal, kFatal, true},      {SIGTERM, on_fatal_signal, kFatal, true},
-    {SIGHUP, on_fatal_signal, kFatal, true},      {SIGQUIT, on_fatal_signal, kFatal, true},
+    {SIGINT, on_cut_signal, kFatal, true},        {SIGTERM, on_cut_signal, kFatal, true},
+    {SIGHUP, on_cut_signal, kFatal, true},        {SIGQUIT, on_fatal_signal, kFatal, true},
     {SIGPIPE, on_fatal_signal, kFatal, true},     {SIGSEGV, on_fatal_signal, kFatal, true},
     {SIGBUS, on_fatal_signal, kFatal, true},      {SIGFPE, on_fatal_signal, kFatal, true},
     {SIGILL, on_fatal_signal, kFatal, true},      {SIGABRT, on_fatal_signal, kFatal, true},
@@ -317,7 +329,8 @@ TermWriterOptions writer_options(const Opened &o) {
 // hang-ups are ignored, with status 1 (there is nothing left to show it on).
 [[noreturn]] void terminal_gone() {
   raise(SIGHUP);
-  restore_terminal();
+  restore_terminal();  // SIGHUP was ignored (nohup): the program ends here
+  if (void (*hook)() = cut_hook) hook();
   std::fputs("planwork: the terminal is gone\n", stderr);
   std::exit(1);
 }
@@ -525,6 +538,8 @@ std::unique_ptr<Platform> make_terminal_platform(const TerminalOptions &opts) {
     throw;
   }
 }
+
+void set_session_cut_hook(void (*hook)()) { cut_hook = hook; }
 
 void restore_terminal() {
   if (!session.open) return;

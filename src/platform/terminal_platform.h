@@ -19,3 +19,7 @@ std::unique_ptr<Platform> make_terminal_platform(const TerminalOptions &opts);
 // Puts the terminal back as it was; safe to call more than once and from a
 // signal handler's exit path.
 void restore_terminal();
+// What a cut session runs: the handlers of SIGHUP, SIGTERM and SIGINT, and
+// the end when the terminal is gone, call `hook` after the terminal has been
+// given back and before the program ends. It must be async-signal-safe.
+void set_session_cut_hook(void (*hook)());

@@ -7,6 +7,7 @@
 #include "entry/text_format.h"
 #include "plan/plan_dialogs.h"
 #include "platform/pc.h"
+#include "recovery/recovery.h"
 #include "screen/menu.h"
 #include "screen/page.h"
 #include "screen/video.h"
@@ -133,6 +134,17 @@ void rewrite_plan() {
     clear_page();
     return;
   }
+  // The rewrite's work is kept in the recovery store when it ends unsaved
+  // with the plan changed; a cut session keeps it as it stands.
+  static PlanRecord opened;
+  opened = plan;
+  const std::string file = plan_path;
+  int kept = recovery_session_begin({recovery_plan, file, "", true}, &plan, plan_image_size,
+                                    "the session was cut during a rewrite");
+  auto end_unsaved = [&](const char *why) {
+    if (std::memcmp(&opened, &plan, plan_image_size) == 0) recovery_session_saved(kept);  // nothing to lose
+    else recovery_session_end(kept, why);
+  };
   Window *w = nullptr;
   window_create(&w, &subject_menu, nullptr, 0, 18);
   clear_page();
@@ -145,6 +157,7 @@ void rewrite_plan() {
 
   keep_screen = 0;
   if (item == kReturnItem) {
+    recovery_session_saved(kept);
     clear_page();
     return;
   }
@@ -156,8 +169,17 @@ void rewrite_plan() {
   }
 
   clear_page();
-  if (abort_requested || skip_save_prompt) return;
+  if (abort_requested || skip_save_prompt) {
+    end_unsaved(abort_requested ? "the rewrite was left with Esc" : "the rewrite ended without the save question");
+    return;
+  }
   move_cursor(21, 10);
   con_write("Do You Wish To Save This Data ? (Y/N) ");
-  if (is_yes(wait_key())) save_plan();
+  if (!is_yes(wait_key())) {
+    end_unsaved("the plan was not saved at the end of the rewrite");
+    return;
+  }
+  save_plan();
+  if (abort_requested) end_unsaved("the save at the end of the rewrite failed or was left");
+  else recovery_session_saved(kept);
 }

@@ -11,6 +11,7 @@
 #include "screenfile/screenfile.h"
 #include "shell/json_commands.h"
 #include "shell/print_command.h"
+#include "shell/recover_command.h"
 
 Options options;
 
@@ -38,6 +39,11 @@ const Subcommand kSubcommands[] = {
      "a field that breaks the plan's rules is named and\n"
      "nothing is written\n",
      import_command},
+    {"recover", "[N FILE]",
+     "list what the recovery store keeps (unsaved interviews\n"
+     "and rewrites, files a save replaced or Erase deleted);\n"
+     "with N FILE, write entry N to FILE as a save writes it\n",
+     recover_command},
 };
 
 // The column where the descriptions in --help begin.

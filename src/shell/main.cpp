@@ -12,6 +12,7 @@
 #include "platform/script_platform.h"
 #include "platform/sound.h"
 #include "platform/terminal_platform.h"
+#include "recovery/recovery.h"
 #include "shell/cli.h"
 #include "shell/shell.h"
 
@@ -77,6 +78,9 @@ int run_scripted() {
     status = failure(e.what());
   }
   if (dump != stdout) std::fclose(dump);
+  // Work still under way (the keys ran out in the middle, a failure) is
+  // kept as a cut session's; then the line about unsaved work.
+  recovery_cut();
   return status;
 }
 
@@ -97,6 +101,7 @@ int run_on_terminal() {
   }
   platform = tp.get();
   printer_destination = options.printer;
+  set_session_cut_hook(recovery_cut);
   int status;
   std::string failed;
   try {
@@ -108,6 +113,7 @@ int run_on_terminal() {
   tp.reset();
   restore_terminal();
   if (!failed.empty()) failure(failed);
+  recovery_cut();
   return status;
 }
 

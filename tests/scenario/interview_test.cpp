@@ -279,13 +279,14 @@ TEST(InterviewScenario, TwoInterviewsSavedByteForByte) {
   apply(want, kFirst);
   std::string got = read_file(dir / "PLAN1.TXT");
   EXPECT_EQ(first_difference(got, want), "");
-  // The second interview writes only what it asks: the state, the equipment
-  // after its end mark, the advisors all stay.
+  // The second interview starts from an empty plan: nothing of the first
+  // (its state, the equipment after the end mark, the advisors) stays.
+  want.assign(14174, '\0');
   apply(want, kSecond);
   got = read_file(dir / "PLAN2.TXT");
   EXPECT_EQ(first_difference(got, want), "");
-  EXPECT_EQ(got.substr(42, 5), std::string("Ohio\0", 5));
-  EXPECT_EQ(got.substr(11980, 10), "Accounting");
+  EXPECT_EQ(got.substr(42, 5), std::string(5, '\0'));
+  EXPECT_EQ(got.substr(11980, 10), std::string(10, '\0'));
 }
 
 TEST(InterviewScenario, DecliningTheSaveWritesNoFile) {
@@ -330,7 +331,7 @@ TEST_F(InterviewSteps, EscInCompetitionEndsTheInterview) {
   const char *fields[] = {plan.mission, plan.mission_detail, plan.marketing_plans, plan.uniqueness,
                           plan.primary_market, plan.market_potential};
   for (int i = 0; i < 6; ++i) EXPECT_EQ(text_of(fields[i], 700), kFirst.narratives[i]);
-  EXPECT_EQ(TEXT(plan.competition), "old competition");
+  EXPECT_EQ(TEXT(plan.competition), "");  // the new plan started empty, and the ESC stored nothing
   EXPECT_EQ(TEXT(plan.business_name), kFirst.name);
   EXPECT_EQ(abort_requested, 0);
   EXPECT_EQ(line_mode, 0);
@@ -343,11 +344,12 @@ TEST_F(InterviewSteps, CompanyStructureChoices) {
     std::string state, partner;
     bool goes_on;
   } cases[] = {
-      {"1Utah{Enter}", 1, "Utah", "Old Partner", true},
+      // The new plan starts empty: what is not asked stays empty.
+      {"1Utah{Enter}", 1, "Utah", "", true},
       {"2Texas{Enter}Pat Partner{Enter}", 2, "Texas", "Pat Partner", true},
-      {"3", 3, "OldState", "Old Partner", true},
-      {"4", 0, "OldState", "Old Partner", false},
-      {"{Down}{Down}{Down}{Down}{Enter}", 2, "OldState", "Old Partner", true},  // a blank row
+      {"3", 3, "", "", true},
+      {"4", 0, "", "", false},
+      {"{Down}{Down}{Down}{Down}{Enter}", 0, "", "", true},  // a blank row
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.menu_keys);

@@ -194,7 +194,7 @@ TEST(Sound, NoModeChangesTheScreen) {
     RunResult r = run_planwork(script, {"--sound", mode});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.dump, silent.dump);
-    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.err, silent.err);
   }
 }
 

@@ -15,6 +15,7 @@ prog_dir=$(dirname "$prog")
 sock=planwork-$$
 unset TMUX  # a server of its own, also when the tests run inside tmux
 work=$(mktemp -d)
+export XDG_STATE_HOME="$work/state"  # the recovery store of the program under test
 
 tm() { tmux -L "$sock" -f /dev/null "$@"; }
 cleanup() {
