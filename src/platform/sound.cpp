@@ -8,12 +8,11 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+
+#include <sys/stat.h>
 
 namespace {
-
-// How long start-up waits for the sound server: a local one answers in
-// a few milliseconds.
-constexpr std::chrono::milliseconds kServerWait{1000};
 
 bool set(const char *value) { return value && *value; }
 
@@ -75,19 +74,25 @@ std::unique_ptr<Sound> make_sound(const std::string &mode, const SoundHost &host
   }
   if (host.scripted || req->mode == SoundMode::off) return std::make_unique<NullSound>();
 
-  std::string why;
-  std::unique_ptr<PulseSound> speaker;
   SoundMode m = req->mode;
-  if (m == SoundMode::automatic) {
-    m = auto_sound_mode(std::getenv("SSH_CONNECTION"), std::getenv("SSH_TTY"), [&] {
-      speaker = PulseSound::open(kServerWait, why);
-      return speaker != nullptr;
-    });
-  } else if (m == SoundMode::speaker) {
-    speaker = PulseSound::open(kServerWait, why);
-    if (!speaker) std::fprintf(stderr, "planwork: --sound speaker: %s; going on without sound\n", why.c_str());
+  if (m == SoundMode::automatic)
+    m = auto_sound_mode(std::getenv("SSH_CONNECTION"), std::getenv("SSH_TTY"), sound_server_present);
+  else if (m == SoundMode::speaker && !sound_server_present()) {
+    std::fprintf(stderr, "planwork: --sound speaker: no sound server is running (PulseAudio or PipeWire); going on without sound\n");
+    m = SoundMode::off;
   }
-  if (speaker) return speaker;
+  if (m == SoundMode::speaker) return std::make_unique<PulseSound>();
   if (m == SoundMode::bell) return terminal_bell();
   return std::make_unique<NullSound>();
+}
+
+bool sound_server_present() {
+  if (set(std::getenv("PULSE_SERVER"))) return true;
+  std::string runtime;
+  if (const char *dir = std::getenv("XDG_RUNTIME_DIR"); set(dir))
+    runtime = dir;
+  else
+    runtime = "/run/user/" + std::to_string(::getuid());
+  struct stat st;
+  return ::stat((runtime + "/pulse/native").c_str(), &st) == 0 && S_ISSOCK(st.st_mode);
 }

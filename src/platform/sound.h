@@ -78,16 +78,21 @@ class BellSound : public Sound {
   std::function<void()> ring_;
 };
 
+// True when a sound server's socket is there to be asked: PULSE_SERVER names
+// one, or the user's runtime directory holds pulse/native (PulseAudio's, or
+// PipeWire's PulseAudio service). A look at the file system, no connection:
+// it never delays the start.
+bool sound_server_present();
+
 // The speaker through the sound server (PulseAudio's simple API, which
-// PipeWire serves too). The library is loaded when the sound is opened, so a
-// machine without it only goes without sound. A thread of its own writes
-// 10 ms buffers of the present tone or of silence; on() and off() only set
-// the divisor it reads.
+// PipeWire serves too). Nothing is loaded or started until the first tone:
+// then a thread of its own loads the library, connects, and writes 10 ms
+// buffers of the present tone or of silence; on() and off() only set the
+// divisor it reads, so the program never waits for the server. A machine
+// without the library, or a server that does not answer, goes without sound.
 class PulseSound : public Sound {
  public:
-  // Connects to the server, waiting at most `wait` for its answer. nullptr,
-  // with the reason in `why`, when there is no library, no server or no answer.
-  static std::unique_ptr<PulseSound> open(std::chrono::milliseconds wait, std::string &why);
+  PulseSound();
   ~PulseSound() override;
   void on(uint16_t divisor) override;
   void off() override;
@@ -95,8 +100,8 @@ class PulseSound : public Sound {
   struct Shared;  // what the player thread and the program share
 
  private:
-  explicit PulseSound(std::shared_ptr<Shared> shared) : shared_(std::move(shared)) {}
   std::shared_ptr<Shared> shared_;
+  bool started_ = false;  // the player thread runs (or has ended)
 };
 
 // A recording of the speaker: 16-bit mono PCM, silence between the tones and

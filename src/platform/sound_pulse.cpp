@@ -1,7 +1,7 @@
-// The speaker through the sound server. libpulse-simple is loaded with
-// dlopen when the sound is first opened, so the program starts and runs the
-// same on a machine without it (and runs with --script or --sound off never
-// load it). A player thread of its own connects, then writes short buffers
+// The speaker through the sound server. Nothing happens before the first
+// tone: then a player thread of its own loads libpulse-simple with dlopen (so
+// the program starts and runs the same on a machine without it, and a run
+// that plays nothing never loads it), connects, and writes short buffers
 // of the present tone or of silence; the stream asks for little buffering,
 // so a tone is heard a few tens of milliseconds after speaker_on and stops as
 // soon after speaker_off. The program never waits for it.
@@ -140,47 +140,48 @@ void play(std::shared_ptr<PulseSound::Shared> s) {
 
 }  // namespace
 
-std::unique_ptr<PulseSound> PulseSound::open(std::chrono::milliseconds wait, std::string &why) {
+PulseSound::PulseSound() : shared_(std::make_shared<Shared>()) {}
+
+namespace {
+
+// The player thread, started at the first tone. It takes no signals: they all
+// go to the program's own thread.
+bool start_player(const std::shared_ptr<PulseSound::Shared> &shared) {
 #ifndef PLANWORK_HAVE_PULSE
-  (void)wait;
-  why = "this build of the program has no PulseAudio support";
-  return nullptr;
+  shared->set_state(PulseSound::Shared::failed, "this build of the program has no PulseAudio support");
+  return false;
 #else
-  auto shared = std::make_shared<Shared>();
-  // The player takes no signals: they all go to the program's own thread.
   sigset_t all, before;
   sigfillset(&all);
   pthread_sigmask(SIG_BLOCK, &all, &before);
+  bool started = true;
   try {
     std::thread(play, shared).detach();
   } catch (const std::system_error &e) {
-    pthread_sigmask(SIG_SETMASK, &before, nullptr);
-    why = std::string("no thread for the sound: ") + e.what();
-    return nullptr;
+    shared->set_state(PulseSound::Shared::failed, std::string("no thread for the sound: ") + e.what());
+    started = false;
   }
   pthread_sigmask(SIG_SETMASK, &before, nullptr);
-
-  std::unique_lock<std::mutex> lock(shared->m);
-  if (!shared->changed.wait_for(lock, wait, [&] { return shared->state != Shared::connecting; })) {
-    shared->stop = true;  // the player lets go of the server if it ever answers
-    why = "the sound server did not answer";
-    return nullptr;
-  }
-  if (shared->state != Shared::playing) {
-    why = shared->why;
-    return nullptr;
-  }
-  return std::unique_ptr<PulseSound>(new PulseSound(shared));
+  return started;
 #endif
 }
 
-void PulseSound::on(uint16_t divisor) { shared_->divisor.store(divisor); }
+}  // namespace
+
+void PulseSound::on(uint16_t divisor) {
+  shared_->divisor.store(divisor);
+  if (started_) return;
+  started_ = true;  // once: a player that failed to start stays silent
+  start_player(shared_);
+}
 
 void PulseSound::off() { shared_->divisor.store(0); }
 
 PulseSound::~PulseSound() {
   shared_->divisor.store(0);
   shared_->stop.store(true);
+  if (!started_) return;
   std::unique_lock<std::mutex> lock(shared_->m);
-  shared_->changed.wait_for(lock, kLetGoWait, [&] { return shared_->state != Shared::playing; });
+  shared_->changed.wait_for(lock, kLetGoWait,
+                            [&] { return shared_->state != Shared::connecting && shared_->state != Shared::playing; });
 }

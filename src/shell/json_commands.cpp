@@ -2,6 +2,7 @@
 // planwork import JSONFILE PLANFILE: a plan file from JSON, through the same
 // safe save as the program's own.
 #include "shell/json_commands.h"
+#include "shell/read_text.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -39,22 +40,6 @@ bool operands(int argc, char **argv, size_t count, std::vector<std::string> &out
   if (out.size() < count) msg = count == 1 ? "a plan file is needed" : "a JSON file and a plan file are needed";
   else if (out.size() > count) msg = "too many operands";
   return out.size() == count;
-}
-
-// The whole of a file, or of standard input for "-".
-bool read_text(const std::string &path, std::string &out, int &err) {
-  std::FILE *in = path == "-" ? stdin : std::fopen(path.c_str(), "rb");
-  if (!in) {
-    err = errno;
-    return false;
-  }
-  char buf[65536];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, in)) > 0) out.append(buf, n);
-  bool ok = !std::ferror(in);
-  err = ok ? 0 : errno;
-  if (in != stdin) std::fclose(in);
-  return ok;
 }
 
 }  // namespace

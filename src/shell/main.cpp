@@ -1,10 +1,7 @@
 // planwork's start: the command line, then the program on a key script or on the terminal.
 #include <cstdio>
 #include <exception>
-#include <fstream>
-#include <iostream>
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include "output/printer_device.h"
@@ -14,24 +11,10 @@
 #include "platform/terminal_platform.h"
 #include "recovery/recovery.h"
 #include "shell/cli.h"
+#include "shell/read_text.h"
 #include "shell/shell.h"
 
 namespace {
-
-bool read_all(const std::string &path, std::string &out) {
-  if (path == "-") {
-    std::ostringstream ss;
-    ss << std::cin.rdbuf();
-    out = ss.str();
-    return true;
-  }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  out = ss.str();
-  return true;
-}
 
 int failure(const std::string &msg) {
   std::fprintf(stderr, "planwork: %s\n", msg.c_str());
@@ -43,7 +26,8 @@ int failure(const std::string &msg) {
 int run_scripted() {
   pc::reset();
   std::string text;
-  if (!read_all(options.script, text)) return failure("cannot read key script '" + options.script + "'");
+  int err = 0;
+  if (!read_text(options.script, text, err)) return failure("cannot read key script '" + options.script + "'");
   std::unique_ptr<ScriptPlatform> sp;
   try {
     sp = std::make_unique<ScriptPlatform>(text, options.mono);

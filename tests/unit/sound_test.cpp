@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 TEST(SoundChoice, ModesOfTheCommandLine) {
   const struct {
     const char *text;
@@ -63,4 +65,25 @@ TEST(SoundChoice, TheBellRingsOnceForEachTone) {
   bell.off();
   bell.off();
   EXPECT_EQ(rings, 2);
+}
+
+namespace {
+int threads_of_this_process() {
+  int n = 0;
+  for ([[maybe_unused]] auto &e : std::filesystem::directory_iterator("/proc/self/task")) ++n;
+  return n;
+}
+}  // namespace
+
+// The speaker costs nothing until it sounds: no thread, no library, no
+// connection; the first tone starts the player, which ends by itself when
+// there is no server to play to.
+TEST(SoundChoice, TheSpeakerStartsNothingUntilTheFirstTone) {
+  int before = threads_of_this_process();
+  {
+    PulseSound speaker;
+    speaker.off();
+    EXPECT_EQ(threads_of_this_process(), before);
+  }
+  EXPECT_EQ(threads_of_this_process(), before);
 }
