@@ -1,3 +1,4 @@
+// The printed plan: its seven sections, paginated by counting lines.
 #include "output/plan_print.h"
 
 #include <cstdio>
@@ -11,8 +12,25 @@
 
 int16_t page_number = 1;
 char page_label[12] = "Page ";
+int16_t printed_subject_page[contents_slots];
 
 namespace {
+
+// The table-of-contents subjects the printed plan holds.
+enum PrintedSubject {
+  subject_business_purpose = 0,
+  subject_uniqueness = 1,
+  subject_management_team = 4,
+  subject_management_objectives = 5,
+  subject_profit = 6,
+  subject_funding = 7,
+  subject_facilities = 8,
+  subject_equipment = 9,
+  subject_advisors = 11,
+};
+
+// The subject starts on the page whose mark was written last.
+void subject_starts(PrintedSubject s) { printed_subject_page[s] = static_cast<int16_t>(page_number - 1); }
 
 constexpr char kPageLabel[] = "Page ";
 
@@ -68,6 +86,7 @@ void plan_summary() {
   put("PLAN SUMMARY");
   print_spaces(25);
   page_mark();
+  subject_starts(subject_business_purpose);
   line_ends(2);
   text_row = 4;
 
@@ -145,6 +164,7 @@ void plan_summary() {
   line_ends(2);
   text_row += 2;
   print_spaces(5);
+  subject_starts(subject_uniqueness);
   put("This situation is unique because ");
   text_col = 38;
   print_text(plan.uniqueness);
@@ -153,6 +173,7 @@ void plan_summary() {
 
 void management_team() {
   section_start("Management Team", 33, 23);
+  subject_starts(subject_management_team);
   print_spaces(1);
   put("It is anticipated the following people will be part of the management team:");
   line_ends(1);
@@ -197,6 +218,7 @@ void profit_line(std::string_view label, int blanks, const char (&amount)[9]) {
 
 void objectives_and_profit() {
   section_start("Management Objectives", 30, 20);
+  subject_starts(subject_management_objectives);
   print_spaces(5);
   put("The objective of the management team is ");
   text_col = 43;
@@ -204,6 +226,7 @@ void objectives_and_profit() {
   line_ends(2);
   text_row += 2;
   print_spaces(5);
+  subject_starts(subject_profit);
   put("Strict adherence to this business plan, yet allowing for adjustment");
   line_ends(1);
   ++text_row;
@@ -229,6 +252,7 @@ void objectives_and_profit() {
 
 void source_of_funds() {
   section_start("Source Of Funds", 33, 23);
+  subject_starts(subject_funding);
   print_spaces(5);
   put("Sources of the necessary funds for financing the business are as follows:");
   for (int i = 0; i < fund_slots; ++i) {
@@ -256,6 +280,7 @@ void facilities() {
   put("Facility Requirements");
   print_spaces(20);
   page_mark();
+  subject_starts(subject_facilities);
   text_row = 4;
   text_col = 5;
   line_ends(2);
@@ -294,6 +319,7 @@ void equipment_entry(const EquipmentItem &e) {
 
 void equipment() {
   equipment_headings();
+  subject_starts(subject_equipment);
   // Entry 0 always; then each next entry while its quantity is above 0.
   for (int i = 0; i < equipment_slots; ++i) {
     if (i > 0 && plan.equipment[i].quantity <= 0) break;
@@ -328,6 +354,7 @@ void advisors() {
   int count = advisors_in_use();
   if (count == 0) return;
   int lines = advisors_page_start();
+  subject_starts(subject_advisors);
   for (int i = 0; i < count; ++i) {
     const Advisor &a = plan.advisors[i];
     print_spaces(5);
@@ -354,6 +381,9 @@ void advisors() {
   line_ends(1);
   pad_from(lines);
 }
+
+// A stream that takes every byte and keeps none.
+ssize_t discard(void *, const char *, size_t n) { return static_cast<ssize_t>(n); }
 
 }  // namespace
 
@@ -383,6 +413,7 @@ void print_text(TextBlock &text) {
 }
 
 void print_plan_pages() {
+  std::memset(printed_subject_page, 0, sizeof printed_subject_page);
   std::memcpy(page_label, kPageLabel, sizeof kPageLabel);
   plan_summary();
   management_team();
@@ -391,6 +422,37 @@ void print_plan_pages() {
   facilities();
   equipment();
   advisors();
+}
+
+void plan_subject_pages(const PlanRecord &p, int lines, int16_t pages[contents_slots]) {
+  PlanRecord kept_plan = plan;
+  std::FILE *kept_stream = printer_stream;
+  int16_t kept_lines = page_lines, kept_row = text_row, kept_col = text_col, kept_number = page_number;
+  char kept_label[sizeof page_label];
+  std::memcpy(kept_label, page_label, sizeof page_label);
+  int16_t kept_pages[contents_slots];
+  std::memcpy(kept_pages, printed_subject_page, sizeof kept_pages);
+
+  plan = p;
+  page_lines = static_cast<int16_t>(lines + 2);
+  cookie_io_functions_t io = {nullptr, discard, nullptr, nullptr};
+  printer_stream = fopencookie(nullptr, "w", io);
+  if (printer_stream) {
+    print_plan_pages();
+    std::fclose(printer_stream);
+    std::memcpy(pages, printed_subject_page, sizeof printed_subject_page);
+  } else {
+    std::memset(pages, 0, sizeof printed_subject_page);
+  }
+
+  plan = kept_plan;
+  printer_stream = kept_stream;
+  page_lines = kept_lines;
+  text_row = kept_row;
+  text_col = kept_col;
+  page_number = kept_number;
+  std::memcpy(page_label, kept_label, sizeof page_label);
+  std::memcpy(printed_subject_page, kept_pages, sizeof kept_pages);
 }
 
 void print_plan() {

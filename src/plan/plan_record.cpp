@@ -52,13 +52,17 @@ int equipment_in_use() { return equipment_in_use(plan); }
 
 int jobs_in_use() { return jobs_in_use(plan); }
 
-int advisors_in_use() {
-  int n = plan.advisor_count;
+int advisors_in_use(const PlanRecord &p) {
+  int n = p.advisor_count;
   return n < 0 ? 0 : n > advisor_slots ? advisor_slots : n;
 }
 
-bool contents_included(int i) {
+int advisors_in_use() { return advisors_in_use(plan); }
+
+bool contents_included(int i, const PlanRecord &p) {
   if (i < 0 || i >= contents_slots) return false;
-  char c = plan.contents[i].included[0];
+  char c = p.contents[i].included[0];
   return c == 'Y' || c == 'y';
 }
+
+bool contents_included(int i) { return contents_included(i, plan); }

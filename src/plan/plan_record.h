@@ -150,5 +150,7 @@ int equipment_in_use(const PlanRecord &p);
 int jobs_in_use(const PlanRecord &p);
 // Advisors in use: advisor_count, never outside 0..20.
 int advisors_in_use();
+int advisors_in_use(const PlanRecord &p);
 // A table-of-contents entry is included when its flag starts with Y or y.
 bool contents_included(int i);
+bool contents_included(int i, const PlanRecord &p);

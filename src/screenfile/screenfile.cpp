@@ -60,8 +60,31 @@ std::string join_dir(const std::string &dir, const std::string &file) {
   return dir + "/" + file;
 }
 
-// Every place the file is looked for, in order.
-std::vector<std::string> lookup_paths(const std::string &file) {
+
+// Opens the first regular file of that name; -1 with the status when none.
+int open_first(const std::string &file, int *status) {
+  *status = sf_not_found;
+  bool reported = false;
+  for (const std::string &path : data_file_paths(file)) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+      int code = dos_error(errno, sf_access_denied);
+      if (!reported && code != sf_not_found && code != sf_path_not_found) {
+        *status = code;  // the first reason other than the file not being there
+        reported = true;
+      }
+      continue;
+    }
+    struct stat st;
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) return fd;
+    ::close(fd);
+  }
+  return -1;
+}
+
+}  // namespace
+
+std::vector<std::string> data_file_paths(const std::string &file) {
   std::vector<std::string> paths = {file};
   if (const char *path = std::getenv("PATH")) {
     std::string_view rest = path;
@@ -81,29 +104,6 @@ std::vector<std::string> lookup_paths(const std::string &file) {
   paths.push_back(join_dir(PLANWORK_SHARE_DIR, file));
   return paths;
 }
-
-// Opens the first regular file of that name; -1 with the status when none.
-int open_first(const std::string &file, int *status) {
-  *status = sf_not_found;
-  bool reported = false;
-  for (const std::string &path : lookup_paths(file)) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-      int code = dos_error(errno, sf_access_denied);
-      if (!reported && code != sf_not_found && code != sf_path_not_found) {
-        *status = code;  // the first reason other than the file not being there
-        reported = true;
-      }
-      continue;
-    }
-    struct stat st;
-    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) return fd;
-    ::close(fd);
-  }
-  return -1;
-}
-
-}  // namespace
 
 int parse_screen_file(const uint8_t *bytes, size_t size, ScreenFile &out) {
   if (size < 2) return sf_short_file;

@@ -61,3 +61,6 @@ int show_screen(int row, int column, int number);
 // directory (../share/planwork), the installed share directory.
 // `program_dir` is set by main from the program's own path.
 extern std::string program_dir;
+// Every place a data file of the program (a screen file with ".BUF" added,
+// the rules file) is looked for, in that order.
+std::vector<std::string> data_file_paths(const std::string &file);

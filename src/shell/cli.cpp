@@ -9,6 +9,7 @@
 
 #include "platform/sound.h"
 #include "screenfile/screenfile.h"
+#include "shell/check_command.h"
 #include "shell/json_commands.h"
 #include "shell/print_command.h"
 #include "shell/recover_command.h"
@@ -44,6 +45,13 @@ const Subcommand kSubcommands[] = {
      "and rewrites, files a save replaced or Erase deleted);\n"
      "with N FILE, write entry N to FILE as a save writes it\n",
      recover_command},
+    {"check", "PLANFILE [--rules FILE]",
+     "check the plan as a lender will: one line a finding\n"
+     "(error:, warning:, note:), then their count and the\n"
+     "date the lending rules hold from; exit status 1 when\n"
+     "there is an error. The rules are RULES.JSON, found\n"
+     "where the screen files are, or FILE\n",
+     check_command},
 };
 
 // The column where the descriptions in --help begin.

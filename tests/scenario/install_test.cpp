@@ -46,7 +46,7 @@ TEST(Install, IntoAPrefixAndRunFromElsewhere) {
   fs::path program = prefix / "bin/planwork";
   ASSERT_TRUE(fs::exists(program));
   EXPECT_NE(fs::status(program).permissions() & fs::perms::owner_exec, fs::perms::none);
-  for (const char *name : {"TABLES.BUF", "REZIVIV.BUF", "SAMPLE.TXT"})
+  for (const char *name : {"TABLES.BUF", "REZIVIV.BUF", "SAMPLE.TXT", "RULES.JSON"})
     EXPECT_EQ(read_file(prefix / "share/planwork" / name), read_file(fs::path(PLANWORK_BUILD_DIR) / name)) << name;
   EXPECT_EQ(read_file(prefix / "share/man/man1/planwork.1"),
             read_file(fs::path(PLANWORK_SOURCE_DIR) / "doc/planwork.1"));
@@ -55,6 +55,13 @@ TEST(Install, IntoAPrefixAndRunFromElsewhere) {
   ASSERT_EQ(r.status, 0) << r.err;
   ASSERT_FALSE(r.snaps.empty());
   EXPECT_TRUE(shows_screen(r.snaps[0], "REZIVIV", 7, &main_menu_window));
+
+  // The plan check finds its rules in the prefix too.
+  std::string check = "cd " + quoted(elsewhere.path) + " && PATH=/usr/bin:/bin " + quoted(program) + " check " +
+                      quoted(prefix / "share/planwork/SAMPLE.TXT") + " >" + quoted(elsewhere / "check.txt") + " 2>&1";
+  int status = std::system(check.c_str());
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << read_file(elsewhere / "check.txt");
+  EXPECT_NE(read_file(elsewhere / "check.txt").find("holding from"), std::string::npos);
 
   // The files it drew came from the prefix: without them there is no backdrop.
   if (fs::exists(fs::path(PLANWORK_SHARE_DIR) / "REZIVIV.BUF"))

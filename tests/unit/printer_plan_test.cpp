@@ -332,3 +332,63 @@ TEST(PrintedPlan, AnyPlanBytes) {
     EXPECT_EQ(lines_with(lines, kHeadings[6]).size(), byte == 0x77 ? 2u : 0u);
   }
 }
+
+// Where each subject starts, as plan_subject_pages reports it, is the page
+// of the last page mark before the subject's first line in the printout,
+// for plans whose long narratives, equipment and advisors push the
+// sections onto later pages; and reporting it leaves the plan as it was.
+TEST(PrintedPlan, SubjectStartPagesAgreeWithThePrintout) {
+  struct Start {
+    int subject;
+    const char *first_line;
+  };
+  const Start starts[] = {{0, "PLAN SUMMARY"},          {1, "This situation is unique because"},
+                          {4, "Management Team"},       {5, "Management Objectives"},
+                          {6, "Strict adherence"},      {7, "Source Of Funds"},
+                          {8, "Facility Requirements"}, {9, "Types Or Items Of Equipment"},
+                          {11, "Advisors And Or Consultants"}};
+  std::string long_text;
+  while (long_text.size() < 699) long_text += "words upon words ";
+  long_text.resize(699);
+  for (int variant = 0; variant < 16; ++variant) {
+    for (int lines_per_page : {66, 40}) {
+      SCOPED_TRACE(std::to_string(variant) + " at " + std::to_string(lines_per_page));
+      short_plan();
+      if (variant & 1)
+        for (TextBlock *t : {&plan.mission, &plan.mission_detail, &plan.marketing_plans, &plan.uniqueness})
+          store_text(*t, long_text);
+      if (variant & 2) store_text(plan.management_objectives, long_text);
+      if (variant & 4)
+        for (int i = 0; i < 60; ++i) add_equipment(i, 1, "Bench", 10);
+      plan.advisor_count = variant & 8 ? 0 : 2;
+      PlanRecord before = plan;
+      int16_t pages[contents_slots];
+      plan_subject_pages(plan, lines_per_page, pages);
+      ASSERT_EQ(std::memcmp(&before, &plan, sizeof plan), 0);
+
+      std::vector<std::string> lines = lines_of(printout(lines_per_page));
+      for (int s = 0; s < contents_slots; ++s) {
+        const Start *start = nullptr;
+        for (const Start &st : starts)
+          if (st.subject == s && (s != 11 || plan.advisor_count > 0)) start = &st;
+        SCOPED_TRACE(ContentsSubjects[s]);
+        if (!start) {
+          EXPECT_EQ(pages[s], 0);
+          continue;
+        }
+        std::vector<int> at = lines_with(lines, start->first_line);
+        ASSERT_FALSE(at.empty());
+        int page = 0;
+        for (int i = 0; i <= at[0]; ++i) {
+          size_t mark = lines[i].rfind("Page ");
+          if (mark != std::string::npos) page = std::atoi(lines[i].c_str() + mark + 5);
+        }
+        EXPECT_EQ(pages[s], page);
+        if (variant == 0 && lines_per_page == 66) {
+          const int short_plan_pages[] = {1, 1, 0, 0, 2, 3, 3, 4, 5, 6, 0, 7};
+          EXPECT_EQ(pages[s], short_plan_pages[s]);
+        }
+      }
+    }
+  }
+}

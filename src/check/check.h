@@ -1,0 +1,37 @@
+// The plan check: what a loan officer will question in a plan, found before
+// the plan goes out. Pure: it reads the plan (and the financial plan, when
+// there is one) and the rules, and returns the findings in the order of the
+// plan's subjects.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "check/rules.h"
+#include "plan/plan_record.h"
+
+enum class Severity { error, warning, note };
+
+// One finding: `subject` names the part of the plan ("Source Of Funding",
+// "Management Team", "Loan 'Bank term loan'"), `sentence` says what is
+// found and what to do, as plain text (UTF-8). A finding that compares with
+// a limit states the limit.
+struct Finding {
+  Severity severity;
+  std::string subject;
+  std::string sentence;
+};
+
+// "error", "warning" or "note".
+const char *severity_name(Severity s);
+// "error: SUBJECT: sentence", the line `planwork check` writes.
+std::string finding_line(const Finding &f);
+// "1 error, 2 warnings, 3 notes; rules of NAME, holding from DATE".
+std::string findings_summary(const std::vector<Finding> &findings, const Rules &rules);
+// True when one of the findings is an error.
+bool has_error(const std::vector<Finding> &findings);
+
+// The lines per page of the printout the table of contents is held against.
+inline constexpr int check_page_lines = 66;
+
+// The checks of the plan alone.
+std::vector<Finding> check_plan(const PlanRecord &p, const Rules &rules);

@@ -1,0 +1,316 @@
+// The plan check on the plan alone: a table of plans, each with every
+// finding it must give; the rules' fee table and the rules file's refusals.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "check/check.h"
+#include "check/rules.h"
+#include "output/plan_print.h"
+#include "plan/plan_json.h"
+#include "plan/plan_record.h"
+#include "support.h"
+
+namespace {
+
+const PlanRecord kZeroPlan{};
+const std::string kRulesPath = std::string(PLANWORK_SOURCE_DIR) + "/share/planwork/RULES.JSON";
+
+Rules shipped_rules() {
+  Rules r;
+  std::string why;
+  EXPECT_TRUE(load_rules(kRulesPath, r, why)) << why;
+  return r;
+}
+
+// The sample plan of the build: written out, consistent, its table of
+// contents matching the printout.
+PlanRecord sample_plan() {
+  std::string refusal;
+  EXPECT_TRUE(plan_from_json(read_file(std::string(PLANWORK_SOURCE_DIR) + "/examples/sample-plan.json"), refusal))
+      << refusal;
+  return plan;
+}
+
+std::vector<std::string> lines(const std::vector<Finding> &findings) {
+  std::vector<std::string> out;
+  for (const Finding &f : findings) out.push_back(finding_line(f));
+  return out;
+}
+
+const std::string kOlsen =
+    "note: Management Team: Margaret Olsen owns 55%, 20% or more: the lender will ask for a personal guarantee, "
+    "the borrower information form (Form 1919), a personal financial statement (Form 413) and personal tax "
+    "returns, verified with Form 4506-C.";
+const std::string kReilly =
+    "note: Management Team: Thomas Reilly owns 30%, 20% or more: the lender will ask for a personal guarantee, "
+    "the borrower information form (Form 1919), a personal financial statement (Form 413) and personal tax "
+    "returns, verified with Form 4506-C.";
+
+void member(PlanRecord &p, int slot, const char *name, const char *share) {
+  store_text(p.team[slot].name, name);
+  store_text(p.team[slot].functions, "Partner");
+  store_text(p.team[slot].ownership, share, true);
+}
+
+struct PlanCase {
+  const char *name;
+  std::function<void(PlanRecord &)> change;
+  std::vector<std::string> findings;
+};
+
+const std::vector<PlanCase> kPlans = {
+    {"the sample plan", [](PlanRecord &) {}, {kOlsen, kReilly}},
+    {"no name, no structure",
+     [](PlanRecord &p) {
+       store_text(p.business_name, "   ");
+       p.structure = 0;
+     },
+     {"warning: Business Name: the plan gives no business name; type the name of the business.",
+      "warning: Company Structure: no company structure is chosen; choose corporation, limited partnership or "
+      "sole proprietorship.",
+      kOlsen, kReilly}},
+    {"a partnership without state or managing partner",
+     [](PlanRecord &p) {
+       p.structure = 2;
+       store_text(p.state, "");
+       store_text(p.managing_partner, "");
+     },
+     {"warning: Company Structure: a limited partnership without the state it is registered in; type the state.",
+      "warning: Company Structure: a limited partnership without its managing partner; type the managing "
+      "partner's name.",
+      kOlsen, kReilly}},
+    {"narratives missing and thin",
+     [](PlanRecord &p) {
+       store_text(p.mission, "");
+       store_text(p.competition, "  none to speak of  ");
+       store_text(p.facilities, "one two three four five six seven eight nine ten eleven twelve thirteen fourteen "
+                                "fifteen sixteen seventeen eighteen nineteen twenty");
+     },
+     {"warning: Mission: not written; a lender reads every part of the plan, so write it.",
+      "warning: Competition: 4 words, under 20; say more, with figures and names where you can.", kOlsen,
+      kReilly}},
+    {"shares that do not add up",
+     [](PlanRecord &p) { store_text(p.team[2].ownership, "10", true); },
+     {"error: Management Team: the ownership shares add up to 95%, not 100%; correct the shares, or name the "
+      "other owners.",
+      kOlsen, kReilly}},
+    {"a share that is not a number, an owner without a name",
+     [](PlanRecord &p) {
+       store_text(p.team[2].ownership, "abc", true);
+       store_text(p.team[3].name, "");
+       store_text(p.team[3].ownership, "5", true);
+     },
+     {"warning: Management Team: Priya Natarajan's ownership \"abc\" is not a percent; type it as a number.",
+      "warning: Management Team: member 4 owns 5 but has no name; type the owner's name.", kOlsen, kReilly}},
+    {"a sole owner with a percent sign, the others blank",
+     [](PlanRecord &p) {
+       for (TeamMember &m : p.team) m.name[0] = ' ';
+       member(p, 1, "Ana Ruiz", "90%");
+       member(p, 2, "Ben Ruiz", "10");
+       member(p, 4, "Cy Ruiz", "");
+     },
+     {"note: Management Team: Ana Ruiz owns 90%, 20% or more: the lender will ask for a personal guarantee, the "
+      "borrower information form (Form 1919), a personal financial statement (Form 413) and personal tax "
+      "returns, verified with Form 4506-C."}},
+    {"no team, then a team without shares",
+     [](PlanRecord &p) {
+       for (TeamMember &m : p.team) m.name[0] = ' ';
+     },
+     {"warning: Management Team: no member is named; a lender wants to know who runs the business and who owns "
+      "it."}},
+    {"a team without shares",
+     [](PlanRecord &p) {
+       for (TeamMember &m : p.team) store_text(m.ownership, "");
+     },
+     {"warning: Management Team: no ownership shares are given; a lender asks who owns the business and how "
+      "much."}},
+    {"profit years missing and not amounts",
+     [](PlanRecord &p) {
+       store_text(p.profit[0], "");
+       store_text(p.profit[2], "  1,2x4");
+     },
+     {kOlsen, kReilly,
+      "warning: Projected Annual Profit and Loss: no profit or loss for the first year; type all three years.",
+      "warning: Projected Annual Profit and Loss: the third year's figure \"1,2x4\" is not an amount; type it in "
+      "digits."}},
+    {"sources against the typed total",
+     [](PlanRecord &p) { store_text(p.total_funding, "240,000"); },
+     {kOlsen, kReilly,
+      "error: Source Of Funding: the sources add up to $235,000 but the total funding typed is $240,000; correct a "
+      "source or the total."}},
+    {"a source without an amount, an amount without a source, no total",
+     [](PlanRecord &p) {
+       store_text(p.funds[1].amount, "       ");
+       store_text(p.funds[3].source, " ");
+       store_text(p.funds[3].amount, "  5,000");
+       store_text(p.total_funding, "");
+     },
+     {kOlsen, kReilly,
+      "warning: Source Of Funding: \"First Coastal Bank, SBA loan\" has no amount; type the amount.",
+      "warning: Source Of Funding: an amount of 5,000 without a source is not printed; type where the money comes "
+      "from, or remove it.",
+      "warning: Source Of Funding: no total funding is typed; type the total of the sources."}},
+    {"no sources",
+     [](PlanRecord &p) {
+       for (FundSource &f : p.funds) {
+         store_text(f.source, " ");
+         store_text(f.amount, "       ");
+       }
+     },
+     {kOlsen, kReilly,
+      "warning: Source Of Funding: no source of funds is given; say where the money comes from: the loan, the "
+      "owners, others."}},
+    {"list entries half written",
+     [](PlanRecord &p) {
+       p.equipment[1].unit_price = 0;
+       store_text(p.equipment[2].item, "");
+       store_text(p.jobs[0].description, "");
+       p.jobs[3].number_required = 0;
+       store_text(p.advisors[1].name, "");
+       store_text(p.advisors[4].title, "");
+       store_text(p.advisors[4].company, "");
+     },
+     {kOlsen, kReilly,
+      "warning: Equipment Required: item 2, \"Wheel truing stand\", has no price; type the price of one unit.",
+      "warning: Equipment Required: item 3 has a price but no description; say what it is.",
+      "warning: Job Descriptions: job 1 pays $3,200 a month but has no description; say what the job is.",
+      "warning: Job Descriptions: job 4, \"Delivery and pickup driver\", needs no one; type how many people it "
+      "needs.",
+      "warning: Advisors and Consultants: advisor 2 (Legal) has no name; type the advisor's name.",
+      "warning: Advisors and Consultants: advisor 5, Jonah Pryce, has no title or company; type where the lender "
+      "can find them."}},
+    {"typed pages against the printout",
+     [](PlanRecord &p) {
+       p.contents[9].page = 7;      // Equipment Required starts on page 6
+       p.contents[8].page = 0;      // Facilities Required
+       p.contents[14].page = 40;    // Tax Returns: not in the printout
+       store_text(p.contents[3].included, "Y");  // Competition: not in the printout, no page
+     },
+     {kOlsen, kReilly,
+      "warning: Table Of Contents: Competition: included without a page; type the page it starts on.",
+      "warning: Table Of Contents: Facilities Required: included without a page; type the page it starts on.",
+      "warning: Table Of Contents: Equipment Required: page 7 is typed, but it starts on page 6 of the printed "
+      "plan at 66 lines a page; type page 6."}},
+    {"advisors in the contents, none in the plan",
+     [](PlanRecord &p) { p.advisor_count = 0; },
+     {kOlsen, kReilly,
+      "warning: Table Of Contents: Advisors and Consultants: included, but the plan lists no advisors, so the "
+      "printed plan has no such section; add the advisors or leave the subject out."}},
+    {"no table of contents",
+     [](PlanRecord &p) {
+       for (ContentsEntry &c : p.contents) c = ContentsEntry{};
+     },
+     {kOlsen, kReilly,
+      "note: Table Of Contents: the plan has no table of contents; a lender expects one whose page numbers match "
+      "the pages."}},
+};
+
+}  // namespace
+
+TEST(PlanCheck, EachPlanGivesItsFindings) {
+  Rules rules = shipped_rules();
+  for (const PlanCase &c : kPlans) {
+    SCOPED_TRACE(c.name);
+    PlanRecord p = sample_plan();
+    c.change(p);
+    PlanRecord before = p;
+    plan = PlanRecord{};
+    EXPECT_EQ(lines(check_plan(p, rules)), c.findings);
+    EXPECT_EQ(std::memcmp(&p, &before, sizeof p), 0) << "the check changed the plan it read";
+    EXPECT_EQ(std::memcmp(&plan, &kZeroPlan, sizeof plan), 0) << "the check changed the program's plan";
+  }
+}
+
+TEST(Rules, GuarantyFeeByTheFiscalYearTable) {
+  Rules rules = shipped_rules();
+  EXPECT_EQ(rules.holds_from, "2025-10-01");
+  struct Case {
+    int64_t loan, guaranteed, fee;  // dollars
+  };
+  // 85% guaranteed up to $150,000, 75% above; 2% to $150,000, 3% to
+  // $700,000, 3.5% above, and 3.75% on the guaranteed part above $1 million.
+  const Case cases[] = {
+      {10'000, 8'500, 170},           {150'000, 127'500, 2'550},       {700'000, 525'000, 15'750},
+      {1'000'000, 750'000, 26'250},   {1'400'000, 1'050'000, 36'875},    {2'000'000, 1'500'000, 53'750},
+      {5'000'000, 3'750'000, 138'125},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.loan);
+    EXPECT_EQ(guaranteed_part(rules, c.loan * 100), c.guaranteed * 100);
+    EXPECT_EQ(guaranty_fee(rules, c.loan * 100) / 100, c.fee);
+  }
+  // One cent over a tier's bound takes the next tier's share and rate.
+  EXPECT_EQ(guaranteed_part(rules, 15'000'001), 11'250'001);
+  EXPECT_EQ(guaranty_fee(rules, 15'000'001), 337'500);
+  EXPECT_EQ(largest_loan(rules, "7a"), 500'000'000);
+  EXPECT_EQ(largest_loan(rules, "micro"), 5'000'000);
+  EXPECT_EQ(largest_loan(rules, "504"), 0);
+}
+
+TEST(Rules, MalformedFilesAreRefusedByField) {
+  using nlohmann::json;
+  json good = json::parse(read_file(kRulesPath));
+  struct Case {
+    std::function<void(json &)> change;
+    std::string refusal;
+  };
+  const std::vector<Case> cases = {
+      {[](json &j) { j.erase("dscr_floor"); }, "dscr_floor: missing"},
+      {[](json &j) { j["dscr_lendr"] = 1.25; }, "dscr_lendr: not a key of the rules file"},
+      {[](json &j) { j["planwork_rules"] = 2; }, "planwork_rules: must be 1"},
+      {[](json &j) { j["holds_from"] = "2025-13-01"; }, "holds_from: a date \"YYYY-MM-DD\""},
+      {[](json &j) { j["injection_share"] = 10; }, "injection_share: a fraction from 0 to 1, at most six decimals"},
+      {[](json &j) { j["collateral_from"] = "50000"; },
+       "collateral_from: an amount of dollars above 0, at most two decimals"},
+      {[](json &j) { j["collateral_from"] = 50000.005; },
+       "collateral_from: an amount of dollars above 0, at most two decimals"},
+      {[](json &j) { j["owner_percent"] = 0; }, "owner_percent: a whole number from 1 to 100"},
+      {[](json &j) { j["largest_loan"]["7b"] = 1; }, "largest_loan.7b: not a key of the rules file"},
+      {[](json &j) { j["guaranteed"] = json::array(); }, "guaranteed: a list of one or more tiers"},
+      {[](json &j) { j["guaranteed"][1]["loan_up_to"] = 900000; },
+       "guaranteed[1].loan_up_to: the last tier takes every larger loan and has none"},
+      {[](json &j) { j["guaranty_fee"][1]["loan_up_to"] = 100000; },
+       "guaranty_fee[1].loan_up_to: above the tier before it"},
+      {[](json &j) { j["guaranty_fee"][0].erase("loan_up_to"); },
+       "guaranty_fee[0].loan_up_to: missing (only the last tier has none)"},
+      {[](json &j) { j["guaranty_fee"][2].erase("rate_above"); },
+       "guaranty_fee[2].rate_above: missing: guaranteed_above and rate_above come together"},
+      {[](json &j) { j["guaranty_fee"][2]["rate"] = -0.01; },
+       "guaranty_fee[2].rate: a fraction from 0 to 1, at most six decimals"},
+      {[](json &j) { j = json::array(); }, "rules: one JSON object"},
+  };
+  for (const Case &c : cases) {
+    json j = good;
+    c.change(j);
+    SCOPED_TRACE(c.refusal);
+    Rules r;
+    r.name = "kept";
+    std::string why;
+    EXPECT_FALSE(parse_rules(j.dump(), r, why));
+    EXPECT_EQ(why, c.refusal);
+    EXPECT_EQ(r.name, "kept");
+  }
+  Rules r;
+  std::string why;
+  EXPECT_FALSE(parse_rules("{\"planwork_rules\": 1,", r, why));
+  EXPECT_EQ(why, "not JSON text");
+  EXPECT_TRUE(parse_rules(good.dump(), r, why)) << why;
+}
+
+TEST(Rules, MoneyAndRatesAsTheFindingsWriteThem) {
+  EXPECT_EQ(money_text(0), "$0");
+  EXPECT_EQ(money_text(123456789), "$1,234,567.89");
+  EXPECT_EQ(money_text(-500000), "-$5,000");
+  EXPECT_EQ(money_text(-5), "-$0.05");
+  EXPECT_EQ(percent_text(100000), "10%");
+  EXPECT_EQ(percent_text(37500), "3.75%");
+  EXPECT_EQ(ratio_text(115), "1.15");
+  EXPECT_EQ(ratio_text(-40), "-0.40");
+  EXPECT_EQ(times_fraction(1, 500000), 1);
+  EXPECT_EQ(times_fraction(-1, 500000), -1);
+}
