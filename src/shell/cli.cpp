@@ -29,12 +29,13 @@ struct Subcommand {
 };
 
 const Subcommand kSubcommands[] = {
-    {"print", "PLANFILE [--lines N] [--pdf OUT]",
+    {"print", "PLANFILE... [--lines N] [--pdf OUT|DIR/]",
      "write the printed plan to standard output, exactly as\n"
      "\"Print A Hard Copy\" prints it with N lines per page\n"
-     "(default 66); with --pdf, as a PDF in OUT (replaced)\n",
+     "(default 66), each plan in turn; with --pdf, as a PDF in\n"
+     "OUT (replaced), or one PDF a plan in the folder DIR/\n",
      print_command},
-    {"export", "PLANFILE", "write the plan as JSON text to standard output\n", export_command},
+    {"export", "PLANFILE...", "write each plan as JSON text to standard output\n", export_command},
     {"import", "JSONFILE PLANFILE",
      "write a plan file from JSON text (- = standard input);\n"
      "a field that breaks the plan's rules is named and\n"

@@ -1,4 +1,4 @@
-// planwork export PLANFILE: the plan as JSON on standard output.
+// planwork export PLANFILE...: each plan as JSON on standard output, in turn.
 // planwork import JSONFILE PLANFILE: a plan file from JSON, through the same
 // safe save as the program's own.
 #include "shell/json_commands.h"
@@ -27,8 +27,10 @@ int failure(const char *command, const std::string &msg) {
 
 std::string because(int err) { return err ? std::string(": ") + std::strerror(err) : std::string(); }
 
-// The operands after the command's name: exactly `count` of them, none an option.
-bool operands(int argc, char **argv, size_t count, std::vector<std::string> &out, std::string &msg) {
+// The operands after the command's name, none an option: exactly `count` of
+// them, or with `at_least`, `count` or more.
+bool operands(int argc, char **argv, size_t count, std::vector<std::string> &out, std::string &msg,
+              bool at_least = false) {
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a.size() > 1 && a[0] == '-') {
@@ -38,23 +40,29 @@ bool operands(int argc, char **argv, size_t count, std::vector<std::string> &out
     out.push_back(a);
   }
   if (out.size() < count) msg = count == 1 ? "a plan file is needed" : "a JSON file and a plan file are needed";
-  else if (out.size() > count) msg = "too many operands";
-  return out.size() == count;
+  else if (out.size() > count && !at_least) msg = "too many operands";
+  return out.size() == count || (at_least && out.size() > count);
 }
 
 }  // namespace
 
 int export_command(int argc, char **argv) {
-  const char *usage = "planwork export PLANFILE";
+  const char *usage = "planwork export PLANFILE...";
   std::vector<std::string> args;
   std::string msg;
-  if (!operands(argc, argv, 1, args, msg)) return usage_error("export", msg, usage);
-  errno = 0;
-  if (!open_plan_from(args[0])) return failure("export", "cannot read plan file '" + args[0] + "'" + because(errno));
-  std::string json = plan_to_json();
-  if (std::fwrite(json.data(), 1, json.size(), stdout) != json.size() || std::fflush(stdout) != 0)
-    return failure("export", "cannot write the JSON text" + because(errno));
-  return 0;
+  if (!operands(argc, argv, 1, args, msg, true)) return usage_error("export", msg, usage);
+  int status = 0;
+  for (const std::string &file : args) {  // each plan's JSON text in turn
+    errno = 0;
+    if (!open_plan_from(file)) {
+      status = failure("export", "cannot read plan file '" + file + "'" + because(errno));
+      continue;
+    }
+    std::string json = plan_to_json();
+    if (std::fwrite(json.data(), 1, json.size(), stdout) != json.size() || std::fflush(stdout) != 0)
+      return failure("export", "cannot write the JSON text" + because(errno));
+  }
+  return status;
 }
 
 int import_command(int argc, char **argv) {

@@ -1,11 +1,15 @@
-// planwork print PLANFILE [--lines N] [--pdf OUT]: the pages of "Print A
-// Hard Copy" on standard output, or as a PDF, with no terminal and no questions.
+// planwork print PLANFILE... [--lines N] [--pdf OUT]: the pages of "Print A
+// Hard Copy" of each plan in turn on standard output, or as PDFs, with no
+// terminal and no questions.
 #include "shell/print_command.h"
+
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "output/pdf_library.h"
 #include "output/pdf_printer.h"
@@ -16,7 +20,7 @@
 namespace {
 
 int print_usage_error(const std::string &msg) {
-  std::fprintf(stderr, "planwork print: %s\nUsage: planwork print PLANFILE [--lines N] [--pdf OUT]\n", msg.c_str());
+  std::fprintf(stderr, "planwork print: %s\nUsage: planwork print PLANFILE... [--lines N] [--pdf OUT|DIR/]\n", msg.c_str());
   return 2;
 }
 
@@ -43,10 +47,25 @@ int print_to_pdf(const char *out) {
   return 0;
 }
 
+// True when the --pdf operand names a folder: it ends in "/" or is one.
+bool names_folder(const std::string &out) {
+  struct stat st;
+  return (!out.empty() && out.back() == '/') || (::stat(out.c_str(), &st) == 0 && S_ISDIR(st.st_mode));
+}
+
+// FOLDER/NAME.pdf for the plan file FOLDER2/NAME.TXT.
+std::string pdf_in_folder(std::string folder, const std::string &plan_file) {
+  if (folder.back() != '/') folder += '/';
+  std::string name = plan_file.substr(plan_file.find_last_of('/') + 1);
+  size_t dot = name.find_last_of('.');
+  if (dot != std::string::npos && dot > 0) name.resize(dot);
+  return folder + name + ".pdf";
+}
+
 }  // namespace
 
 int print_command(int argc, char **argv) {
-  const char *file = nullptr;
+  std::vector<const char *> files;
   const char *pdf = nullptr;
   long lines = 66;
   for (int i = 1; i < argc; ++i) {
@@ -64,28 +83,38 @@ int print_command(int argc, char **argv) {
       pdf = argv[++i];
     } else if (a.size() > 1 && a[0] == '-') {
       return print_usage_error("unknown option '" + a + "'");
-    } else if (!file) {
-      file = argv[i];
     } else {
-      return print_usage_error("one plan file only");
+      files.push_back(argv[i]);
     }
   }
-  if (!file) return print_usage_error("a plan file is needed");
-  errno = 0;
-  if (!open_plan_from(file)) {
-    int err = errno;
-    std::fprintf(stderr, "planwork print: cannot read plan file '%s'%s%s\n", file, err ? ": " : "",
-                 err ? std::strerror(err) : "");
-    return 1;
+  if (files.empty()) return print_usage_error("a plan file is needed");
+  const bool pdf_folder = pdf && names_folder(pdf);
+  if (pdf && files.size() > 1 && !pdf_folder)
+    return print_usage_error("several plans make several PDFs: --pdf needs a folder (ending in /)");
+
+  int status = 0;
+  for (const char *file : files) {  // each plan in turn; one that cannot be read is skipped
+    errno = 0;
+    if (!open_plan_from(file)) {
+      int err = errno;
+      std::fprintf(stderr, "planwork print: cannot read plan file '%s'%s%s\n", file, err ? ": " : "",
+                   err ? std::strerror(err) : "");
+      status = 1;
+      continue;
+    }
+    page_lines = static_cast<int16_t>(lines + 2);
+    if (pdf) {
+      if (print_to_pdf(pdf_folder ? pdf_in_folder(pdf, file).c_str() : pdf) != 0) status = 1;
+      continue;
+    }
+    printer_stream = stdout;
+    print_plan_pages();
+    printer_stream = nullptr;
+    if (std::ferror(stdout)) break;
   }
-  page_lines = static_cast<int16_t>(lines + 2);
-  if (pdf) return print_to_pdf(pdf);
-  printer_stream = stdout;
-  print_plan_pages();
-  printer_stream = nullptr;
-  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+  if (!pdf && (std::fflush(stdout) != 0 || std::ferror(stdout))) {
     std::fprintf(stderr, "planwork print: cannot write the printout: %s\n", std::strerror(errno));
     return 1;
   }
-  return 0;
+  return status;
 }

@@ -1,0 +1,65 @@
+// planwork print and export with several plan files in one run: each plan's
+// output in turn, the same bytes as one run a plan; one PDF a plan in a
+// folder; a plan that cannot be read is named and the others still go out.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "support.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct TwoPlans {
+  TempDir dir;
+  TwoPlans() {
+    fs::copy_file(fs::path(PLANWORK_BUILD_DIR) / "SAMPLE.TXT", dir / "A.TXT");
+    std::string b = read_file(dir / "A.TXT");
+    b.replace(0, 5, "Other");  // another business name
+    write_file(dir / "B.TXT", b);
+  }
+};
+
+}  // namespace
+
+TEST(ManyPlans, PrintAndExportGiveEachPlanInTurn) {
+  TwoPlans p;
+  for (const char *command : {"print", "export"}) {
+    SCOPED_TRACE(command);
+    RunResult a = run_planwork_command({command, "A.TXT"}, p.dir.path);
+    RunResult b = run_planwork_command({command, "B.TXT"}, p.dir.path);
+    ASSERT_EQ(a.status, 0);
+    ASSERT_NE(a.out, b.out);
+    RunResult both = run_planwork_command({command, "A.TXT", "B.TXT", "A.TXT"}, p.dir.path);
+    EXPECT_EQ(both.status, 0) << both.err;
+    EXPECT_EQ(both.out, a.out + b.out + a.out);
+
+    RunResult missing = run_planwork_command({command, "A.TXT", "NONE.TXT", "B.TXT"}, p.dir.path);
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.err.find("NONE.TXT"), std::string::npos) << missing.err;
+    EXPECT_EQ(missing.out, a.out + b.out);
+  }
+}
+
+TEST(ManyPlans, OnePdfAPlanInAFolder) {
+  TwoPlans p;
+  RunResult r = run_planwork_command({"print", "A.TXT", "B.TXT", "--pdf", "out/"}, p.dir.path);
+  EXPECT_EQ(r.status, 1) << "the folder does not exist yet";
+  fs::create_directory(p.dir / "out");
+  r = run_planwork_command({"print", "A.TXT", "B.TXT", "--lines", "60", "--pdf", "out/"}, p.dir.path);
+  ASSERT_EQ(r.status, 0) << r.err;
+  for (const char *name : {"A", "B"}) {
+    SCOPED_TRACE(name);
+    RunResult one = run_planwork_command({"print", std::string(name) + ".TXT", "--lines", "60", "--pdf",
+                                          std::string(name) + "-alone.pdf"},
+                                         p.dir.path);
+    ASSERT_EQ(one.status, 0);
+    EXPECT_EQ(read_file(p.dir / "out" / (std::string(name) + ".pdf")),
+              read_file(p.dir / (std::string(name) + "-alone.pdf")));
+  }
+  RunResult file = run_planwork_command({"print", "A.TXT", "B.TXT", "--pdf", "both.pdf"}, p.dir.path);
+  EXPECT_EQ(file.status, 2);
+  EXPECT_FALSE(fs::exists(p.dir / "both.pdf"));
+}
