@@ -152,7 +152,7 @@ TEST(ImportCommand, RefusedImportWritesNothing) {
 TEST(JsonCommands, UsageErrors) {
   RichPlanDir d;
   const std::vector<std::string> cases[] = {
-      {"export"},           {"export", "RICH.TXT", "MORE.TXT"}, {"export", "--pretty", "RICH.TXT"},
+      {"export"},           {"export", "RICH.TXT", "--pretty"}, {"export", "--pretty", "RICH.TXT"},
       {"import"},           {"import", "IN.json"},              {"import", "IN.json", "A.TXT", "B.TXT"},
       {"import", "-x", "IN.json", "A.TXT"},
   };

@@ -157,7 +157,7 @@ TEST(PrintCommand, Failures) {
       {{"print", "RICH.TXT", "--lines", "-1"}, 2},
       {{"print", "RICH.TXT", "--lines", "66x"}, 2},
       {{"print", "RICH.TXT", "--wide"}, 2},
-      {{"print", "RICH.TXT", "RICH.TXT"}, 2},
+      {{"print", "RICH.TXT", "RICH.TXT", "--pdf", "TWO.pdf"}, 2},  // two PDFs need a folder
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.args.back());
@@ -175,7 +175,7 @@ TEST(PrintCommand, Failures) {
 TEST(PrintCommand, HelpNamesIt) {
   RunResult r = run_planwork_command({"--help"}, fs::temp_directory_path());
   EXPECT_EQ(r.status, 0);
-  EXPECT_NE(r.out.find("print PLANFILE [--lines N]"), std::string::npos);
+  EXPECT_NE(r.out.find("print PLANFILE... [--lines N]"), std::string::npos);
 }
 
 TEST(PrintJob, NoAtTheReadyQuestionPrintsNothing) {
