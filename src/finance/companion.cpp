@@ -84,7 +84,26 @@ struct TreeBuilder {
     open.pop_back();
     return true;
   }
+  // Where the value being read lies, as the refusals name fields.
+  std::string path() const {
+    std::string where;
+    for (size_t i = 0; i < open.size(); ++i) {
+      const Value &c = *open[i];
+      bool innermost = i + 1 == open.size();
+      if (c.kind == Value::array) {
+        where += "[" + std::to_string(c.items.size() - (innermost || c.items.empty() ? 0 : 1)) + "]";
+      } else {
+        const std::string &k = innermost || c.members.empty() ? pending_key : c.members.back().first;
+        where += (where.empty() ? "" : ".") + k;
+      }
+    }
+    return where;
+  }
   bool parse_error(size_t, const std::string &, const nlohmann::detail::exception &e) {
+    if (e.id == 406) {  // a number beyond what a double holds
+      error = (open.empty() ? std::string("the companion") : path()) + ": too large";
+      return false;
+    }
     std::string what = e.what();
     size_t bracket = what.find("] ");
     error = "malformed JSON: " + (bracket == std::string::npos ? what : what.substr(bracket + 2));

@@ -84,7 +84,7 @@ bool open_plan_from(const std::string &path) {
 
 int save_plan_to(const std::string &path) { return save_bytes_to(path, &plan, plan_image_size); }
 
-bool read_whole_file(const std::string &path, std::string &out) {
+bool read_whole_file(const std::string &path, std::string &out, size_t max) {
   out.clear();
   int fd = file_ops.open(path.c_str(), O_RDONLY | O_CLOEXEC, 0);
   if (fd < 0) return false;
@@ -96,6 +96,11 @@ bool read_whole_file(const std::string &path, std::string &out) {
     if (n < 0) ok = false;
     if (n <= 0) break;
     out.append(buf, static_cast<size_t>(n));
+    if (out.size() > max) {
+      ok = false;
+      errno = EFBIG;
+      break;
+    }
   }
   int err = errno;
   file_ops.close(fd);

@@ -18,9 +18,9 @@ int save_plan_to(const std::string &path);
 // replaced (save_not_created). The companion file goes through it too.
 int save_bytes_to(const std::string &path, const void *bytes, size_t n);
 // The whole of the file at `path` through the plan files' calls. False when
-// it cannot be opened or read (errno says why); `out` then holds no more
-// than was read.
-bool read_whole_file(const std::string &path, std::string &out);
+// it cannot be opened or read, or holds more than `max` bytes (errno says
+// why: EFBIG for the size).
+bool read_whole_file(const std::string &path, std::string &out, size_t max);
 // Reads the plan file at `path` into the image (as plan_from_bytes). False
 // when it cannot be opened or read; the image is then unchanged.
 bool open_plan_from(const std::string &path);

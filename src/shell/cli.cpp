@@ -10,6 +10,7 @@
 #include "platform/sound.h"
 #include "screenfile/screenfile.h"
 #include "shell/check_command.h"
+#include "shell/finance_command.h"
 #include "shell/json_commands.h"
 #include "shell/print_command.h"
 #include "shell/recover_command.h"
@@ -53,6 +54,11 @@ const Subcommand kSubcommands[] = {
      "there is an error. The rules are RULES.JSON, found\n"
      "where the screen files are, or FILE\n",
      check_command},
+    {"finance", "PLANFILE --json | --csv",
+     "write the forecast of the plan's financial plan (its\n"
+     "companion file NAME.FIN) as JSON, or its statements\n"
+     "as CSV, to standard output\n",
+     finance_command},
 };
 
 // The column where the descriptions in --help begin.

@@ -1,0 +1,87 @@
+// The forecast written as JSON and as CSV.
+#include "finance/report.h"
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+std::string quoted(const std::string &s) {
+  return nlohmann::json(s).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+std::string figures(const Cents *v, int n) {
+  std::string o = "[";
+  for (int i = 0; i < n; ++i) o += (i ? ", " : "") + money_text(v[i]);
+  return o + "]";
+}
+
+// One statement: {"line": [figures], ...}, a line each.
+template <size_t Lines, size_t N>
+std::string statement(const char *const (&codes)[Lines], const Cents (&lines)[Lines][N], const char *indent) {
+  std::string o = "{";
+  for (size_t l = 0; l < Lines; ++l)
+    o += std::string(l ? ",\n" : "") + (l ? indent : "") + quoted(codes[l]) + ": " + figures(lines[l], N);
+  return o + "}";
+}
+
+std::string optional_figure(const std::optional<int64_t> &v) { return v ? money_text(*v) : "null"; }
+
+}  // namespace
+
+std::string forecast_json(const Assumptions &a, const Forecast &f) {
+  std::string o = "{\"months\": [";
+  for (int m = 1; m <= forecast_months; ++m) o += (m > 1 ? ", " : "") + quoted(forecast_month_name(a, m));
+  o += "],\n \"pnl\": " + statement(PnlLineCodes, f.pnl, "         ");
+  o += ",\n \"cash_flow\": " + statement(CashLineCodes, f.cash_flow, "               ");
+  o += ",\n \"balance\": " + statement(BalanceLineCodes, f.balance, "             ");
+  o += ",\n \"years\": {\"pnl\": " + statement(PnlLineCodes, f.pnl_years, "                   ");
+  o += ",\n           \"cash_flow\": " + statement(CashLineCodes, f.cash_flow_years, "                         ");
+  o += ",\n           \"balance\": " + statement(BalanceLineCodes, f.balance_years, "                       ");
+  o += "},\n \"ratios\": {\"dscr\": [" + optional_figure(f.dscr[0]) + ", " + optional_figure(f.dscr[1]) + ", " +
+       optional_figure(f.dscr[2]) + "], \"break_even_monthly_revenue\": " +
+       optional_figure(f.break_even_monthly_revenue) + ",\n            \"lowest_cash\": " +
+       money_text(f.lowest_cash) + ", \"lowest_cash_month\": " + quoted(forecast_month_name(a, f.lowest_cash_month)) +
+       "},\n \"loans\": [";
+  for (size_t i = 0; i < f.loans.size(); ++i) {
+    const LoanSchedule &s = f.loans[i];
+    o += std::string(i ? ",\n           " : "") + "{\"name\": " + quoted(s.name) + ", \"payment\": " +
+         money_text(s.payment) + ",\n            \"schedule\": [";
+    for (size_t p = 0; p < s.schedule.size(); ++p) {
+      const LoanPayment &x = s.schedule[p];
+      o += std::string(p ? ",\n                         " : "") + "{\"month\": " +
+           quoted(forecast_month_name(a, x.month)) + ", \"payment\": " + money_text(x.payment) +
+           ", \"interest\": " + money_text(x.interest) + ", \"principal\": " + money_text(x.principal) +
+           ", \"balance\": " + money_text(x.balance) + "}";
+    }
+    o += "]}";
+  }
+  o += "],\n \"sources\": {\"loans\": " + money_text(f.sources_loans) + ", \"equity\": " +
+       money_text(f.sources_equity) + ", \"total\": " + money_text(f.sources_total) + "},\n \"uses\": {\"capital\": " +
+       money_text(f.uses_capital) + ", \"working_capital\": " + money_text(f.uses_working_capital) +
+       ", \"total\": " + money_text(f.uses_total) + "}}\n";
+  return o;
+}
+
+namespace {
+
+template <size_t Lines>
+void csv_rows(std::string &o, const char *name, const char *const (&codes)[Lines],
+              const Cents (&lines)[Lines][forecast_months]) {
+  for (size_t l = 0; l < Lines; ++l) {
+    o += std::string(name) + "," + codes[l];
+    for (int m = 0; m < forecast_months; ++m) o += "," + money_text(lines[l][m]);
+    o += "\n";
+  }
+}
+
+}  // namespace
+
+std::string forecast_csv(const Assumptions &a, const Forecast &f) {
+  std::string o = "statement,line";
+  for (int m = 1; m <= forecast_months; ++m) o += "," + forecast_month_name(a, m);
+  o += "\n";
+  csv_rows(o, "pnl", PnlLineCodes, f.pnl);
+  csv_rows(o, "cash_flow", CashLineCodes, f.cash_flow);
+  csv_rows(o, "balance", BalanceLineCodes, f.balance);
+  return o;
+}

@@ -1,0 +1,152 @@
+// Companion text: exact reading of money and fractions, every refusal named
+// by field and rule, and writing back what was read.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "finance/companion.h"
+#include "finance_generated.h"
+
+namespace {
+
+PlanRecord plan_with_lists() {
+  PlanRecord p{};
+  for (int j = 0; j < 3; ++j) p.jobs[j] = {"Job", 2000, 1};
+  for (int i = 0; i < 4; ++i) p.equipment[i] = {1, "Item", 100.0f};
+  store_text(p.funds[0].source, "Owners");
+  store_text(p.funds[1].source, "Bank");
+  p.funds[2].source[0] = ' ';
+  return p;
+}
+
+bool parse(const std::string &text, Assumptions &a, std::string &error) {
+  static const PlanRecord plan = plan_with_lists();
+  return parse_companion(text, plan, 2030, 7, a, error);
+}
+
+TEST(Companion, ReadsMoneyAndFractionsExactly) {
+  Assumptions a;
+  std::string error;
+  ASSERT_TRUE(parse(R"({"planwork_finance": 1,
+    "opening": {"cash": 1234.56, "payables": 0.1, "other_debt": 1e3, "inventory": 12.50},
+    "revenue": [{"name": "Shop", "months": [0.07, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 999999999.99],
+                 "growth": [-1, 0.000001], "direct_cost": 0.4}],
+    "payroll": {"burden": 0.0765, "jobs": [{"slot": 2, "start_month": 36}]},
+    "capital": {"items": [{"slot": 3, "life_years": 40}]},
+    "loans": [{"principal": 150000, "annual_rate": 0.1, "term_months": 120, "fund_slot": 1, "program": "504"}],
+    "equity": [{"amount": 0.01, "month": 2}],
+    "tax_rate": 2.5e-1, "new_business": true,
+    "working_capital": {"receivable_days": 365, "payable_days": 30.0}})", a, error))
+      << error;
+  EXPECT_EQ(a.opening.cash, 123456);
+  EXPECT_EQ(a.opening.payables, 10);
+  EXPECT_EQ(a.opening.other_debt, 100000);
+  EXPECT_EQ(a.opening.inventory, 1250);
+  EXPECT_EQ(a.revenue[0].months[0], 7);
+  EXPECT_EQ(a.revenue[0].months[11], money_max);
+  EXPECT_EQ(a.revenue[0].growth[0], -1'000'000);
+  EXPECT_EQ(a.revenue[0].growth[1], 1);
+  EXPECT_EQ(a.payroll.burden, 76'500);
+  EXPECT_EQ(a.payroll.jobs[0].slot, 2);
+  EXPECT_EQ(a.capital.month, 1);
+  EXPECT_EQ(a.capital.life_years, 5);
+  EXPECT_EQ(a.capital.items[0].month, 0);
+  EXPECT_EQ(a.loans[0].program, LoanProgram::sba_504);
+  EXPECT_EQ(a.loans[0].month, 1);
+  EXPECT_EQ(a.tax_rate, 250'000);
+  EXPECT_EQ(a.working_capital.payable_days, 30);
+  // No start: the month given as today's next.
+  EXPECT_FALSE(a.start_given);
+  EXPECT_EQ(forecast_month_name(a, 1), "2030-07");
+  EXPECT_EQ(forecast_month_name(a, 36), "2033-06");
+}
+
+TEST(Companion, RefusesWithFieldAndRule) {
+  const std::string head = R"({"planwork_finance": 1, )";
+  const std::string months = R"("months": [1,2,3,4,5,6,7,8,9,10,11,12])";
+  struct Case {
+    std::string text, error;
+  } cases[] = {
+      {"[1]", "the companion: the JSON text is not an object holding a financial plan"},
+      {"{}", "planwork_finance: missing (it must be given)"},
+      {R"({"planwork_finance": 2})", "planwork_finance: not 1, the format this program reads"},
+      {R"({"planwork_finance": 1, "planwork_finance": 1})", "planwork_finance: the key is given twice"},
+      {head + R"("colour": 1})", "colour: not a key of the companion file here"},
+      {head + R"("opening": {"cash": 1.234}})", "opening.cash: money has at most two decimals"},
+      {head + R"("opening": {"cash": -1}})", "opening.cash: must not be below 0"},
+      {head + R"("opening": {"cash": "12"}})", "opening.cash: not a number"},
+      {head + R"("opening": {"cash": 1000000000}})", "opening.cash: above 999999999.99, the most the forecast holds"},
+      {head + R"("opening": {"cash": 1e400}})", "opening.cash: too large"},
+      {head + R"("revenue": [{"months": [1, 2e999]}]})", "revenue[0].months[1]: too large"},
+      {head + R"("opening": {"cash": 1e20}})", "opening.cash: too large"},
+      {head + R"("opening": {"cash": 1, "cash": 2}})", "opening.cash: the key is given twice"},
+      {head + R"("opening": []})", "opening: not an object"},
+      {head + R"("start": "2027-13"})", "start: not a month as \"YYYY-MM\""},
+      {head + R"("start": "2027-1"})", "start: not a month as \"YYYY-MM\""},
+      {head + R"("revenue": [{"name": "x"}]})", "revenue[0].months: missing (it must be given)"},
+      {head + R"("revenue": [{"months": [1,2]}]})", "revenue[0].months: not a list of 12 amounts"},
+      {head + R"("revenue": [{)" + months + R"(, "direct_cost": 1.5}]})", "revenue[0].direct_cost: not from 0 to 1"},
+      {head + R"("revenue": [{)" + months + R"(, "direct_cost": 0.1234567}]})",
+       "revenue[0].direct_cost: a fraction has at most six decimals"},
+      {head + R"("revenue": [{)" + months + R"(, "growth": [-1.5, 0]}]})", "revenue[0].growth[0]: not from -1 to 10"},
+      {head + R"("revenue": [{)" + months + R"(, "growth": [0]}]})",
+       "revenue[0].growth: not a list of 2 fractions (years 2 and 3)"},
+      {head + R"("revenue": [{)" + months + R"(, "name": "12345678901234567890123456789012345678901"}]})",
+       "revenue[0].name: longer than 40 characters"},
+      {head + R"("revenue": [{)" + months + R"(, "name": "a\tb"}]})", "revenue[0].name: holds the control character U+0009"},
+      {head + R"("revenue": {}})", "revenue: not a list"},
+      {head + R"("payroll": {"burden": -0.1}})", "payroll.burden: not from 0 to 10"},
+      {head + R"("payroll": {"jobs": [{"slot": 1}, {"slot": 1}]}})", "payroll.jobs[1].slot: job 1 is listed twice"},
+      {head + R"("payroll": {"jobs": [{"slot": 3}]}})",
+       "payroll.jobs[0].slot: not a job of the plan (the plan's jobs list holds slots 0 to 2)"},
+      {head + R"("payroll": {"jobs": [{"slot": 1, "start_month": 37}]}})", "payroll.jobs[0].start_month: not from 1 to 36"},
+      {head + R"("expenses": [{"monthly": 10.005}]})", "expenses[0].monthly: money has at most two decimals"},
+      {head + R"("capital": {"life_years": 41}})", "capital.life_years: not from 1 to 40"},
+      {head + R"("capital": {"month": 1.5}})", "capital.month: not a whole number"},
+      {head + R"("capital": {"items": [{"slot": 4}]}})",
+       "capital.items[0].slot: not equipment of the plan (the plan's equipment list holds slots 0 to 3)"},
+      {head + R"("loans": [{"term_months": 12}]})", "loans[0].principal: missing (it must be given)"},
+      {head + R"("loans": [{"principal": 0, "term_months": 12}]})", "loans[0].principal: must be above 0"},
+      {head + R"("loans": [{"principal": 10}]})", "loans[0].term_months: missing (it must be given)"},
+      {head + R"("loans": [{"principal": 10, "term_months": 481}]})", "loans[0].term_months: not from 1 to 480"},
+      {head + R"("loans": [{"principal": 10, "term_months": 12, "interest_only_months": 12}]})",
+       "loans[0].interest_only_months: not from 0 to 11 (below the term)"},
+      {head + R"("loans": [{"principal": 10, "term_months": 12, "program": "SBA"}]})",
+       "loans[0].program: not \"7a\", \"504\", \"micro\" or \"other\""},
+      {head + R"("loans": [{"principal": 10, "term_months": 12, "annual_rate": 1.01}]})",
+       "loans[0].annual_rate: not from 0 to 1"},
+      {head + R"("loans": [{"principal": 10, "term_months": 12, "fund_slot": 2}]})",
+       "loans[0].fund_slot: the plan's funds source 2 is empty"},
+      {head + R"("loans": [{"principal": 10, "term_months": 12, "fund_slot": 4}]})", "loans[0].fund_slot: not from 0 to 3"},
+      {head + R"("equity": [{"month": 3}]})", "equity[0].amount: missing (it must be given)"},
+      {head + R"("tax_rate": null})", "tax_rate: not a number"},
+      {head + R"("new_business": 1})", "new_business: not true or false"},
+      {head + R"("working_capital": {"inventory_days": 366}})", "working_capital.inventory_days: not from 0 to 365"},
+      {head + R"("opening": )", "malformed JSON: parse error at line 1, column 36: syntax error while parsing value - unexpected end of input; expected '[', '{', or a literal"},
+      {std::string(100, '[') + std::string(100, ']'), "nested deeper than the file's layout"},
+  };
+  for (const Case &c : cases) {
+    Assumptions a;
+    std::string error;
+    EXPECT_FALSE(parse(c.text, a, error)) << c.text;
+    EXPECT_EQ(error, c.error) << c.text;
+  }
+}
+
+TEST(Companion, WrittenTextReadsBackTheSame) {
+  std::mt19937 rng(42);
+  PlanRecord plan;
+  for (int run = 0; run < 300; ++run) {
+    Assumptions a = generated_assumptions(rng, plan);
+    for (Loan &l : a.loans)
+      if (l.fund_slot >= 0 && slot_empty(plan.funds[l.fund_slot].source)) l.fund_slot = -1;
+    std::string text = companion_text(a);
+    Assumptions b;
+    std::string error;
+    ASSERT_TRUE(parse_companion(text, plan, 1999, 1, b, error)) << error << "\n" << text;
+    EXPECT_EQ(companion_text(b), text);
+    if (!a.start_given) EXPECT_EQ(forecast_month_name(b, 1), "1999-01");
+  }
+}
+
+}  // namespace
