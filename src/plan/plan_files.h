@@ -2,6 +2,7 @@
 // Nothing here touches the screen.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -20,7 +21,7 @@ int save_bytes_to(const std::string &path, const void *bytes, size_t n);
 // The whole of the file at `path` through the plan files' calls. False when
 // it cannot be opened or read, or holds more than `max` bytes (errno says
 // why: EFBIG for the size).
-bool read_whole_file(const std::string &path, std::string &out, size_t max);
+bool read_whole_file(const std::string &path, std::string &out, size_t max = SIZE_MAX);
 // Reads the plan file at `path` into the image (as plan_from_bytes). False
 // when it cannot be opened or read; the image is then unchanged.
 bool open_plan_from(const std::string &path);

@@ -2,6 +2,7 @@
 // schedule, and cases worked by hand.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <numeric>
 
 #include "finance/forecast.h"
@@ -54,6 +55,20 @@ TEST(Forecast, IdentitiesHoldOnGeneratedForecasts) {
         ASSERT_GE(s.payment * (l.term_months - l.interest_only_months), l.principal);
     }
   }
+}
+
+TEST(Forecast, AmortizingPaymentIsTheDoublePrecisionFormula) {
+  std::mt19937 rng(7);
+  for (int run = 0; run < 20000; ++run) {
+    Cents p = std::uniform_int_distribution<Cents>(1, money_max)(rng);
+    Millionths rate = std::uniform_int_distribution<Millionths>(1, 1'000'000)(rng);
+    int k = std::uniform_int_distribution<int>(1, 480)(rng);
+    double r = static_cast<double>(rate) / 1e6 / 12.0;
+    double expected = std::round(static_cast<double>(p) * r / (1.0 - std::pow(1.0 + r, -k)));
+    ASSERT_EQ(amortizing_payment(p, rate, k), static_cast<Cents>(expected)) << p << " " << rate << " " << k;
+  }
+  EXPECT_EQ(amortizing_payment(100, 0, 3), 33);
+  EXPECT_EQ(amortizing_payment(200, 0, 3), 67);
 }
 
 TEST(Forecast, LoanOfTheContractPays1982_26) {
