@@ -479,17 +479,17 @@ std::string companion_text(const Assumptions &a) {
     o += "  \"start\": \"" + std::string(start) + "\",\n";
   }
   const OpeningBalance &b = a.opening;
-  o += "  \"opening\": {\"cash\": " + money_text(b.cash) + ", \"receivables\": " + money_text(b.receivables) +
-       ", \"inventory\": " + money_text(b.inventory) + ",\n              \"fixed_assets\": " +
-       money_text(b.fixed_assets) + ", \"accumulated_depreciation\": " + money_text(b.accumulated_depreciation) +
-       ",\n              \"payables\": " + money_text(b.payables) + ", \"other_debt\": " + money_text(b.other_debt) +
+  o += "  \"opening\": {\"cash\": " + dollars_text(b.cash) + ", \"receivables\": " + dollars_text(b.receivables) +
+       ", \"inventory\": " + dollars_text(b.inventory) + ",\n              \"fixed_assets\": " +
+       dollars_text(b.fixed_assets) + ", \"accumulated_depreciation\": " + dollars_text(b.accumulated_depreciation) +
+       ",\n              \"payables\": " + dollars_text(b.payables) + ", \"other_debt\": " + dollars_text(b.other_debt) +
        "},\n";
   o += "  \"revenue\": [";
   for (size_t i = 0; i < a.revenue.size(); ++i) {
     const RevenueStream &s = a.revenue[i];
     o += i ? ",\n    " : "\n    ";
     o += "{\"name\": " + quoted(s.name) + ",\n     \"months\": [";
-    for (int m = 0; m < 12; ++m) o += (m ? ", " : "") + money_text(s.months[m]);
+    for (int m = 0; m < 12; ++m) o += (m ? ", " : "") + dollars_text(s.months[m]);
     o += "],\n     \"growth\": [" + fraction_text(s.growth[0]) + ", " + fraction_text(s.growth[1]) +
          "], \"direct_cost\": " + fraction_text(s.direct_cost) + "}";
   }
@@ -502,7 +502,7 @@ std::string companion_text(const Assumptions &a) {
   for (size_t i = 0; i < a.expenses.size(); ++i) {
     const Expense &e = a.expenses[i];
     o += (i ? ",\n    " : "\n    ") + std::string("{\"name\": ") + quoted(e.name) +
-         ", \"monthly\": " + money_text(e.monthly) + ", \"growth\": " + fraction_text(e.growth) + "}";
+         ", \"monthly\": " + dollars_text(e.monthly) + ", \"growth\": " + fraction_text(e.growth) + "}";
   }
   o += a.expenses.empty() ? "],\n" : "\n  ],\n";
   o += "  \"capital\": {\"month\": " + std::to_string(a.capital.month) +
@@ -521,7 +521,7 @@ std::string companion_text(const Assumptions &a) {
     o += (i ? ",\n    " : "\n    ") + std::string("{\"name\": ") + quoted(l.name) + ", \"program\": \"" +
          loan_program_name(l.program) + "\"";
     if (l.fund_slot >= 0) o += ", \"fund_slot\": " + std::to_string(l.fund_slot);
-    o += ",\n     \"principal\": " + money_text(l.principal) + ", \"annual_rate\": " + fraction_text(l.annual_rate) +
+    o += ",\n     \"principal\": " + dollars_text(l.principal) + ", \"annual_rate\": " + fraction_text(l.annual_rate) +
          ", \"term_months\": " + std::to_string(l.term_months) +
          ",\n     \"interest_only_months\": " + std::to_string(l.interest_only_months) +
          ", \"month\": " + std::to_string(l.month) + "}";
@@ -531,7 +531,7 @@ std::string companion_text(const Assumptions &a) {
   for (size_t i = 0; i < a.equity.size(); ++i) {
     const Equity &e = a.equity[i];
     o += (i ? ",\n    " : "\n    ") + std::string("{\"name\": ") + quoted(e.name) +
-         ", \"amount\": " + money_text(e.amount) + ", \"month\": " + std::to_string(e.month) + "}";
+         ", \"amount\": " + dollars_text(e.amount) + ", \"month\": " + std::to_string(e.month) + "}";
   }
   o += a.equity.empty() ? "],\n" : "\n  ],\n";
   o += "  \"tax_rate\": " + fraction_text(a.tax_rate) + ",\n";

@@ -20,7 +20,7 @@ std::string forecast_month_name(const Assumptions &a, int month) {
   return text;
 }
 
-std::string money_text(Cents c) {
+std::string dollars_text(Cents c) {
   char buf[32];
   unsigned long long m = c < 0 ? 0ULL - static_cast<unsigned long long>(c) : static_cast<unsigned long long>(c);
   std::snprintf(buf, sizeof buf, "%s%llu.%02llu", c < 0 ? "-" : "", m / 100, m % 100);

@@ -117,6 +117,6 @@ std::string forecast_month_name(const Assumptions &a, int month);
 
 // Money as the files and the report write it: dollars with two decimals, a
 // leading minus, no separators ("-1234.50").
-std::string money_text(Cents c);
+std::string dollars_text(Cents c);
 // A fraction with at most six decimals and no trailing zeros ("0.0625", "1").
 std::string fraction_text(Millionths f);

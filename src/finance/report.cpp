@@ -11,7 +11,7 @@ std::string quoted(const std::string &s) {
 
 std::string figures(const Cents *v, int n) {
   std::string o = "[";
-  for (int i = 0; i < n; ++i) o += (i ? ", " : "") + money_text(v[i]);
+  for (int i = 0; i < n; ++i) o += (i ? ", " : "") + dollars_text(v[i]);
   return o + "]";
 }
 
@@ -24,7 +24,7 @@ std::string statement(const char *const (&codes)[Lines], const Cents (&lines)[Li
   return o + "}";
 }
 
-std::string optional_figure(const std::optional<int64_t> &v) { return v ? money_text(*v) : "null"; }
+std::string optional_figure(const std::optional<int64_t> &v) { return v ? dollars_text(*v) : "null"; }
 
 }  // namespace
 
@@ -40,25 +40,25 @@ std::string forecast_json(const Assumptions &a, const Forecast &f) {
   o += "},\n \"ratios\": {\"dscr\": [" + optional_figure(f.dscr[0]) + ", " + optional_figure(f.dscr[1]) + ", " +
        optional_figure(f.dscr[2]) + "], \"break_even_monthly_revenue\": " +
        optional_figure(f.break_even_monthly_revenue) + ",\n            \"lowest_cash\": " +
-       money_text(f.lowest_cash) + ", \"lowest_cash_month\": " + quoted(forecast_month_name(a, f.lowest_cash_month)) +
+       dollars_text(f.lowest_cash) + ", \"lowest_cash_month\": " + quoted(forecast_month_name(a, f.lowest_cash_month)) +
        "},\n \"loans\": [";
   for (size_t i = 0; i < f.loans.size(); ++i) {
     const LoanSchedule &s = f.loans[i];
     o += std::string(i ? ",\n           " : "") + "{\"name\": " + quoted(s.name) + ", \"payment\": " +
-         money_text(s.payment) + ",\n            \"schedule\": [";
+         dollars_text(s.payment) + ",\n            \"schedule\": [";
     for (size_t p = 0; p < s.schedule.size(); ++p) {
       const LoanPayment &x = s.schedule[p];
       o += std::string(p ? ",\n                         " : "") + "{\"month\": " +
-           quoted(forecast_month_name(a, x.month)) + ", \"payment\": " + money_text(x.payment) +
-           ", \"interest\": " + money_text(x.interest) + ", \"principal\": " + money_text(x.principal) +
-           ", \"balance\": " + money_text(x.balance) + "}";
+           quoted(forecast_month_name(a, x.month)) + ", \"payment\": " + dollars_text(x.payment) +
+           ", \"interest\": " + dollars_text(x.interest) + ", \"principal\": " + dollars_text(x.principal) +
+           ", \"balance\": " + dollars_text(x.balance) + "}";
     }
     o += "]}";
   }
-  o += "],\n \"sources\": {\"loans\": " + money_text(f.sources_loans) + ", \"equity\": " +
-       money_text(f.sources_equity) + ", \"total\": " + money_text(f.sources_total) + "},\n \"uses\": {\"capital\": " +
-       money_text(f.uses_capital) + ", \"working_capital\": " + money_text(f.uses_working_capital) +
-       ", \"total\": " + money_text(f.uses_total) + "}}\n";
+  o += "],\n \"sources\": {\"loans\": " + dollars_text(f.sources_loans) + ", \"equity\": " +
+       dollars_text(f.sources_equity) + ", \"total\": " + dollars_text(f.sources_total) + "},\n \"uses\": {\"capital\": " +
+       dollars_text(f.uses_capital) + ", \"working_capital\": " + dollars_text(f.uses_working_capital) +
+       ", \"total\": " + dollars_text(f.uses_total) + "}}\n";
   return o;
 }
 
@@ -69,7 +69,7 @@ void csv_rows(std::string &o, const char *name, const char *const (&codes)[Lines
               const Cents (&lines)[Lines][forecast_months]) {
   for (size_t l = 0; l < Lines; ++l) {
     o += std::string(name) + "," + codes[l];
-    for (int m = 0; m < forecast_months; ++m) o += "," + money_text(lines[l][m]);
+    for (int m = 0; m < forecast_months; ++m) o += "," + dollars_text(lines[l][m]);
     o += "\n";
   }
 }
