@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <random>
@@ -137,6 +138,19 @@ RunResult run_planwork_command(const std::vector<std::string> &args, const fs::p
   r.out = read_file(tmp / "out.txt");
   r.err = read_file(tmp / "err.txt");
   return r;
+}
+
+std::string command_output(const std::string &command, bool &ok) {
+  std::string out;
+  std::FILE *p = popen(command.c_str(), "r");
+  if (!p) {
+    ok = false;
+    return out;
+  }
+  char buf[4096];
+  for (size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
+  ok = pclose(p) == 0;
+  return out;
 }
 
 std::vector<std::string> lines_of(const std::string &text) {

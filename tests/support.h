@@ -65,6 +65,8 @@ RunResult run_planwork(const std::string &script, const std::vector<std::string>
 // Runs the built program with `args` alone (no key script) in `cwd`: the
 // exit status, standard output and standard error.
 RunResult run_planwork_command(const std::vector<std::string> &args, const std::filesystem::path &cwd);
+// Standard output of a shell command, and whether it ended with status 0.
+std::string command_output(const std::string &command, bool &ok);
 // The lines of a text; a last line without a line end is kept.
 std::vector<std::string> lines_of(const std::string &text);
 // The key script that passes the start-up and reaches the main menu.

@@ -67,7 +67,21 @@ const std::string &pdf_library_missing() { return library().missing; }
   X(HPDF_STATUS, HPDF_Page_TextOut, (HPDF_Page a, HPDF_REAL b, HPDF_REAL c, const char *d), (a, b, c, d)) \
   X(HPDF_STATUS, HPDF_SaveToStream, (HPDF_Doc a), (a))                                                   \
   X(HPDF_UINT32, HPDF_GetStreamSize, (HPDF_Doc a), (a))                                                  \
-  X(HPDF_STATUS, HPDF_ReadFromStream, (HPDF_Doc a, HPDF_BYTE *b, HPDF_UINT32 *c), (a, b, c))
+  X(HPDF_STATUS, HPDF_ReadFromStream, (HPDF_Doc a, HPDF_BYTE *b, HPDF_UINT32 *c), (a, b, c))            \
+  X(HPDF_STATUS, HPDF_UseUTFEncodings, (HPDF_Doc a), (a))                                                \
+  X(HPDF_STATUS, HPDF_SetCurrentEncoder, (HPDF_Doc a, const char *b), (a, b))                            \
+  X(const char *, HPDF_LoadTTFontFromFile, (HPDF_Doc a, const char *b, HPDF_BOOL c), (a, b, c))          \
+  X(HPDF_TextWidth, HPDF_Font_TextWidth, (HPDF_Font a, const HPDF_BYTE *b, HPDF_UINT c), (a, b, c))      \
+  X(HPDF_STATUS, HPDF_SetInfoAttr, (HPDF_Doc a, HPDF_InfoType b, const char *c), (a, b, c))              \
+  X(HPDF_STATUS, HPDF_Page_SetRGBFill, (HPDF_Page a, HPDF_REAL b, HPDF_REAL c, HPDF_REAL d), (a, b, c, d)) \
+  X(HPDF_STATUS, HPDF_Page_SetRGBStroke, (HPDF_Page a, HPDF_REAL b, HPDF_REAL c, HPDF_REAL d), (a, b, c, d)) \
+  X(HPDF_STATUS, HPDF_Page_SetLineWidth, (HPDF_Page a, HPDF_REAL b), (a, b))                             \
+  X(HPDF_STATUS, HPDF_Page_SetDash, (HPDF_Page a, const HPDF_UINT16 *b, HPDF_UINT c, HPDF_UINT d), (a, b, c, d)) \
+  X(HPDF_STATUS, HPDF_Page_MoveTo, (HPDF_Page a, HPDF_REAL b, HPDF_REAL c), (a, b, c))                   \
+  X(HPDF_STATUS, HPDF_Page_LineTo, (HPDF_Page a, HPDF_REAL b, HPDF_REAL c), (a, b, c))                   \
+  X(HPDF_STATUS, HPDF_Page_ClosePath, (HPDF_Page a), (a))                                                \
+  X(HPDF_STATUS, HPDF_Page_Fill, (HPDF_Page a), (a))                                                     \
+  X(HPDF_STATUS, HPDF_Page_Stroke, (HPDF_Page a), (a))
 
 #define PDF_FORWARD(result, name, params, args)                                        \
   extern "C" result name params {                                                      \

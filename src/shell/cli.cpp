@@ -14,6 +14,7 @@
 #include "shell/json_commands.h"
 #include "shell/print_command.h"
 #include "shell/recover_command.h"
+#include "shell/report_command.h"
 
 Options options;
 
@@ -59,6 +60,12 @@ const Subcommand kSubcommands[] = {
      "companion file NAME.FIN) as JSON, or its statements\n"
      "as CSV, to standard output\n",
      finance_command},
+    {"report", "PLANFILE --pdf OUT [--paper a4] | --md OUT",
+     "make the plan a typeset document: cover, contents with\n"
+     "page numbers, narratives, tables and totals; --pdf\n"
+     "writes a PDF (US Letter, or A4 with --paper a4), --md\n"
+     "the same document as Markdown (- = standard output)\n",
+     report_command},
 };
 
 // The column where the descriptions in --help begin.

@@ -63,19 +63,6 @@ struct PlanDir {
 // "Print A Hard Copy" of CAFE.TXT with `lines` lines per page.
 std::string print_job_keys(const std::string &lines) { return to_menu + "32CAFE{Enter}yy" + lines + "{Enter}"; }
 
-// Standard output of a command, and whether it ended with status 0.
-std::string command_output(const std::string &command, bool &ok) {
-  std::string out;
-  std::FILE *p = popen(command.c_str(), "r");
-  if (!p) {
-    ok = false;
-    return out;
-  }
-  char buf[4096];
-  for (size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
-  ok = pclose(p) == 0;
-  return out;
-}
 
 int page_count(const fs::path &pdf) {
   bool ok = false;

@@ -1,0 +1,354 @@
+// The typeset document of the plan: cover, table of contents, the subjects
+// the plan's own table of contents includes, and the attachments it names.
+#include "report/document.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <ctime>
+
+#include "entry/entry.h"
+#include "output/narrative.h"
+#include "plan/plan_record.h"
+#include "report/figures.h"
+
+namespace {
+
+// A narrative with the capitals the printed plan gives it, as UTF-8; the
+// plan image keeps its own text.
+std::string narrative(const TextBlock &text) {
+  NarrativeText copy;
+  narrative_load(copy, text);
+  sentence_caps(copy);
+  return plan_text(copy, sizeof copy);
+}
+
+bool has_text(const TextBlock &text) { return !plan_text(text, sizeof(TextBlock)).empty(); }
+
+void heading(ReportDocument &doc, const std::string &text, int level = 1) {
+  Block b;
+  b.kind = BlockKind::heading;
+  b.level = level;
+  b.text = text;
+  doc.blocks.push_back(std::move(b));
+}
+
+void paragraph(ReportDocument &doc, const std::string &text) {
+  Block b;
+  b.kind = BlockKind::paragraph;
+  b.text = text;
+  doc.blocks.push_back(std::move(b));
+}
+
+void table(ReportDocument &doc, Table t) {
+  Block b;
+  b.kind = BlockKind::table;
+  b.table = std::move(t);
+  doc.blocks.push_back(std::move(b));
+}
+
+void simple(ReportDocument &doc, BlockKind kind, const std::string &text = {}, const std::string &label = {}) {
+  Block b;
+  b.kind = kind;
+  b.text = text;
+  b.label = label;
+  doc.blocks.push_back(std::move(b));
+}
+
+// A narrative after the fixed words that lead into it, as one paragraph.
+void lead_in(ReportDocument &doc, const std::string &words, const TextBlock &text) {
+  if (has_text(text)) paragraph(doc, words + narrative(text));
+}
+
+bool team_member_used(const TeamMember &m) { return !slot_empty(m.name) && !plan_text(m.name).empty(); }
+bool fund_used(const FundSource &f) { return !slot_empty(f.source) && !plan_text(f.source).empty(); }
+
+// The cost of an equipment line in cents: quantity times the stored price.
+int64_t equipment_cost(const EquipmentItem &e) {
+  return std::llround(static_cast<double>(e.unit_price) * 100.0 * e.quantity);
+}
+
+int64_t equipment_total() {
+  int64_t total = 0;
+  for (int i = 0; i < equipment_in_use(); ++i) total += equipment_cost(plan.equipment[i]);
+  return total;
+}
+
+// --- which subjects the plan holds ---
+
+bool purpose_held() { return has_text(plan.mission) || has_text(plan.mission_detail) || has_text(plan.marketing_plans); }
+bool uniqueness_held() { return has_text(plan.uniqueness); }
+bool market_held() { return has_text(plan.primary_market) || has_text(plan.market_potential); }
+bool competition_held() { return has_text(plan.competition); }
+bool team_held() { return std::any_of(std::begin(plan.team), std::end(plan.team), team_member_used); }
+bool objectives_held() { return has_text(plan.management_objectives); }
+bool profit_held() {
+  return std::any_of(std::begin(plan.profit), std::end(plan.profit),
+                     [](const char(&p)[9]) { return !plan_money(field_text(p)).empty(); });
+}
+bool funds_held() { return std::any_of(std::begin(plan.funds), std::end(plan.funds), fund_used); }
+bool facilities_held() { return has_text(plan.facilities); }
+bool equipment_held() { return equipment_in_use() > 0; }
+bool jobs_held() { return jobs_in_use() > 0; }
+bool advisors_held() { return advisors_in_use() > 0; }
+
+// --- the subjects ---
+
+void purpose(ReportDocument &doc) {
+  std::string text;
+  if (has_text(plan.mission)) text = "The mission of the business is " + narrative(plan.mission);
+  if (has_text(plan.mission_detail)) text += (text.empty() ? "More specifically, " : " More specifically, ") + narrative(plan.mission_detail);
+  if (!text.empty()) paragraph(doc, text);
+  lead_in(doc, "This will be accomplished in part by the marketing strategy. The Company plans ", plan.marketing_plans);
+}
+
+void uniqueness(ReportDocument &doc) { lead_in(doc, "This situation is unique because ", plan.uniqueness); }
+
+void market(ReportDocument &doc) {
+  lead_in(doc, "The primary market for the business is ", plan.primary_market);
+  lead_in(doc, "The market potential is ", plan.market_potential);
+}
+
+void competition(ReportDocument &doc) { lead_in(doc, "", plan.competition); }
+
+// An ownership as typed ("55") with its percent sign.
+std::string ownership_text(const TeamMember &m) {
+  std::string own = plan_text(m.ownership);
+  bool digits = !own.empty() && std::all_of(own.begin(), own.end(), [](char c) { return c >= '0' && c <= '9'; });
+  return digits ? own + "%" : own;
+}
+
+void team(ReportDocument &doc) {
+  paragraph(doc, "It is anticipated the following people will be part of the management team:");
+  Table t;
+  t.columns = {{"Name"}, {"Function(s)"}, {"Ownership", Align::right}};
+  for (const TeamMember &m : plan.team)
+    if (team_member_used(m)) t.add({plan_text(m.name), plan_text(m.functions), ownership_text(m)});
+  table(doc, std::move(t));
+}
+
+void objectives(ReportDocument &doc) { lead_in(doc, "The objective of the management team is ", plan.management_objectives); }
+
+void profit(ReportDocument &doc) {
+  paragraph(doc, "Strict adherence to this business plan, yet allowing for adjustment as needed, will yield the following results:");
+  Table t;
+  t.columns = {{"Year"}, {"Profit or (loss), $", Align::right}};
+  static const char *const years[3] = {"First year", "Second year", "Third year"};
+  for (int y = 0; y < 3; ++y) t.add({years[y], plan_money(field_text(plan.profit[y]))});
+  table(doc, std::move(t));
+}
+
+void funds(ReportDocument &doc) {
+  paragraph(doc, "Sources of the necessary funds for financing the business are as follows:");
+  Table t;
+  t.columns = {{"Source"}, {"Amount, $", Align::right}};
+  for (const FundSource &f : plan.funds)
+    if (fund_used(f)) t.add({plan_text(f.source), plan_money(field_text(f.amount))});
+  t.add({"Total funds", plan_money(field_text(plan.total_funding))}, true);
+  table(doc, std::move(t));
+}
+
+void facilities(ReportDocument &doc) { lead_in(doc, "", plan.facilities); }
+
+void equipment(ReportDocument &doc) {
+  Table t;
+  t.columns = {{"Quantity", Align::right}, {"Item"}, {"Price each, $", Align::right}, {"Cost, $", Align::right}};
+  for (int i = 0; i < equipment_in_use(); ++i) {
+    const EquipmentItem &e = plan.equipment[i];
+    t.add({std::to_string(e.quantity), plan_text(e.item),
+           money_figure(std::llround(static_cast<double>(e.unit_price) * 100.0), true),
+           money_figure(equipment_cost(e), true)});
+  }
+  t.add({"", "Total equipment", "", money_figure(equipment_total(), true)}, true);
+  table(doc, std::move(t));
+}
+
+void jobs(ReportDocument &doc) {
+  Table t;
+  t.columns = {{"Job description"},
+               {"Monthly wage, $", Align::right},
+               {"Number required", Align::right},
+               {"Monthly payroll, $", Align::right},
+               {"Yearly payroll, $", Align::right}};
+  int64_t month_total = 0;
+  for (int i = 0; i < jobs_in_use(); ++i) {
+    const JobEntry &j = plan.jobs[i];
+    int64_t monthly = int64_t{j.monthly_wage} * std::max<int16_t>(j.number_required, 0) * 100;
+    month_total += monthly;
+    t.add({plan_text(j.description), money_figure(int64_t{j.monthly_wage} * 100), std::to_string(j.number_required),
+           money_figure(monthly), money_figure(monthly * 12)});
+  }
+  t.add({"Total payroll", "", "", money_figure(month_total), money_figure(month_total * 12)}, true);
+  table(doc, std::move(t));
+}
+
+void advisors(ReportDocument &doc) {
+  Table t;
+  t.columns = {{"No.", Align::right}, {"Field"}, {"Name"}, {"Title"}, {"Company"}};
+  for (int i = 0; i < advisors_in_use(); ++i) {
+    const Advisor &a = plan.advisors[i];
+    t.add({std::to_string(i + 1), plan_text(a.specialization), plan_text(a.name), plan_text(a.title), plan_text(a.company)});
+  }
+  table(doc, std::move(t));
+}
+
+// One subject of the table of contents: whether the plan holds it, and what
+// the document shows of it. Subjects without a part are attachments.
+struct SubjectPart {
+  bool (*held)();
+  void (*build)(ReportDocument &);
+};
+const SubjectPart SubjectParts[contents_slots] = {
+    {purpose_held, purpose},        {uniqueness_held, uniqueness},
+    {market_held, market},          {competition_held, competition},
+    {team_held, team},              {objectives_held, objectives},
+    {profit_held, profit},          {funds_held, funds},
+    {facilities_held, facilities},  {equipment_held, equipment},
+    {jobs_held, jobs},              {advisors_held, advisors},
+    {nullptr, nullptr},             {nullptr, nullptr},
+    {nullptr, nullptr},             {nullptr, nullptr},
+    {nullptr, nullptr},             {nullptr, nullptr},
+    {nullptr, nullptr},             {nullptr, nullptr},
+    {nullptr, nullptr},             {nullptr, nullptr},
+    {nullptr, nullptr}};
+
+bool contents_made() {
+  for (const ContentsEntry &e : plan.contents)
+    if (e.included[0] != '\0' || e.included[1] != '\0') return true;
+  return false;
+}
+
+bool subject_held(int i) { return SubjectParts[i].held && SubjectParts[i].held(); }
+
+// --- the cover ---
+
+std::string structure_text() {
+  switch (plan.structure) {
+    case 1: return "A Corporation, incorporated in the state of " + plan_text(plan.state);
+    case 2: return "A Limited Partnership registered in the state of " + plan_text(plan.state);
+    case 3: return "A Sole Proprietorship";
+    default: return {};
+  }
+}
+
+// The team member with the largest ownership, the first of equals; nullptr
+// when no one owns a share.
+const TeamMember *principal_owner() {
+  const TeamMember *best = nullptr;
+  long best_share = 0;
+  for (const TeamMember &m : plan.team) {
+    if (!team_member_used(m)) continue;
+    long share = std::strtol(plan_text(m.ownership).c_str(), nullptr, 10);
+    if (share > best_share) {
+      best = &m;
+      best_share = share;
+    }
+  }
+  return best;
+}
+
+void cover_owner(ReportDocument &doc) {
+  if (plan.structure == 2) {
+    std::string partner = plan_text(plan.managing_partner);
+    if (!partner.empty()) simple(doc, BlockKind::cover_line, partner, "Managing partner");
+    return;
+  }
+  const TeamMember *owner = principal_owner();
+  if (!owner) return;
+  if (plan.structure == 3)
+    simple(doc, BlockKind::cover_line, plan_text(owner->name), "Owner");
+  else
+    simple(doc, BlockKind::cover_line, plan_text(owner->name) + " (" + ownership_text(*owner) + ")", "Principal owner");
+}
+
+bool mentions_loan(const FundSource &f) {
+  std::string s = plan_text(f.source);
+  for (char &c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s.find("loan") != std::string::npos;
+}
+
+// The loan and its use from the plan's sources of funds: the sources that
+// name a loan, and the funding spent on the equipment listed and the rest.
+void cover_loan_from_funds(ReportDocument &doc) {
+  int64_t loans = 0;
+  std::string names;
+  for (const FundSource &f : plan.funds) {
+    if (!fund_used(f) || !mentions_loan(f)) continue;
+    loans += plan_money_cents(field_text(f.amount));
+    names += (names.empty() ? "" : "; ") + plan_text(f.source);
+  }
+  int64_t total = plan_money_cents(field_text(plan.total_funding));
+  if (loans > 0)
+    simple(doc, BlockKind::cover_line, "$" + money_figure(loans) + " (" + names + ")", "Loan requested");
+  else if (total > 0)
+    simple(doc, BlockKind::cover_line, "$" + money_figure(total), "Funding sought");
+  int64_t gear = equipment_total();
+  std::string use;
+  if (gear > 0) use = "equipment, $" + money_figure(gear);
+  if (total > gear) use += (use.empty() ? "working capital and other needs, $" : "; working capital and other needs, $") +
+                           money_figure(total - gear);
+  if (!use.empty()) {
+    use[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(use[0])));
+    simple(doc, BlockKind::cover_line, use, "To be used for");
+  }
+}
+
+void cover(ReportDocument &doc, const std::string &date) {
+  std::string name = plan_text(plan.business_name);
+  simple(doc, BlockKind::cover_title, name.empty() ? "Business Plan" : name);
+  simple(doc, BlockKind::cover_line, "Business Plan");
+  simple(doc, BlockKind::cover_gap);
+  if (std::string s = structure_text(); !s.empty()) simple(doc, BlockKind::cover_line, s);
+  cover_owner(doc);
+  simple(doc, BlockKind::cover_gap);
+  cover_loan_from_funds(doc);
+  simple(doc, BlockKind::cover_gap);
+  simple(doc, BlockKind::cover_line, date);
+  simple(doc, BlockKind::page_break);
+}
+
+}  // namespace
+
+ReportDocument build_document(const std::string &date) {
+  ReportDocument doc;
+  doc.footer = plan_text(plan.business_name);
+  cover(doc, date);
+  simple(doc, BlockKind::contents);
+  simple(doc, BlockKind::page_break);
+
+  bool made = contents_made();
+  std::vector<int> attachments;
+  for (int i = 0; i < contents_slots; ++i) {
+    if (made && !contents_included(i)) continue;
+    if (subject_held(i)) {
+      heading(doc, ContentsSubjects[i]);
+      SubjectParts[i].build(doc);
+    } else if (made) {
+      attachments.push_back(i);
+    }
+  }
+  if (!attachments.empty()) {
+    heading(doc, "Attachments");
+    paragraph(doc, "The owner attaches the following documents to this plan:");
+    for (int i : attachments) simple(doc, BlockKind::bullet, ContentsSubjects[i]);
+  }
+  return doc;
+}
+
+std::string report_date() {
+  std::time_t when = std::time(nullptr);
+  std::tm tm{};
+  const char *epoch = std::getenv("SOURCE_DATE_EPOCH");
+  char *end = nullptr;
+  long long fixed = epoch && *epoch ? std::strtoll(epoch, &end, 10) : 0;
+  if (epoch && *epoch && end && *end == '\0') {
+    when = static_cast<std::time_t>(fixed);
+    gmtime_r(&when, &tm);
+  } else {
+    localtime_r(&when, &tm);
+  }
+  static const char *const months[12] = {"January", "February", "March",     "April",   "May",      "June",
+                                         "July",    "August",   "September", "October", "November", "December"};
+  return std::string(months[tm.tm_mon % 12]) + " " + std::to_string(tm.tm_mday) + ", " + std::to_string(tm.tm_year + 1900);
+}

@@ -1,0 +1,111 @@
+// Finding the document's TrueType font: the user's choice, else DejaVu Sans
+// in the usual font folders.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <iterator>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+#include "report/pdf_render.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char *kRegular = "DejaVuSans.ttf";
+constexpr const char *kBold = "DejaVuSans-Bold.ttf";
+
+// The folders fonts are installed in, the user's own first.
+std::vector<fs::path> font_folders() {
+  std::vector<fs::path> folders;
+  const char *data = std::getenv("XDG_DATA_HOME");
+  const char *home = std::getenv("HOME");
+  if (data && *data) folders.emplace_back(fs::path(data) / "fonts");
+  else if (home && *home) folders.emplace_back(fs::path(home) / ".local/share/fonts");
+  if (home && *home) folders.emplace_back(fs::path(home) / ".fonts");
+  folders.emplace_back("/usr/local/share/fonts");
+  folders.emplace_back("/usr/share/fonts");
+  return folders;
+}
+
+// The first file named `name` in a folder or below it.
+std::string find_below(const fs::path &folder, const char *name) {
+  std::error_code ec;
+  if (fs::is_regular_file(folder / "truetype/dejavu" / name, ec)) return (folder / "truetype/dejavu" / name).string();
+  if (!fs::is_directory(folder, ec)) return {};
+  fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec), end;
+  for (; !ec && it != end; it.increment(ec))
+    if (it->path().filename() == name && it->is_regular_file(ec)) return it->path().string();
+  return {};
+}
+
+bool readable_file(const std::string &path) {
+  std::error_code ec;
+  return fs::is_regular_file(path, ec);
+}
+
+uint32_t big_endian(const std::string &b, size_t at, int bytes) {
+  uint32_t v = 0;
+  for (int i = 0; i < bytes; ++i) v = v << 8 | static_cast<unsigned char>(b[at + static_cast<size_t>(i)]);
+  return v;
+}
+
+// True when a file is a TrueType font whose table directory holds, inside
+// the file, every table the PDF library reads: the library itself does not
+// survive a broken font.
+bool sound_truetype(const std::string &path) {
+  std::string bytes;
+  if (std::FILE *f = std::fopen(path.c_str(), "rb")) {
+    char buf[65536];
+    for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0 && bytes.size() < (64u << 20);) bytes.append(buf, n);
+    std::fclose(f);
+  }
+  if (bytes.size() < 12) return false;
+  uint32_t version = big_endian(bytes, 0, 4);
+  if (version != 0x00010000 && version != 0x74727565) return false;  // 1.0 or "true"
+  size_t tables = big_endian(bytes, 4, 2);
+  if (tables == 0 || 12 + tables * 16 > bytes.size()) return false;
+  static const char *const needed[] = {"cmap", "glyf", "head", "hhea", "hmtx", "loca", "maxp", "name", "post"};
+  size_t found = 0;
+  for (size_t t = 0; t < tables; ++t) {
+    size_t rec = 12 + t * 16;
+    uint64_t offset = big_endian(bytes, rec + 8, 4), length = big_endian(bytes, rec + 12, 4);
+    if (offset + length > bytes.size()) return false;
+    for (const char *tag : needed)
+      if (bytes.compare(rec, 4, tag) == 0) ++found;
+  }
+  return found == std::size(needed);
+}
+
+}  // namespace
+
+bool find_report_fonts(ReportFonts &fonts, std::string &error) {
+  const char *chosen = std::getenv("PLANWORK_FONT");
+  if (chosen && *chosen) {
+    if (!readable_file(chosen)) {
+      error = std::string("cannot use the font '") + chosen + "' named by PLANWORK_FONT: there is no such file";
+      return false;
+    }
+    if (!sound_truetype(chosen)) {
+      error = std::string("cannot use the font '") + chosen + "' named by PLANWORK_FONT: it is not a TrueType font";
+      return false;
+    }
+    fonts.regular = chosen;
+    const char *bold = std::getenv("PLANWORK_FONT_BOLD");
+    fonts.bold = bold && *bold && sound_truetype(bold) ? bold : chosen;
+    return true;
+  }
+  for (const fs::path &folder : font_folders()) {
+    std::string regular = find_below(folder, kRegular);
+    if (regular.empty() || !sound_truetype(regular)) continue;
+    fonts.regular = regular;
+    std::string bold = (fs::path(regular).parent_path() / kBold).string();
+    fonts.bold = sound_truetype(bold) ? bold : regular;
+    return true;
+  }
+  error = "no TrueType font found for the document: install the Debian package fonts-dejavu-core "
+          "(DejaVuSans.ttf under /usr/share/fonts), or set PLANWORK_FONT to a .ttf file";
+  return false;
+}

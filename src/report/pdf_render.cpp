@@ -1,0 +1,115 @@
+// Drawing the laid-out document with libharu: the fonts loaded with their
+// Unicode encoding and embedded, every text, rule and curve on its page.
+#include "report/pdf_render.h"
+
+#include <hpdf.h>
+
+#include <memory>
+#include <type_traits>
+
+#include "output/pdf_library.h"
+
+namespace {
+
+void note_error(HPDF_STATUS, HPDF_STATUS, void *failed) { *static_cast<bool *>(failed) = true; }
+
+struct FreeDoc {
+  void operator()(HPDF_Doc pdf) const { HPDF_Free(pdf); }
+};
+
+HPDF_REAL real(double v) { return static_cast<HPDF_REAL>(v); }
+
+void set_color(HPDF_Page page, uint32_t rgb, bool fill) {
+  HPDF_REAL r = real(((rgb >> 16) & 0xFF) / 255.0), g = real(((rgb >> 8) & 0xFF) / 255.0), b = real((rgb & 0xFF) / 255.0);
+  if (fill)
+    HPDF_Page_SetRGBFill(page, r, g, b);
+  else
+    HPDF_Page_SetRGBStroke(page, r, g, b);
+}
+
+void draw_path(HPDF_Page page, const PlacedPath &p) {
+  if (p.points.size() < 4) return;
+  set_color(page, p.color, p.filled);
+  if (!p.filled) {
+    HPDF_Page_SetLineWidth(page, real(p.line_width));
+    static const HPDF_UINT16 dash[] = {3, 2};
+    HPDF_Page_SetDash(page, p.dashed ? dash : nullptr, p.dashed ? 2 : 0, 0);
+  }
+  HPDF_Page_MoveTo(page, real(p.points[0]), real(p.points[1]));
+  for (size_t i = 2; i + 1 < p.points.size(); i += 2) HPDF_Page_LineTo(page, real(p.points[i]), real(p.points[i + 1]));
+  if (p.filled) {
+    HPDF_Page_ClosePath(page);
+    HPDF_Page_Fill(page);
+  } else {
+    HPDF_Page_Stroke(page);
+  }
+}
+
+}  // namespace
+
+std::string report_pdf(const ReportDocument &doc, const PaperSize &paper, const ReportFonts &fonts, std::string &error,
+                       int *pages) {
+  bool failed = false;
+  std::unique_ptr<std::remove_pointer_t<HPDF_Doc>, FreeDoc> pdf(HPDF_New(note_error, &failed));
+  if (!pdf) {
+    error = pdf_library_missing().empty() ? "the PDF library failed" : pdf_library_missing();
+    return {};
+  }
+  HPDF_SetCompressionMode(pdf.get(), HPDF_COMP_ALL);
+  HPDF_UseUTFEncodings(pdf.get());
+  HPDF_SetCurrentEncoder(pdf.get(), "UTF-8");
+  HPDF_Font face[2] = {nullptr, nullptr};
+  const std::string *files[2] = {&fonts.regular, fonts.bold.empty() ? &fonts.regular : &fonts.bold};
+  for (int f = 0; f < 2; ++f) {
+    const char *name = HPDF_LoadTTFontFromFile(pdf.get(), files[f]->c_str(), HPDF_TRUE);
+    if (name && !failed) face[f] = HPDF_GetFont(pdf.get(), name, "UTF-8");
+    if (!face[f] || failed) {
+      error = "cannot use the font '" + *files[f] + "': it is not a TrueType font the PDF library can embed";
+      return {};
+    }
+  }
+  TextMeasure measure = [&face](std::string_view text, Face f, double size) {
+    if (text.empty()) return 0.0;
+    HPDF_TextWidth w = HPDF_Font_TextWidth(face[f == Face::bold ? 1 : 0], reinterpret_cast<const HPDF_BYTE *>(text.data()),
+                                           static_cast<HPDF_UINT>(text.size()));
+    return w.width * size / 1000.0;
+  };
+  Layout layout = lay_out(doc, paper, measure);
+  if (pages) *pages = static_cast<int>(layout.pages.size());
+
+  HPDF_SetInfoAttr(pdf.get(), HPDF_INFO_CREATOR, "Planwork");
+  for (const LaidPage &laid : layout.pages) {
+    HPDF_Page page = HPDF_AddPage(pdf.get());
+    if (!page || failed) break;
+    HPDF_Page_SetWidth(page, real(paper.width));
+    HPDF_Page_SetHeight(page, real(paper.height));
+    for (const PlacedPath &p : laid.paths) draw_path(page, p);
+    HPDF_Page_SetRGBFill(page, 0, 0, 0);
+    HPDF_Page_BeginText(page);
+    HPDF_Font current = nullptr;
+    double current_size = 0;
+    for (const PlacedText &t : laid.texts) {
+      HPDF_Font font = face[t.face == Face::bold ? 1 : 0];
+      if (font != current || t.size != current_size) {
+        HPDF_Page_SetFontAndSize(page, font, real(t.size));
+        current = font;
+        current_size = t.size;
+      }
+      HPDF_Page_TextOut(page, real(t.x), real(t.y), t.text.c_str());
+    }
+    HPDF_Page_EndText(page);
+  }
+  if (failed || HPDF_SaveToStream(pdf.get()) != HPDF_OK || failed) {
+    error = "the PDF library failed";
+    return {};
+  }
+  HPDF_UINT32 size = HPDF_GetStreamSize(pdf.get());
+  std::string bytes(size, '\0');
+  HPDF_UINT32 got = size;
+  HPDF_STATUS status = HPDF_ReadFromStream(pdf.get(), reinterpret_cast<HPDF_BYTE *>(bytes.data()), &got);
+  if ((status != HPDF_OK && status != HPDF_STREAM_EOF) || got != size || size == 0) {
+    error = "the PDF library failed";
+    return {};
+  }
+  return bytes;
+}

@@ -1,0 +1,49 @@
+// Making the typeset plan and writing it to its file.
+#include "report/report.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+#include "report/pdf_render.h"
+
+PaperSize report_paper = paper_letter;
+
+namespace {
+
+// Writes `bytes` to `path` (standard output for "-"). False with the reason.
+bool write_bytes(const std::string &path, const std::string &bytes, std::string &error) {
+  bool to_stdout = path == "-";
+  std::FILE *f = to_stdout ? stdout : std::fopen(path.c_str(), "wb");
+  if (!f) {
+    error = "cannot write '" + path + "': " + std::strerror(errno);
+    return false;
+  }
+  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  ok = (to_stdout ? std::fflush(f) == 0 : std::fclose(f) == 0) && ok;
+  if (!ok) {
+    error = "cannot write '" + path + "': " + std::strerror(errno);
+    if (!to_stdout) std::remove(path.c_str());
+  }
+  return ok;
+}
+
+}  // namespace
+
+bool write_report_pdf(const std::string &path, std::string &error) {
+  ReportFonts fonts;
+  if (!find_report_fonts(fonts, error)) return false;
+  std::string bytes = report_pdf(build_document(report_date()), report_paper, fonts, error);
+  return !bytes.empty() && write_bytes(path, bytes, error);
+}
+
+bool write_report_markdown(const std::string &path, std::string &error) {
+  return write_bytes(path, report_markdown(build_document(report_date())) + "\n", error);
+}
+
+std::string write_report_beside(const std::string &plan_path, std::string &error) {
+  std::filesystem::path out(plan_path);
+  out.replace_extension(".pdf");
+  return write_report_pdf(out.string(), error) ? out.string() : std::string();
+}

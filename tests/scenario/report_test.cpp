@@ -1,0 +1,389 @@
+// planwork report: the typeset document of the sample plan and of a plan
+// whose every list and field is full, read back with poppler's pdftotext,
+// pdffonts and pdfinfo; the Markdown against its golden file; the refusals.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "entry/entry.h"
+#include "output/narrative.h"
+#include "plan/plan_record.h"
+#include "platform/cp437.h"
+#include "support.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kSample = fs::path(PLANWORK_BUILD_DIR) / "SAMPLE.TXT";
+// The date the documents of these tests carry: 22 December 2026.
+constexpr const char *kEpoch = "1797897600";
+
+// SOURCE_DATE_EPOCH set for the programs a test runs, and unset after it.
+struct FixedDate {
+  FixedDate() { setenv("SOURCE_DATE_EPOCH", kEpoch, 1); }
+  ~FixedDate() { unsetenv("SOURCE_DATE_EPOCH"); }
+};
+
+std::string quoted(const fs::path &p) { return "'" + p.string() + "'"; }
+
+std::string poppler(const std::string &command) {
+  bool ok = false;
+  std::string out = command_output(command + " 2>/dev/null", ok);
+  EXPECT_TRUE(ok) << command << " (poppler-utils) failed";
+  return out;
+}
+
+int page_count(const fs::path &pdf) {
+  std::string info = poppler("pdfinfo " + quoted(pdf));
+  size_t at = info.find("Pages:");
+  return at == std::string::npos ? -1 : std::stoi(info.substr(at + 6));
+}
+
+// The text of one page, without its footer (the business name and "Page N
+// of M"): in reading order, or with `layout` as the page shows it, a table's
+// row on one line.
+std::string page_text(const fs::path &pdf, int page, const std::string &footer_name, bool layout = false) {
+  std::string n = std::to_string(page);
+  std::string text = poppler(std::string("pdftotext ") + (layout ? "-layout " : "") + "-f " + n + " -l " + n + " " +
+                             quoted(pdf) + " -");
+  static const std::regex page_of("^\\s*Page [0-9]+ of [0-9]+\\s*$");
+  std::string out;
+  for (std::string line : lines_of(text)) {
+    if (!footer_name.empty() && line.find(footer_name) != std::string::npos && line.find(" of ") != std::string::npos)
+      line = line.substr(line.find(footer_name) + footer_name.size());
+    if (line != footer_name && !std::regex_match(line, page_of)) out += line + "\n";
+  }
+  return out;
+}
+
+// The text of every page in order, without the footers.
+std::string document_text(const fs::path &pdf, const std::string &footer_name, bool layout = false) {
+  std::string out;
+  for (int p = 1, n = page_count(pdf); p <= n; ++p) out += page_text(pdf, p, footer_name, layout);
+  return out;
+}
+
+
+std::vector<std::string> words_of(const std::string &text) {
+  std::istringstream in(text);
+  std::vector<std::string> words;
+  for (std::string w; in >> w;) words.push_back(w);
+  return words;
+}
+
+// A text without its white space.
+std::string squeezed(const std::string &text) {
+  std::string out;
+  for (const std::string &w : words_of(text)) out += w;
+  return out;
+}
+
+// True when `needle`'s words stand in `haystack` one after the other.
+bool words_in_order(const std::string &haystack, const std::string &needle) {
+  std::vector<std::string> hay = words_of(haystack), want = words_of(needle);
+  return !want.empty() && std::search(hay.begin(), hay.end(), want.begin(), want.end()) != hay.end();
+}
+
+// A narrative of `plan` as the printed plan capitalises it, as UTF-8.
+std::string capitalised(const TextBlock &text) {
+  NarrativeText copy;
+  narrative_load(copy, text);
+  sentence_caps(copy);
+  return cp437::to_utf8(field_text(copy, sizeof copy));
+}
+
+void load_plan(const fs::path &file) {
+  std::string bytes = read_file(file);
+  ASSERT_EQ(bytes.size(), sizeof plan);
+  std::memcpy(&plan, bytes.data(), sizeof plan);
+}
+
+RunResult make_report(const fs::path &plan_file, const fs::path &dir, std::vector<std::string> extra) {
+  std::vector<std::string> args = {"report", plan_file.string()};
+  args.insert(args.end(), extra.begin(), extra.end());
+  return run_planwork_command(args, dir);
+}
+
+// The table of contents on page 2: each entry's title and page.
+std::vector<std::pair<std::string, int>> contents_entries(const fs::path &pdf, const std::string &footer) {
+  std::vector<std::pair<std::string, int>> entries;
+  std::string text = poppler("pdftotext -layout -f 2 -l 2 " + quoted(pdf) + " -");
+  static const std::regex entry("^\\s*(\\S.*\\S)\\s{2,}([0-9]+)\\s*$");
+  std::smatch m;
+  for (const std::string &line : lines_of(text))
+    if (line.find(footer) == std::string::npos && std::regex_match(line, m, entry))
+      entries.emplace_back(m[1].str(), std::stoi(m[2].str()));
+  return entries;
+}
+
+// A word's box on a page, as pdftotext -bbox gives it (origin top left).
+struct WordBox {
+  int page;
+  double x0, y0, x1, y1;
+  std::string word;
+};
+
+std::vector<WordBox> word_boxes(const fs::path &pdf, double &width, double &height) {
+  std::string html = poppler("pdftotext -bbox " + quoted(pdf) + " -");
+  static const std::regex page_re("<page width=\"([0-9.]+)\" height=\"([0-9.]+)\">");
+  static const std::regex word_re(
+      "<word xMin=\"([0-9.-]+)\" yMin=\"([0-9.-]+)\" xMax=\"([0-9.-]+)\" yMax=\"([0-9.-]+)\">([^<]*)</word>");
+  std::vector<WordBox> boxes;
+  int page = 0;
+  for (const std::string &line : lines_of(html)) {
+    std::smatch m;
+    if (std::regex_search(line, m, page_re)) {
+      ++page;
+      width = std::stod(m[1].str());
+      height = std::stod(m[2].str());
+    } else if (std::regex_search(line, m, word_re)) {
+      boxes.push_back({page, std::stod(m[1].str()), std::stod(m[2].str()), std::stod(m[3].str()), std::stod(m[4].str()),
+                       m[5].str()});
+    }
+  }
+  return boxes;
+}
+
+// Every word inside the page's margins (the footer below them), and no two
+// words of a page on top of each other.
+void expect_nothing_cut_off_or_overlapping(const fs::path &pdf) {
+  double width = 0, height = 0;
+  std::vector<WordBox> boxes = word_boxes(pdf, width, height);
+  ASSERT_FALSE(boxes.empty());
+  const double margin = 60, slack = 0.75;
+  int overlaps = 0, outside = 0;
+  for (size_t i = 0; i < boxes.size(); ++i) {
+    const WordBox &a = boxes[i];
+    if (a.x0 < margin - slack || a.x1 > width - margin + slack || a.y0 < margin - 4 || a.y1 > height - 25) {
+      if (++outside <= 5) ADD_FAILURE() << "page " << a.page << ": '" << a.word << "' outside the margins at " << a.x0 << ","
+                                        << a.y0 << "-" << a.x1 << "," << a.y1;
+    }
+    for (size_t j = i + 1; j < boxes.size() && boxes[j].page == a.page; ++j) {
+      const WordBox &b = boxes[j];
+      bool apart = a.x1 <= b.x0 + slack || b.x1 <= a.x0 + slack || a.y1 <= b.y0 + slack || b.y1 <= a.y0 + slack;
+      if (!apart && ++overlaps <= 5)
+        ADD_FAILURE() << "page " << a.page << ": '" << a.word << "' overlaps '" << b.word << "'";
+    }
+  }
+  EXPECT_EQ(outside, 0);
+  EXPECT_EQ(overlaps, 0);
+}
+
+}  // namespace
+
+TEST(Report, SampleDocumentHasCoverContentsNarrativesTablesAndAttachments) {
+  FixedDate date;
+  TempDir dir;
+  RunResult r = make_report(kSample, dir.path, {"--pdf", "plan.pdf"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const fs::path pdf = dir / "plan.pdf";
+  load_plan(kSample);
+  const std::string footer = "Tidewater Cycle Works, Inc.";
+
+  std::string info = poppler("pdfinfo " + quoted(pdf));
+  EXPECT_NE(info.find("612 x 792 pts (letter)"), std::string::npos) << info;
+  std::string fonts = poppler("pdffonts " + quoted(pdf));
+  EXPECT_TRUE(std::regex_search(fonts, std::regex("DejaVuSans\\S*\\s+CID TrueType\\s+Identity-H\\s+yes")))
+      << "no embedded TrueType font:\n" << fonts;
+
+  std::string cover = page_text(pdf, 1, "");
+  for (const char *line : {"Tidewater Cycle Works, Inc.", "A Corporation, incorporated in the state of Maine",
+                           "Principal owner: Margaret Olsen (55%)", "Loan requested: $150,000 (First Coastal Bank, SBA loan)",
+                           "December 22, 2026"})
+    EXPECT_NE(cover.find(line), std::string::npos) << line << " not on the cover:\n" << cover;
+
+  // The contents list the subjects the plan's own table includes, with the
+  // pages where their headings landed, not the pages typed into the plan.
+  auto entries = contents_entries(pdf, footer);
+  std::vector<std::string> titles;
+  for (const auto &[title, page] : entries) titles.push_back(title);
+  EXPECT_EQ(titles, (std::vector<std::string>{"Business Purpose", "Uniqueness Of Business", "Management Team",
+                                               "Management Objectives", "Projected Annual Profit and Loss",
+                                               "Source Of Funding", "Facilities Required", "Equipment Required",
+                                               "Advisors and Consultants", "Attachments"}));
+  int last_page = 0;
+  for (const auto &[title, page] : entries) {
+    EXPECT_GE(page, last_page);
+    last_page = page;
+    std::vector<std::string> lines = lines_of(page_text(pdf, page, footer));
+    EXPECT_NE(std::find(lines.begin(), lines.end(), title), lines.end()) << title << " is not a heading on page " << page;
+  }
+
+  std::string text = document_text(pdf, footer), rows = document_text(pdf, footer, true);
+  for (const TextBlock *n : {&plan.mission, &plan.mission_detail, &plan.marketing_plans, &plan.uniqueness,
+                             &plan.management_objectives, &plan.facilities})
+    EXPECT_TRUE(words_in_order(text, capitalised(*n))) << "missing or out of order: " << capitalised(*n);
+  // Subjects the table of contents leaves out are not in the document.
+  EXPECT_FALSE(words_in_order(text, capitalised(plan.competition)));
+  EXPECT_EQ(text.find("Job Descriptions"), std::string::npos);
+
+  for (const char *row : {"Total funds 235,000", "First Coastal Bank, SBA loan 150,000", "Total equipment 67,281.37",
+                          "3 Master tool kit 679.99 2,039.97", "Margaret Olsen President, Sales 55%", "First year (18,400)"})
+    EXPECT_TRUE(words_in_order(rows, row)) << row;
+  // The subjects the plan does not hold are the owner's attachments.
+  std::string attachments = text.substr(text.rfind("Attachments"));
+  for (const char *s : {"Ownership Documentation", "Resumes", "Tax Returns", "Financial Statements", "Uses Of Loan",
+                        "Assets and Debts", "Collateral", "Financial Projections", "Credit References"})
+    EXPECT_NE(attachments.find(s), std::string::npos) << s;
+  EXPECT_EQ(attachments.find("Misc."), std::string::npos);
+  expect_nothing_cut_off_or_overlapping(pdf);
+}
+
+TEST(Report, PaperA4AndMarkdownTogether) {
+  FixedDate date;
+  TempDir dir;
+  RunResult r = make_report(kSample, dir.path, {"--pdf", "plan.pdf", "--paper", "a4", "--md", "plan.md"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(poppler("pdfinfo " + quoted(dir / "plan.pdf")).find("595.28 x 841.89 pts (A4)"), std::string::npos);
+  EXPECT_EQ(read_file(dir / "plan.md"), read_file(fs::path(PLANWORK_SOURCE_DIR) / "tests/golden/sample_report.md"));
+}
+
+TEST(Report, SampleMarkdownMatchesGoldenFile) {
+  FixedDate date;
+  TempDir dir;
+  RunResult r = make_report(kSample, dir.path, {"--md", "-"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, read_file(fs::path(PLANWORK_SOURCE_DIR) / "tests/golden/sample_report.md"));
+}
+
+namespace {
+
+// Words "w1 w2 ..." to fill a narrative's 699 characters; `tag` tells the
+// narratives apart.
+std::string filler_words(char tag) {
+  std::string text;
+  for (int i = 1;; ++i) {
+    std::string word = std::string(1, tag) + std::to_string(i);
+    if (text.size() + word.size() + 1 > 699) break;
+    text += (text.empty() ? "" : " ") + word;
+  }
+  return text + std::string(699 - text.size(), 'x');
+}
+
+// Every printable character of the PC's set but the blanks, each a word.
+std::string every_character() {
+  std::string text;
+  for (int c = 1; c < 255; ++c)
+    if (c != ' ' && !(c >= '\t' && c <= '\r')) text += std::string(1, static_cast<char>(c)) + " ";
+  return text;
+}
+
+// A plan with every list full to what the document shows: 6 members, 4
+// sources, 55 equipment lines, 25 jobs, 20 advisors, fields at their
+// longest in wide letters, narratives of 699 characters (one a single word).
+std::string largest_plan() {
+  plan = PlanRecord{};
+  store_text(plan.business_name, std::string(38, 'W'));
+  plan.structure = 2;
+  store_text(plan.state, std::string(10, 'M'));
+  store_text(plan.managing_partner, std::string(23, 'W'));
+  const char tags[] = "abcdeghij";
+  TextBlock *narratives[] = {&plan.mission,        &plan.mission_detail, &plan.marketing_plans,
+                             &plan.uniqueness,     &plan.primary_market, &plan.market_potential,
+                             &plan.management_objectives};
+  for (size_t i = 0; i < std::size(narratives); ++i) store_text(*narratives[i], filler_words(tags[i]), true);
+  store_text(plan.competition, every_character());
+  store_text(plan.facilities, std::string(699, 'W'), true);
+  for (auto &m : plan.team) {
+    store_text(m.name, std::string(23, 'W'));
+    store_text(m.functions, std::string(23, 'M'));
+    store_text(m.ownership, "100", true);
+  }
+  for (int y = 0; y < 3; ++y) store_text(plan.profit[y], "-999,999");
+  for (auto &f : plan.funds) {
+    store_text(f.source, std::string(38, 'W'));
+    store_text(f.amount, "999,999");
+  }
+  store_text(plan.total_funding, "999,999");
+  for (int i = 0; i < 55; ++i) {
+    plan.equipment[i].quantity = 99;
+    store_text(plan.equipment[i].item, "Item" + std::to_string(i + 1) + std::string(28, 'W'));
+    plan.equipment[i].unit_price = 999999.99f;
+  }
+  for (int i = 0; i < job_slots; ++i) {
+    store_text(plan.jobs[i].description, "Job" + std::to_string(i + 1) + std::string(24, 'W'));
+    plan.jobs[i].monthly_wage = 9999;
+    plan.jobs[i].number_required = 9999;
+  }
+  for (int i = 0; i < advisor_slots; ++i) {
+    Advisor &a = plan.advisors[i];
+    store_text(a.specialization, "Information Services", true);
+    store_text(a.name, "Adv" + std::to_string(i + 1) + std::string(19, 'W'));
+    store_text(a.title, std::string(18, 'W'));
+    store_text(a.company, "Co" + std::to_string(i + 1) + std::string(34, 'W'));
+  }
+  plan.advisor_count = advisor_slots;
+  return std::string(reinterpret_cast<const char *>(&plan), sizeof plan);
+}
+
+}  // namespace
+
+TEST(Report, LargestPlanLosesNothingAndNothingOverlaps) {
+  FixedDate date;
+  TempDir dir;
+  write_file(dir / "BIG.TXT", largest_plan());
+  RunResult r = make_report(dir / "BIG.TXT", dir.path, {"--pdf", "big.pdf"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const fs::path pdf = dir / "big.pdf";
+  const std::string footer(38, 'W');
+  expect_nothing_cut_off_or_overlapping(pdf);
+
+  std::string text = document_text(pdf, footer), rows = document_text(pdf, footer, true);
+  for (const TextBlock *n : {&plan.mission, &plan.mission_detail, &plan.marketing_plans, &plan.uniqueness,
+                             &plan.primary_market, &plan.market_potential, &plan.management_objectives})
+    EXPECT_TRUE(words_in_order(text, capitalised(*n))) << capitalised(*n).substr(0, 20);
+  // Every character of the PC's set prints as itself, and the word of 699
+  // letters is broken across lines, never cut short.
+  EXPECT_NE(squeezed(text).find(squeezed(capitalised(plan.competition))), std::string::npos);
+  EXPECT_NE(squeezed(text).find(std::string(699, 'W')), std::string::npos);
+  for (int i = 1; i <= 55; ++i) EXPECT_NE(text.find("Item" + std::to_string(i) + "W"), std::string::npos) << i;
+  for (int i = 1; i <= 25; ++i) EXPECT_NE(text.find("Job" + std::to_string(i) + "W"), std::string::npos) << i;
+  for (int i = 1; i <= 20; ++i) EXPECT_NE(text.find("Co" + std::to_string(i) + "W"), std::string::npos) << i;
+  // 55 lines of 99 at 999,999.99: 5,444,999,455.55 (the price is stored as 1,000,000.00).
+  EXPECT_TRUE(words_in_order(rows, "Total equipment 5,445,000,000.00"));
+  EXPECT_TRUE(words_in_order(rows, "Total payroll 2,499,500,025 29,994,000,300"));
+  // A table that breaks across pages repeats its header on the next.
+  int equipment_headers = 0;
+  for (size_t at = 0; (at = text.find("Quantity", at)) != std::string::npos; ++at) ++equipment_headers;
+  EXPECT_GE(equipment_headers, 2);
+}
+
+TEST(Report, Refusals) {
+  TempDir dir;
+  write_file(dir / "FONT.TTF", "not a font");
+  // A TrueType header whose one table lies past the end of the file.
+  write_file(dir / "CUT.TTF", std::string("\x00\x01\x00\x00\x00\x01", 6) + std::string(6, '\0') + "cmap" +
+                                  std::string(4, '\0') + std::string("\x00\x00\x00\x1C\x00\x01\x00\x00", 8));
+  struct Case {
+    std::vector<std::string> args;
+    const char *font;
+    int status;
+    const char *message;
+  } cases[] = {
+      {{"report", kSample.string()}, nullptr, 2, "--pdf OUT or --md OUT is needed"},
+      {{"report", "--pdf", "x.pdf"}, nullptr, 2, "a plan file is needed"},
+      {{"report", kSample.string(), "--pdf", "x.pdf", "--paper", "legal"}, nullptr, 2, "unknown paper 'legal'"},
+      {{"report", kSample.string(), "--pdf"}, nullptr, 2, "--pdf needs a file name"},
+      {{"report", "MISSING.TXT", "--pdf", "x.pdf"}, nullptr, 1, "cannot read plan file 'MISSING.TXT'"},
+      {{"report", kSample.string(), "--pdf", "x.pdf"}, "/no/such/font.ttf", 1, "'/no/such/font.ttf' named by PLANWORK_FONT"},
+      {{"report", kSample.string(), "--pdf", "x.pdf"}, "FONT.TTF", 1, "'FONT.TTF' named by PLANWORK_FONT: it is not"},
+      {{"report", kSample.string(), "--pdf", "x.pdf"}, "CUT.TTF", 1, "'CUT.TTF' named by PLANWORK_FONT: it is not"},
+      {{"report", kSample.string(), "--pdf", "no/such/folder/x.pdf"}, nullptr, 1, "cannot write 'no/such/folder/x.pdf'"},
+  };
+  for (const Case &c : cases) {
+    if (c.font) setenv("PLANWORK_FONT", c.font, 1);
+    RunResult r = run_planwork_command(c.args, dir.path);
+    unsetenv("PLANWORK_FONT");
+    EXPECT_EQ(r.status, c.status) << c.message;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(dir / "x.pdf")) << c.message;
+  }
+}
