@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "entry/entry.h"
+#include "entry/text_format.h"
 #include "output/narrative.h"
 #include "plan/plan_record.h"
 #include "report/figures.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "entry/entry.h"
+#include "entry/text_format.h"
 #include "output/narrative.h"
 #include "plan/plan_record.h"
 #include "platform/cp437.h"
