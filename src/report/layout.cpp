@@ -341,8 +341,9 @@ struct Composer {
 
   // A round step for about `parts` parts of a range: 1, 2, 2.5 or 5 times a power of ten.
   static double nice_step(double range, int parts) {
-    double raw = range / parts;
-    double power = std::pow(10.0, std::floor(std::log10(raw)));
+    double raw = range / parts, power = 1;
+    while (power * 10 <= raw) power *= 10;
+    while (power > raw && power > 0.01) power /= 10;
     for (double m : {1.0, 2.0, 2.5, 5.0, 10.0})
       if (raw <= m * power) return m * power;
     return 10 * power;
