@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "check/rules.h"
+#include "finance/finance.h"
+#include "finance/forecast.h"
 #include "plan/plan_record.h"
 
 enum class Severity { error, warning, note };
@@ -35,3 +37,10 @@ inline constexpr int check_page_lines = 66;
 
 // The checks of the plan alone.
 std::vector<Finding> check_plan(const PlanRecord &p, const Rules &rules);
+// The checks of the financial plan: its assumptions and the forecast
+// computed from them for `p`.
+std::vector<Finding> check_forecast(const PlanRecord &p, const Assumptions &a, const Forecast &f,
+                                    const Rules &rules);
+// The whole check: the plan alone, then, when `a` and `f` are given (a plan
+// with a financial plan), the financial plan.
+std::vector<Finding> check_plan(const PlanRecord &p, const Assumptions *a, const Forecast *f, const Rules &rules);

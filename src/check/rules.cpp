@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "finance/forecast.h"
 #include "screenfile/screenfile.h"
 
 using nlohmann::json;
@@ -242,21 +243,15 @@ bool load_rules(const std::string &path, Rules &out, std::string &refusal) {
   return true;
 }
 
-int64_t times_fraction(int64_t value, int64_t millionths) {
-  __int128 p = static_cast<__int128>(value) * millionths;
-  __int128 q = (p < 0 ? p - 500'000 : p + 500'000) / 1'000'000;
-  return static_cast<int64_t>(q);
-}
-
 int64_t guaranteed_part(const Rules &rules, int64_t principal) {
-  return times_fraction(principal, tier_for(rules.guaranteed, principal).share);
+  return apply_fraction(principal, tier_for(rules.guaranteed, principal).share);
 }
 
 int64_t guaranty_fee(const Rules &rules, int64_t principal) {
   const FeeTier &t = tier_for(rules.guaranty_fee, principal);
   int64_t g = guaranteed_part(rules, principal);
-  if (t.guaranteed_above == 0 || g <= t.guaranteed_above) return times_fraction(g, t.rate);
-  return times_fraction(t.guaranteed_above, t.rate) + times_fraction(g - t.guaranteed_above, t.rate_above);
+  if (t.guaranteed_above == 0 || g <= t.guaranteed_above) return apply_fraction(g, t.rate);
+  return apply_fraction(t.guaranteed_above, t.rate) + apply_fraction(g - t.guaranteed_above, t.rate_above);
 }
 
 int64_t largest_loan(const Rules &rules, std::string_view program) {
@@ -265,7 +260,7 @@ int64_t largest_loan(const Rules &rules, std::string_view program) {
   return 0;
 }
 
-std::string money_text(int64_t cents) {
+std::string dollars_text(int64_t cents) {
   std::string s = decimal(cents, 100, 2, cents % 100 != 0);
   return s[0] == '-' ? "-$" + s.substr(1) : "$" + s;
 }

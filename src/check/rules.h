@@ -61,10 +61,8 @@ int64_t guaranty_fee(const Rules &rules, int64_t principal);
 // The largest loan of a program, 0 when the rules name none.
 int64_t largest_loan(const Rules &rules, std::string_view program);
 
-// round(value * millionths / 1,000,000), halves away from zero.
-int64_t times_fraction(int64_t value, int64_t millionths);
 // Money as the check writes it: "$1,234" or "$1,234.56", a minus in front.
-std::string money_text(int64_t cents);
+std::string dollars_text(int64_t cents);
 // A fraction in millionths as a percent: "10%", "3.75%".
 std::string percent_text(int64_t millionths);
 // A ratio in hundredths: "1.15".

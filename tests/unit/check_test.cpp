@@ -10,6 +10,8 @@
 
 #include "check/check.h"
 #include "check/rules.h"
+#include "finance/companion.h"
+#include "finance/forecast.h"
 #include "output/plan_print.h"
 #include "plan/plan_json.h"
 #include "plan/plan_record.h"
@@ -303,14 +305,134 @@ TEST(Rules, MalformedFilesAreRefusedByField) {
 }
 
 TEST(Rules, MoneyAndRatesAsTheFindingsWriteThem) {
-  EXPECT_EQ(money_text(0), "$0");
-  EXPECT_EQ(money_text(123456789), "$1,234,567.89");
-  EXPECT_EQ(money_text(-500000), "-$5,000");
-  EXPECT_EQ(money_text(-5), "-$0.05");
+  EXPECT_EQ(dollars_text(0), "$0");
+  EXPECT_EQ(dollars_text(123456789), "$1,234,567.89");
+  EXPECT_EQ(dollars_text(-500000), "-$5,000");
+  EXPECT_EQ(dollars_text(-5), "-$0.05");
   EXPECT_EQ(percent_text(100000), "10%");
   EXPECT_EQ(percent_text(37500), "3.75%");
   EXPECT_EQ(ratio_text(115), "1.15");
   EXPECT_EQ(ratio_text(-40), "-0.40");
-  EXPECT_EQ(times_fraction(1, 500000), 1);
-  EXPECT_EQ(times_fraction(-1, 500000), -1);
+}
+
+namespace {
+
+// The sample plan without jobs or equipment, so a forecast holds only what
+// its companion text gives; profits typed as `profit`.
+PlanRecord finance_plan(const char *profit) {
+  PlanRecord p = sample_plan();
+  p.equipment[0].quantity = 0;
+  p.jobs[0].monthly_wage = 0;
+  for (auto &year : p.profit) store_text(year, profit);
+  return p;
+}
+
+std::string months_of(int dollars) {
+  std::string m = "[";
+  for (int i = 0; i < 12; ++i) m += (i ? "," : "") + std::to_string(dollars);
+  return m + "]";
+}
+
+struct FinanceCase {
+  const char *name;
+  const char *profit;          // typed for all three years
+  std::string companion;       // after "planwork_finance" and "start"
+  std::vector<std::string> findings;
+};
+
+const std::string kCollateral150 =
+    "note: Loan 'SBA loan': $150,000, over $50,000: the lender takes collateral by its own policy; list what "
+    "secures the loan, its value and any liens.";
+
+const std::vector<FinanceCase> kFinancePlans = {
+    {"a 7(a) loan the plan's funds agree with", "240,000",
+     R"("revenue": [{"name": "Sales", "months": )" + months_of(20000) + R"(}],
+        "loans": [{"name": "SBA loan", "program": "7a", "fund_slot": 1, "principal": 150000, "term_months": 120},
+                  {"name": "Lease", "fund_slot": 2, "principal": 25000, "term_months": 60}],
+        "equity": [{"name": "Owners", "amount": 60000}], "new_business": true)",
+     {"note: Cash: the lowest cash is $255,000 in 2027-01; the lender will ask how that month is covered.",
+      kCollateral150,
+      "note: Loan 'SBA loan': the SBA guarantees $127,500; its guaranty fee is $2,550, 2% of the guaranteed part "
+      "for a loan up to $150,000 (SBA fiscal year 2026; waived for manufacturers borrowing up to $950,000); confirm "
+      "the current fee with the lender."}},
+    {"coverage under the lenders' level and the SBA's floor; figures that differ from the plan's", "-18,400",
+     R"("revenue": [{"name": "Sales", "months": )" + months_of(1500) + R"(, "growth": [0, -0.1]}],
+        "loans": [{"name": "Bank", "principal": 150000, "term_months": 120}])",
+     {"warning: Debt Service Coverage: the second year's debt service coverage is 1.20, under the 1.25 many "
+      "lenders want; be ready to show how the payments are covered.",
+      "warning: Debt Service Coverage: the third year's debt service coverage is 1.08, under the SBA's floor of "
+      "1.15; lower the payments (a longer term, a smaller loan) or raise the income.",
+      "note: Cash: the lowest cash is $151,500 in 2027-01; the lender will ask how that month is covered.",
+      "note: Loan 'Bank': $150,000, over $50,000: the lender takes collateral by its own policy; list what secures "
+      "the loan, its value and any liens.",
+      "warning: Sources And Uses: the financial plan's sources, $150,000 (loans $150,000, equity $0), differ from "
+      "the plan's total funding, $235,000; make them the same.",
+      "warning: Projected Annual Profit and Loss: the first year's profit is typed as -$18,400, but the financial "
+      "plan's net income is $18,000; type the forecast's figure, or change the forecast.",
+      "warning: Projected Annual Profit and Loss: the second year's profit is typed as -$18,400, but the financial "
+      "plan's net income is $18,000; type the forecast's figure, or change the forecast.",
+      "warning: Projected Annual Profit and Loss: the third year's profit is typed as -$18,400, but the financial "
+      "plan's net income is $16,200; type the forecast's figure, or change the forecast."}},
+    {"coverage below 1.00", "10,800",
+     R"("revenue": [{"name": "Sales", "months": )" + months_of(900) + R"(}],
+        "loans": [{"name": "Bank", "principal": 150000, "term_months": 120, "fund_slot": 1}],
+        "equity": [{"name": "Owners", "amount": 85000}])",
+     {"error: Debt Service Coverage: the first year's debt service coverage is 0.79, below 1.00: the business "
+      "does not earn its loan payments; lower the payments or raise the income.",
+      "error: Debt Service Coverage: the second year's debt service coverage is 0.72, below 1.00: the business "
+      "does not earn its loan payments; lower the payments or raise the income.",
+      "error: Debt Service Coverage: the third year's debt service coverage is 0.72, below 1.00: the business "
+      "does not earn its loan payments; lower the payments or raise the income.",
+      "note: Cash: the lowest cash is $223,650 in 2029-12; the lender will ask how that month is covered.",
+      "note: Loan 'Bank': $150,000, over $50,000: the lender takes collateral by its own policy; list what secures "
+      "the loan, its value and any liens."}},
+    {"cash that runs out", "-12,000", R"("expenses": [{"name": "Rent", "monthly": 1000}])",
+     {"error: Cash: cash runs out: the lowest cash is -$36,000 in 2029-12; add equity or a larger loan, or plan "
+      "lower costs, so cash stays above $0.",
+      "warning: Sources And Uses: the financial plan's sources, $0 (loans $0, equity $0), differ from the plan's "
+      "total funding, $235,000; make them the same."}},
+    {"a new business with a thin injection, loans over the limits", "600,000",
+     R"("revenue": [{"name": "Sales", "months": )" + months_of(50000) + R"(}],
+        "loans": [{"name": "Building", "program": "7a", "principal": 950000, "term_months": 120},
+                  {"name": "Micro", "program": "micro", "fund_slot": 1, "principal": 60000, "term_months": 60}],
+        "equity": [{"name": "Owners", "amount": 50000}], "new_business": true)",
+     {"note: Cash: the lowest cash is $1,110,000 in 2027-01; the lender will ask how that month is covered.",
+      "warning: Equity Injection: the owners put in $50,000, 4.7% of the $1,060,000 project; a new business puts "
+      "in at least 10% ($106,000) of its own money.",
+      "note: Loan 'Building': $950,000, over $350,000: the lender will secure it as fully as it can, with personal "
+      "real estate in which an owner of 20% or more has 25% equity or more; list the collateral, its value and "
+      "any liens.",
+      "note: Loan 'Building': the SBA guarantees $712,500; its guaranty fee is $24,937.50, 3.5% of the guaranteed "
+      "part for a loan over $700,000, and 3.75% of the guaranteed part above $1,000,000 (SBA fiscal year 2026; "
+      "waived for manufacturers borrowing up to $950,000); confirm the current fee with the lender.",
+      "warning: Loan 'Micro': $60,000 is more than the largest SBA microloan, $50,000; borrow less under this "
+      "program, or the rest elsewhere.",
+      "note: Loan 'Micro': $60,000, over $50,000: the lender takes collateral by its own policy; list what secures "
+      "the loan, its value and any liens.",
+      "warning: Sources And Uses: the loan 'Micro' of $60,000 finances the source \"First Coastal Bank, SBA "
+      "loan\", typed as $150,000; make them the same.",
+      "warning: Sources And Uses: the financial plan's sources, $1,060,000 (loans $1,010,000, equity $50,000), "
+      "differ from the plan's total funding, $235,000; make them the same."}},
+};
+
+}  // namespace
+
+TEST(PlanCheck, EachFinancialPlanGivesItsFindings) {
+  Rules rules = shipped_rules();
+  for (const FinanceCase &c : kFinancePlans) {
+    SCOPED_TRACE(c.name);
+    PlanRecord p = finance_plan(c.profit);
+    Assumptions a;
+    std::string error;
+    ASSERT_TRUE(parse_companion(R"({"planwork_finance": 1, "start": "2027-01", )" + c.companion + "}", p, 2027, 1,
+                                a, error))
+        << error;
+    Forecast f = compute_forecast(a, p);
+    std::vector<Finding> alone = check_plan(p, rules);
+    std::vector<Finding> all = check_plan(p, &a, &f, rules);
+    ASSERT_GE(all.size(), alone.size());
+    EXPECT_EQ(lines(std::vector<Finding>(all.begin(), all.begin() + static_cast<long>(alone.size()))), lines(alone));
+    EXPECT_EQ(lines(check_forecast(p, a, f, rules)), c.findings);
+    EXPECT_EQ(lines(check_plan(p, nullptr, nullptr, rules)), lines(alone));
+  }
 }
