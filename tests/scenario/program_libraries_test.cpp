@@ -1,6 +1,6 @@
 // What the built program loads when it starts: libc's libraries, and not the
 // PDF library (loaded when a PDF is made) nor, outside the sanitizer builds,
-// the C++ run-time, libm and the terminal libraries, which are linked in.
+// the C++ run-time, the terminal libraries and (where its archive serves) libm, which are linked in.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -30,7 +30,12 @@ TEST(ProgramLibraries, StartsWithoutThePdfLibraryOrTheCxxRuntime) {
   for (const char *lib : {"libhpdf", "libpng", "libz.so", "libpulse"})
     EXPECT_EQ(needed.find(lib), std::string::npos) << lib << " is loaded at start:\n" << needed;
 #ifndef PLANWORK_SANITIZED
-  for (const char *lib : {"libstdc++", "libgcc_s", "libncursesw", "libtinfo", "libm.so"})
+  for (const char *lib : {"libstdc++", "libgcc_s", "libncursesw", "libtinfo"})
     EXPECT_EQ(needed.find(lib), std::string::npos) << lib << " is loaded at start:\n" << needed;
+#ifndef PLANWORK_LIBM_SHARED
+  // Unless libm's archive cannot give the program its pow (the build then
+  // links the shared library).
+  EXPECT_EQ(needed.find("libm.so"), std::string::npos) << "libm.so is loaded at start:\n" << needed;
+#endif
 #endif
 }
