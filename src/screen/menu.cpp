@@ -9,6 +9,7 @@
 Window *window_table[255];
 Window *window_stack[256];
 int window_stack_depth = 0;
+uint16_t menu_exit_key = 0;
 uint8_t owner_map[owner_rows][owner_cols];
 
 const MenuColors menu_colors = {11, 1, 15, 1, 7};
@@ -286,7 +287,10 @@ int menu_choose(Window *w) {
     uint16_t key = read_key_word();
     if (k->exit_keys)
       for (const uint16_t *e = k->exit_keys; *e; ++e)
-        if (*e == key) return -1;
+        if (*e == key) {
+          menu_exit_key = key;
+          return -1;
+        }
     if (key == k->hook1 || key == k->hook2) continue;  // no hook handlers are installed
     if (key == k->home) {
       move_bar(w, 0);

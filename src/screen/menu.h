@@ -71,6 +71,8 @@ inline constexpr int16_t menu_title_bg = 7;
 int window_create(Window **handle, MenuDefinition *def, const void *list, int width, int height);
 int window_open(Window *w, int col, int row, int level);
 int menu_choose(Window *w);
+// The exit key that ended the last menu_choose with -1.
+extern uint16_t menu_exit_key;
 int window_close(Window *w);
 void window_destroy(Window **handle);
 

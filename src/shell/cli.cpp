@@ -135,11 +135,25 @@ void print_help(std::FILE *out) {
       out);
 }
 
+namespace {
+
+// True for `planwork finance PLANFILE ...` without --json or --csv: the
+// financial workbook itself, which takes the interactive program's options.
+bool asks_for_workbook(int argc, char **argv) {
+  if (argc < 2 || std::strcmp(argv[1], "finance") != 0) return false;
+  for (int i = 2; i < argc; ++i)
+    if (std::strcmp(argv[i], "--json") == 0 || std::strcmp(argv[i], "--csv") == 0) return false;
+  return true;
+}
+
+}  // namespace
+
 int parse_command_line(int argc, char **argv) {
   program_dir = exe_dir(argv[0]);
-  if (argc > 1 && argv[1][0] != '-') return run_subcommand(argc - 1, argv + 1);
+  bool workbook = asks_for_workbook(argc, argv);
+  if (argc > 1 && argv[1][0] != '-' && !workbook) return run_subcommand(argc - 1, argv + 1);
 
-  for (int i = 1; i < argc; ++i) {
+  for (int i = workbook ? 2 : 1; i < argc; ++i) {
     std::string a = argv[i];
     const char *v = i + 1 < argc ? argv[i + 1] : nullptr;  // the option's value, if it takes one
     if (a == "--help" || a == "-h") {
@@ -169,10 +183,15 @@ int parse_command_line(int argc, char **argv) {
       ++i;
     } else if (a == "--mono") {
       options.mono = true;
+    } else if (workbook && options.workbook_plan.empty() && !a.empty() && a[0] != '-') {
+      options.workbook_plan = a;
+    } else if (workbook && a[0] != '-') {
+      return usage_error("planwork finance takes one plan file");
     } else {
       return usage_error("unknown option '" + a + "'");
     }
   }
+  if (workbook && options.workbook_plan.empty()) return usage_error("planwork finance needs a plan file");
   if (options.dump && !options.scripted) return usage_error("--dump works only with --script");
   const char *no_color = std::getenv("NO_COLOR");
   if (no_color && *no_color) options.mono = true;

@@ -13,6 +13,7 @@ struct Options {
   bool scripted = false;                 // --script given
   std::string script;                    // with scripted: the key script, - for standard input
   std::optional<std::string> dump;       // --dump: the snapshot file; else standard output
+  std::string workbook_plan;             // planwork finance PLANFILE: the workbook on that plan
 };
 extern Options options;
 

@@ -1,6 +1,7 @@
 // The main menu and its commands, and the run of the program from start-up to farewell.
 #include "shell/shell.h"
 
+#include "shell/cli.h"
 #include "contents/contents.h"
 #include "entry/field_editor.h"
 #include "entry/interview.h"
@@ -12,6 +13,7 @@
 #include "screen/menu.h"
 #include "screen/page.h"
 #include "screen/video.h"
+#include "workbook/workbook.h"
 
 int16_t menu_choice = 0;
 
@@ -26,7 +28,14 @@ const char *const kMainItems[] = {
     ""};
 const int16_t kMainHot[] = {2, 2, 2, 2, 2, 2, 2, 2, -1};
 
-MenuDefinition main_menu_def = {&menu_colors, &menu_frame, nullptr, &menu_keys, menu_title_fg, menu_title_bg,
+// The keys of every menu, and F (either case), which no item uses, for the
+// financial plan: the backdrop screen says so.
+const uint16_t kMainExitKeys[] = {0x2146, 0x2166, 0};  // "F", "f"
+const MenuKeys main_menu_keys = {menu_keys.home, menu_keys.end,   menu_keys.up,    menu_keys.down,
+                                 menu_keys.enter, menu_keys.pgup, menu_keys.pgdn, menu_keys.hook1,
+                                 menu_keys.hook2, kMainExitKeys};
+
+MenuDefinition main_menu_def = {&menu_colors, &menu_frame, nullptr, &main_menu_keys, menu_title_fg, menu_title_bg,
                                 7, " BUSINESS PLAN MENU ", ' ', kMainItems, 0, 0, kMainHot};
 
 using Command = void (*)();
@@ -34,6 +43,8 @@ using Command = void (*)();
 const Command kCommands[] = {new_plan_interview, rewrite_plan, plan_display_menu, erase_plan,
                              lender_menu,        help_menu,    contents_menu};
 constexpr int kExitChoice = 7;
+// What menu_choose gives for an exit key: F.
+constexpr int kWorkbookChoice = -1;
 
 }  // namespace
 
@@ -50,6 +61,7 @@ void main_menu() {
     show_cursor(1);
     abort_requested = 0;
     if (menu_choice == kExitChoice) return;
+    if (menu_choice == kWorkbookChoice) financial_workbook();
     if (menu_choice >= 0 && menu_choice < static_cast<int>(std::size(kCommands))) kCommands[menu_choice]();
   }
 }
@@ -57,6 +69,7 @@ void main_menu() {
 int run_program() {
   clear_screen(screen_fg, screen_bg);
   choose_colours();
+  if (!options.workbook_plan.empty()) return workbook_program(options.workbook_plan);
   show_cursor(0);
   startup_screens();
   main_menu();

@@ -1,0 +1,164 @@
+// The chart screen of the workbook: revenue against costs and the cash
+// balance, month by month, in block characters.
+#include "workbook/chart.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "platform/keys.h"
+#include "screen/video.h"
+#include "workbook/grid.h"
+#include "workbook/workbook.h"
+#include "workbook/workbook_help.h"
+
+namespace {
+
+constexpr uint8_t kFull = 0xDB, kLower = 0xDC, kUpper = 0xDF;
+constexpr int kScaleRight = 5;    // scale labels end in this column
+constexpr int kAxisCol = 6;
+constexpr int kBarsCol = 7;       // month m's two columns: 7 + 2m and 8 + 2m
+constexpr int kUpperTop = 3, kUpperBottom = 11;
+constexpr int kAxisRow = 12;
+constexpr int kCashTitleRow = 13;
+constexpr int kLowerTop = 14, kLowerBottom = 20;
+
+// The smallest of 1, 2, 2.5, 5 times a power of ten at or above x.
+double nice_ceiling(double x) {
+  if (x <= 0) return 1;
+  double p = std::pow(10.0, std::floor(std::log10(x)));
+  for (double f : {1.0, 2.0, 2.5, 5.0, 10.0})
+    if (f * p >= x * (1 - 1e-12)) return f * p;
+  return 10 * p;
+}
+
+// A short label for the scale, in dollars: 950, 12K, 1.5M.
+std::string scale_label(double cents) {
+  double d = cents / 100.0;
+  double a = std::fabs(d);
+  char buf[16];
+  if (a >= 1e6) std::snprintf(buf, sizeof buf, "%.3gM", d / 1e6);
+  else if (a >= 1e3) std::snprintf(buf, sizeof buf, "%.3gK", d / 1e3);
+  else std::snprintf(buf, sizeof buf, "%.0f", d);
+  return buf;
+}
+
+void label_at(int row, double cents) {
+  std::string l = scale_label(cents);
+  if (l.size() > kScaleRight) l = l.substr(0, kScaleRight);
+  put_text(kScaleRight + 1 - static_cast<int>(l.size()), row, color_white, color_blue, l);
+  put_text(kAxisCol, row, color_yellow, color_blue, "\xB4");
+}
+
+// Bars of `values` over rows top..bottom spanning [lo, hi], from `base`,
+// in column 7 + 2m + offset (width 1) or both columns (width 2).
+void draw_bars(const std::vector<int64_t> &values, int offset, int width, int top, int bottom, double lo,
+               double hi, double base, int fg_up, int fg_down) {
+  int rows = bottom - top + 1;
+  double step = (hi - lo) / rows;
+  size_t n = std::min<size_t>(values.size(), 36);
+  for (size_t m = 0; m < n; ++m) {
+    double v = static_cast<double>(values[m]);
+    int fg = v < base ? fg_down : fg_up;
+    for (int k = 0; k < rows; ++k) {
+      int row = bottom - k;
+      uint8_t ch = bar_cell(base, v, lo + k * step, lo + (k + 1) * step);
+      if (ch == ' ') continue;
+      for (int w = 0; w < width; ++w)
+        put_text(kBarsCol + 2 * static_cast<int>(m) + offset + w, row, fg, color_blue, std::string(1, static_cast<char>(ch)));
+    }
+  }
+}
+
+void draw_chart(const std::vector<int64_t> &revenue, const std::vector<int64_t> &costs,
+                const std::vector<int64_t> &cash) {
+  draw_workbook_frame("CHART: REVENUE, COSTS AND CASH");
+  put_text(4, 2, color_lightgreen, color_blue, "\xDB\xDB");
+  put_text(7, 2, color_white, color_blue, "Revenue");
+  put_text(17, 2, color_lightred, color_blue, "\xDB\xDB");
+  put_text(20, 2, color_white, color_blue, "Total costs, each month");
+
+  double top = 0;
+  for (int64_t v : revenue) top = std::max(top, static_cast<double>(v));
+  for (int64_t v : costs) top = std::max(top, static_cast<double>(v));
+  top = nice_ceiling(top);
+  label_at(kUpperTop, top);
+  label_at((kUpperTop + kUpperBottom) / 2, top / 2);
+  label_at(kUpperBottom, 0);
+  draw_bars(revenue, 0, 1, kUpperTop, kUpperBottom, 0, top, 0, color_lightgreen, color_lightgreen);
+  draw_bars(costs, 1, 1, kUpperTop, kUpperBottom, 0, top, 0, color_lightred, color_lightred);
+
+  // The month axis, with the first month of each year under it.
+  put_text(kAxisCol, kAxisRow, color_yellow, color_blue, "\xC0" + std::string(72, '\xC4'));
+  for (int y = 0; y < 3; ++y) {
+    int x = kBarsCol + 24 * y;
+    put_text(x, kAxisRow, color_yellow, color_blue, "\xC1");
+    put_text(x + 1, kAxisRow, color_white, color_blue, " " + workbook_month_name(12 * y + 1) + " ");
+  }
+
+  put_text(kBarsCol, kCashTitleRow, color_white, color_blue, "Cash at the end of each month");
+  double lo = 0, hi = 0;
+  for (int64_t v : cash) {
+    lo = std::min(lo, static_cast<double>(v));
+    hi = std::max(hi, static_cast<double>(v));
+  }
+  // Each row one nice step, the bottom a whole number of steps, so that
+  // zero falls on a row boundary.
+  int rows = kLowerBottom - kLowerTop + 1;
+  double step = nice_ceiling(std::max(hi - lo, 1.0) / rows);
+  for (;;) {
+    double bottom = std::floor(lo / step) * step;
+    if (bottom + rows * step >= hi) {
+      lo = bottom;
+      hi = bottom + rows * step;
+      break;
+    }
+    step = nice_ceiling(step * 1.0001);
+  }
+  label_at(kLowerTop, hi);
+  label_at(kLowerBottom, lo);
+  int zero_row = kLowerBottom - static_cast<int>(std::lround(-lo / step));
+  if (lo < 0 && zero_row >= kLowerTop && zero_row <= kLowerBottom) label_at(zero_row, 0);
+  draw_bars(cash, 0, 2, kLowerTop, kLowerBottom, lo, hi, 0, color_lightcyan, color_lightred);
+
+  // The status line: the first month revenue passes costs, and the lowest cash.
+  std::string status;
+  size_t n = std::min(revenue.size(), costs.size());
+  for (size_t m = 0; m < n; ++m)
+    if (revenue[m] > costs[m]) {
+      status = "Revenue first above costs in " + workbook_month_name(static_cast<int>(m) + 1);
+      break;
+    }
+  if (status.empty()) status = "Revenue stays below costs";
+  if (!cash.empty()) {
+    auto low = std::min_element(cash.begin(), cash.end());
+    status += "    Lowest cash " + dollars_text(*low) + " in " +
+              workbook_month_name(static_cast<int>(low - cash.begin()) + 1);
+  }
+  draw_status(status, false);
+  draw_key_line("F1 Help  Any other key Back");
+}
+
+}  // namespace
+
+uint8_t bar_cell(double base, double value, double low, double high) {
+  double from = std::min(base, value), to = std::max(base, value);
+  double quarter = (high - low) / 4;
+  bool lower = from <= low + quarter && to >= low + quarter;
+  bool upper = from <= high - quarter && to >= high - quarter;
+  if (lower && upper) return kFull;
+  if (lower) return kLower;
+  if (upper) return kUpper;
+  return ' ';
+}
+
+void show_chart(const std::vector<int64_t> &revenue, const std::vector<int64_t> &costs,
+                const std::vector<int64_t> &cash) {
+  show_cursor(0);
+  for (;;) {
+    draw_chart(revenue, costs, cash.empty() ? std::vector<int64_t>{0} : cash);
+    if (read_key_word() != key::f1) return;
+    show_workbook_help(help_chart);
+  }
+}

@@ -1,0 +1,461 @@
+// The workbook's grid of lines and columns: drawing, moving, typing a cell.
+#include "workbook/grid.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+
+#include "entry/field_editor.h"
+#include "platform/cp437.h"
+#include "platform/keys.h"
+#include "screen/menu.h"
+#include "screen/video.h"
+#include "screen/page.h"
+#include "workbook/workbook.h"
+#include "workbook/workbook_help.h"
+
+namespace {
+
+constexpr int kHeadingRow = 2;
+constexpr int kRuleRow = 3;
+constexpr int kFirstLineRow = 4;
+constexpr int kVisibleLines = wb_frame_bottom - kFirstLineRow;  // rows 4-20
+constexpr int kLabelCol = 2;
+constexpr int kRightEdge = 78;  // the last column inside the frame
+constexpr size_t kTextMax = 40;
+constexpr size_t kFigureMax = 16;
+
+// Colour roles of the workbook's screens, from the colour table so that a
+// monochrome display reads them too.
+struct Roles {
+  int frame_fg, frame_bg;      // the double frame, as the help screens draw it
+  int title_fg, title_bg;      // the title in the frame and the headings
+  int bar_fg, bar_bg;          // row 0: the program's name and the plan
+  int label_fg;                // line labels
+  int entry_fg;                // figures the user types
+  int figure_fg;               // figures the forecast computes
+  int negative_fg;             // a computed figure below zero
+  int cursor_fg, cursor_bg;    // the cell under the cursor: the menus' bar
+  int warning_fg, warning_bg;  // a refused entry
+};
+
+Roles roles() {
+  return {color_yellow,    color_blue, color_white,     color_blue,     color_blue,
+          color_lightgray, color_yellow, color_white,   color_lightcyan, color_lightred,
+          color_blue,      color_lightgray, color_white, color_red};
+}
+
+std::string fit(std::string_view text, size_t width, bool right) {
+  std::string s(text.substr(0, std::min(text.size(), width)));
+  std::string pad(width - s.size(), ' ');
+  return right ? pad + s : s + pad;
+}
+
+std::string with_commas(uint64_t whole) {
+  std::string digits = std::to_string(whole);
+  std::string out;
+  for (size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+    out += digits[i];
+  }
+  return out;
+}
+
+std::string_view trim(std::string_view s) {
+  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
+  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+  return s;
+}
+
+// A decimal number with at most `decimals` places, scaled by 10^decimals.
+bool parse_scaled(std::string_view typed, int decimals, std::string_view prefix, std::string_view suffix,
+                  int64_t &out) {
+  std::string_view s = trim(typed);
+  bool negative = false;
+  if (!s.empty() && (s.front() == '-' || s.front() == '+')) {
+    negative = s.front() == '-';
+    s.remove_prefix(1);
+  }
+  if (!prefix.empty() && s.starts_with(prefix)) s.remove_prefix(prefix.size());
+  if (!suffix.empty() && s.ends_with(suffix)) s.remove_suffix(suffix.size());
+  s = trim(s);
+  if (s.empty()) return false;
+  int64_t whole = 0, fraction = 0;
+  int places = 0;
+  bool point = false, digits = false;
+  for (char c : s) {
+    if (c == ',' && !point) continue;
+    if (c == '.' && !point) {
+      point = true;
+      continue;
+    }
+    if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+    digits = true;
+    if (point) {
+      if (++places > decimals) return false;
+      fraction = fraction * 10 + (c - '0');
+    } else {
+      if (whole > 100'000'000'000LL) return false;  // far beyond any figure of a small business
+      whole = whole * 10 + (c - '0');
+    }
+  }
+  if (!digits) return false;
+  for (int i = places; i < decimals; ++i) fraction *= 10;
+  int64_t scale = 1;
+  for (int i = 0; i < decimals; ++i) scale *= 10;
+  out = whole * scale + fraction;
+  if (negative) out = -out;
+  return true;
+}
+
+// The grid's place: the cursor's cell and the first line and column shown.
+struct GridState {
+  int line = 0, col = 0;
+  int top = 0, left = 0;
+};
+
+int visible_columns(const SheetDef &s) {
+  int x0 = kLabelCol + s.label_width + 1;
+  return std::max(1, (kRightEdge + 1 - x0) / s.cell_width);
+}
+
+std::string cell_text(const Cell &c) {
+  switch (c.kind) {
+    case CellKind::blank: return "";
+    case CellKind::text:
+    case CellKind::choice: return c.text;
+    case CellKind::money: return c.none ? "n/a" : dollars_text(c.value);
+    case CellKind::percent: return percent_text(c.value);
+    case CellKind::month: return workbook_month_name(static_cast<int>(c.value));
+    case CellKind::number: return std::to_string(c.value);
+    case CellKind::ratio: return c.none ? "n/a" : ratio_text(c.value);
+  }
+  return "";
+}
+
+bool right_aligned(CellKind k) { return k != CellKind::text && k != CellKind::choice; }
+
+// The exact value of a cell for the status line.
+std::string exact_text(const Cell &c) {
+  switch (c.kind) {
+    case CellKind::money: return c.none ? "n/a" : dollars_cents_text(c.value);
+    case CellKind::month: return "month " + std::to_string(c.value) + ", " + workbook_month_name(static_cast<int>(c.value));
+    default: return cell_text(c);
+  }
+}
+
+void draw_grid(const SheetDef &s, const GridState &g) {
+  Roles r = roles();
+  draw_workbook_frame(s.title);
+  int lines = s.lines(), cols = s.columns();
+  int vc = visible_columns(s);
+  int x0 = kLabelCol + s.label_width + 1;
+  put_text(kLabelCol, kHeadingRow, r.title_fg, r.title_bg, fit(s.heading(-1), s.label_width, false));
+  for (int i = 0; i < vc && g.left + i < cols; ++i)
+    put_text(x0 + i * s.cell_width, kHeadingRow, r.title_fg, r.title_bg,
+             fit(s.heading(g.left + i), s.cell_width - 1, true));
+  std::string rule(kRightEdge, '\xC4');
+  put_text(1, kRuleRow, r.frame_fg, r.frame_bg, rule);
+  // Arrows on the rule say that more columns lie to the left or right.
+  if (g.left > 0) put_text(x0 - 1, kRuleRow, r.title_fg, r.title_bg, "\x11");
+  if (g.left + vc < cols) put_text(kRightEdge, kRuleRow, r.title_fg, r.title_bg, "\x10");
+
+  if (lines == 0) {
+    put_text(-1, kFirstLineRow + 6, r.label_fg, r.frame_bg,
+             s.insert ? "No lines yet: press Ins to add one" : "Nothing to show");
+  }
+  for (int i = 0; i < kVisibleLines && g.top + i < lines; ++i) {
+    int line = g.top + i, row = kFirstLineRow + i;
+    put_text(kLabelCol, row, r.label_fg, r.frame_bg, fit(s.label(line), s.label_width, false));
+    for (int j = 0; j < vc && g.left + j < cols; ++j) {
+      int col = g.left + j;
+      Cell c = s.cell(line, col);
+      std::string text = " " + fit(cell_text(c), s.cell_width - 1, right_aligned(c.kind));
+      int fg = c.editable ? r.entry_fg : (c.kind == CellKind::money && c.value < 0 && !c.none) ? r.negative_fg : r.figure_fg;
+      int bg = r.frame_bg;
+      if (line == g.line && col == g.col) {
+        fg = r.cursor_fg;
+        bg = r.cursor_bg;
+      }
+      put_text(x0 + j * s.cell_width, row, fg, bg, text);
+    }
+  }
+  if (lines > kVisibleLines) {
+    if (g.top > 0) put_text(kRightEdge, kFirstLineRow, r.title_fg, r.title_bg, "\x1E");
+    if (g.top + kVisibleLines < lines) put_text(kRightEdge, wb_frame_bottom - 1, r.title_fg, r.title_bg, "\x1F");
+  }
+  if (s.footer) {
+    std::string f = s.footer();
+    if (!f.empty()) put_text(-1, wb_frame_bottom, r.title_fg, r.title_bg, " " + f + " ");
+  }
+  std::string keys = "F1 Help  \x18\x19\x1B\x1A Tab PgUp PgDn Move";
+  if (s.store) keys += "  Type/Enter Edit";
+  if (s.insert) keys += "  Ins Add  Del Remove";
+  keys += "  ESC Back";
+  draw_key_line(keys);
+}
+
+void describe_cell(const SheetDef &s, const GridState &g) {
+  if (s.lines() == 0) {
+    draw_status("");
+    return;
+  }
+  Cell c = s.cell(g.line, g.col);
+  std::string what = s.describe(g.line, g.col);
+  if (c.kind == CellKind::blank) draw_status(what);
+  else draw_status(what + ": " + exact_text(c));
+}
+
+// Keeps the cursor on the sheet and in view.
+void settle(const SheetDef &s, GridState &g) {
+  int lines = s.lines(), cols = s.columns();
+  g.line = std::clamp(g.line, 0, std::max(0, lines - 1));
+  g.col = std::clamp(g.col, 0, std::max(0, cols - 1));
+  if (g.line < g.top) g.top = g.line;
+  if (g.line >= g.top + kVisibleLines) g.top = g.line - kVisibleLines + 1;
+  g.top = std::clamp(g.top, 0, std::max(0, lines - kVisibleLines));
+  int vc = visible_columns(s);
+  if (g.col < g.left) g.left = g.col;
+  if (g.col >= g.left + vc) g.left = g.col - vc + 1;
+  g.left = std::clamp(g.left, 0, std::max(0, cols - vc));
+}
+
+bool printable(uint16_t key) {
+  uint8_t ch = static_cast<uint8_t>(key & 0xFF);
+  return ch >= 0x20 && ch != 0x7F && key != key::backquote;
+}
+
+enum class EditEnd { cancelled, stay, down, right, up };
+
+// Typing a cell on the status line: the cell's words, then the text.
+// Returns how the entry ended; `typed` holds the text.
+EditEnd edit_cell(const SheetDef &s, const GridState &g, uint16_t first, std::string &typed) {
+  Roles r = roles();
+  Cell c = s.cell(g.line, g.col);
+  size_t max = c.kind == CellKind::text ? kTextMax : kFigureMax;
+  typed.clear();
+  if (first) typed += static_cast<char>(first & 0xFF);
+  std::string prompt = s.describe(g.line, g.col) + ": ";
+  if (prompt.size() > 36) prompt = prompt.substr(0, 34) + ": ";
+  show_cursor(1);
+  for (;;) {
+    std::string line = prompt + typed;
+    put_text(0, wb_status_row, r.title_fg, r.title_bg, fit(line, 80, false));
+    move_cursor(static_cast<int>(std::min<size_t>(line.size(), 79)), wb_status_row);
+    uint16_t key = read_key_word();
+    EditEnd end = EditEnd::stay;
+    if (key == key::esc) end = EditEnd::cancelled;
+    else if (key == key::enter) end = EditEnd::down;
+    else if (key == key::tab) end = EditEnd::right;
+    else if (key == key::down) end = EditEnd::down;
+    else if (key == key::up) end = EditEnd::up;
+    else if (key == key::backspace || key == key::left) {
+      if (!typed.empty()) typed.pop_back();
+      continue;
+    } else {
+      if (printable(key) && typed.size() < max) typed += static_cast<char>(key & 0xFF);
+      continue;
+    }
+    show_cursor(0);
+    return end;
+  }
+}
+
+void move_after_edit(const SheetDef &s, GridState &g, EditEnd end) {
+  if (end == EditEnd::down) ++g.line;
+  else if (end == EditEnd::up) --g.line;
+  else if (end == EditEnd::right) {
+    if (g.col + 1 < s.columns()) ++g.col;
+    else if (g.line + 1 < s.lines()) {
+      ++g.line;
+      g.col = 0;
+    }
+  }
+}
+
+}  // namespace
+
+void draw_workbook_backdrop() {
+  Roles r = roles();
+  clear_page();
+  std::string bar = " KESTRAVON PLANWORK   Financial Plan";
+  std::string name = workbook_business_name();
+  std::string right = name.empty() ? "" : name + " ";
+  bar = fit(bar, 80 - right.size(), false) + right;
+  put_text(0, wb_title_row, r.bar_fg, r.bar_bg, fit(bar, 80, false));
+}
+
+void draw_workbook_frame(std::string_view title) {
+  Roles r = roles();
+  draw_workbook_backdrop();
+  fill_area(0, wb_frame_top, 79, wb_frame_bottom, r.frame_fg, r.frame_bg, ' ');
+  draw_frame(0, wb_frame_top, 79, wb_frame_bottom, 'D', 'D', r.frame_fg, r.frame_bg);
+  if (!title.empty()) put_text(-1, wb_frame_top, r.title_fg, r.title_bg, " " + std::string(title) + " ");
+}
+
+void draw_key_line(std::string_view keys) {
+  Roles r = roles();
+  put_text(0, wb_keys_row, r.label_fg, r.frame_bg, std::string(80, ' '));
+  put_text(-1, wb_keys_row, r.title_fg, r.frame_bg, keys.substr(0, 80));
+}
+
+void draw_status(std::string_view text, bool warning) {
+  Roles r = roles();
+  put_text(0, wb_status_row, r.frame_fg, r.frame_bg, std::string(80, ' '));
+  if (text.empty()) return;
+  std::string t = " " + std::string(text.substr(0, 78)) + " ";
+  put_text(0, wb_status_row, warning ? r.warning_fg : r.title_fg, warning ? r.warning_bg : r.title_bg, t);
+}
+
+void run_sheet(const SheetDef &s) {
+  GridState g;
+  std::string message;  // a refusal shown until the next key
+  show_cursor(0);
+  for (;;) {
+    settle(s, g);
+    draw_grid(s, g);
+    if (!message.empty()) draw_status(message, true);
+    else describe_cell(s, g);
+    message.clear();
+    uint16_t key = read_key_word();
+    int lines = s.lines();
+    Cell c = lines ? s.cell(g.line, g.col) : Cell{};
+    if (key == key::esc) break;
+    if (key == key::f1) {
+      show_workbook_help(s.help);
+    } else if (key == key::up) {
+      --g.line;
+    } else if (key == key::down) {
+      ++g.line;
+    } else if (key == key::left) {
+      --g.col;
+    } else if (key == key::right) {
+      ++g.col;
+    } else if (key == key::tab) {
+      move_after_edit(s, g, EditEnd::right);
+    } else if (key == key::home) {
+      g.col = 0;
+    } else if (key == key::end) {
+      g.col = s.columns() - 1;
+    } else if (key == key::pgup) {
+      g.line -= kVisibleLines;
+    } else if (key == key::pgdn) {
+      g.line += kVisibleLines;
+    } else if (key == key::ins && s.insert) {
+      if (s.insert(lines ? g.line : -1)) {
+        workbook_changed();
+        if (lines) ++g.line;
+        g.col = 0;
+      }
+    } else if (key == key::del && s.remove && lines) {
+      draw_status("Remove the line " + s.label(g.line) + "? (Y/N)", true);
+      if (is_yes(wait_key()) && s.remove(g.line)) workbook_changed();
+    } else if (lines && (key == key::enter || printable(key))) {
+      if (!s.store || !c.editable) {
+        if (key == key::enter) ++g.line;
+        else message = s.store ? "This figure is worked out from the others; it cannot be typed"
+                               : "This view shows the forecast; change its figures on the sheets";
+      } else if (c.kind == CellKind::choice) {
+        if (s.pick) {
+          s.pick(g.line, g.col);
+          workbook_changed();
+        }
+      } else {
+        std::string typed;
+        EditEnd end = edit_cell(s, g, key == key::enter ? 0 : key, typed);
+        if (end == EditEnd::cancelled) continue;
+        if (trim(typed).empty() && key == key::enter) {
+          move_after_edit(s, g, end);
+          continue;
+        }
+        message = s.store(g.line, g.col, typed);
+        if (message.empty()) {
+          workbook_changed();
+          move_after_edit(s, g, end);
+        }
+      }
+    }
+  }
+}
+
+std::string dollars_text(int64_t cents) {
+  bool negative = cents < 0;
+  uint64_t magnitude = negative ? static_cast<uint64_t>(-(cents + 1)) + 1 : static_cast<uint64_t>(cents);
+  uint64_t dollars = (magnitude + 50) / 100;
+  if (dollars == 0) negative = false;
+  return (negative ? "-" : "") + with_commas(dollars);
+}
+
+std::string dollars_cents_text(int64_t cents) {
+  bool negative = cents < 0;
+  uint64_t magnitude = negative ? static_cast<uint64_t>(-(cents + 1)) + 1 : static_cast<uint64_t>(cents);
+  char tail[4];
+  std::snprintf(tail, sizeof tail, ".%02u", static_cast<unsigned>(magnitude % 100));
+  return (negative ? "-" : "") + with_commas(magnitude / 100) + tail;
+}
+
+std::string percent_text(int64_t millionths) {
+  // Percent with up to four decimals, trailing zeros dropped.
+  bool negative = millionths < 0;
+  int64_t m = negative ? -millionths : millionths;
+  std::string s = std::to_string(m / 10000);
+  int64_t rest = m % 10000;
+  if (rest) {
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "%04lld", static_cast<long long>(rest));
+    std::string d = buf;
+    while (!d.empty() && d.back() == '0') d.pop_back();
+    s += "." + d;
+  }
+  return (negative ? "-" : "") + s + "%";
+}
+
+std::string ratio_text(int64_t hundredths) {
+  bool negative = hundredths < 0;
+  int64_t h = negative ? -hundredths : hundredths;
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%s%lld.%02lld", negative ? "-" : "", static_cast<long long>(h / 100),
+                static_cast<long long>(h % 100));
+  return buf;
+}
+
+bool parse_money(std::string_view typed, int64_t &cents) { return parse_scaled(typed, 2, "$", "", cents); }
+
+bool parse_percent(std::string_view typed, int64_t &millionths) {
+  return parse_scaled(typed, 4, "", "%", millionths);
+}
+
+bool parse_whole(std::string_view typed, int64_t &value) { return parse_scaled(typed, 0, "", "", value); }
+
+std::string screen_text(const std::string &utf8) {
+  std::string out;
+  std::string_view in = utf8;
+  while (!in.empty()) {
+    std::optional<uint8_t> b = cp437::from_unicode(cp437::next_utf8(in));
+    out += static_cast<char>(b && *b >= 0x20 ? *b : '?');
+  }
+  return out;
+}
+
+std::string stored_text(std::string_view cp437) { return cp437::to_utf8(cp437); }
+
+int pick_menu(const char *title, const std::vector<std::string> &items, int col, int row) {
+  size_t width = std::string_view(title).size() + 4;
+  for (const std::string &i : items) width = std::max(width, i.size() + 2);
+  std::vector<std::string> padded;
+  for (const std::string &i : items) padded.push_back(fit(i, width, false));
+  std::vector<const char *> texts;
+  std::vector<int16_t> hot;
+  for (const std::string &p : padded) {
+    texts.push_back(p.c_str());
+    hot.push_back(2);
+  }
+  texts.push_back("");
+  static const uint16_t kEscOnly[] = {key::esc, 0};
+  MenuKeys keys = menu_keys;
+  keys.exit_keys = kEscOnly;
+  MenuDefinition def = {&menu_colors, &menu_frame, nullptr, &keys, menu_title_fg, menu_title_bg,
+                        2, title, ' ', texts.data(), 0, 0, hot.data()};
+  int choice = run_menu(&def, 0, col, row);
+  return choice >= 0 && choice < static_cast<int>(items.size()) ? choice : -1;
+}

@@ -1,0 +1,105 @@
+// The workbook's grid: a sheet of lines and columns with a frozen label
+// column, moved over with the arrow keys, Tab, PgUp/PgDn, Home/End and
+// Enter, its cells typed into on the edit line, every figure redrawn from
+// the forecast after each change.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// What a cell holds and how it is shown and typed.
+enum class CellKind : uint8_t {
+  blank,    // nothing; the cursor passes over it
+  text,     // a name
+  money,    // cents, shown in whole dollars
+  percent,  // a fraction in millionths, shown as a percentage
+  month,    // a forecast month 1-36, shown with its YYYY-MM
+  number,   // a plain whole number (days, a count, a term in months)
+  choice,   // one of a few values, picked from a pop-up menu
+  ratio,    // hundredths, shown with two decimals; "n/a" when none
+};
+
+struct Cell {
+  CellKind kind = CellKind::blank;
+  bool editable = false;
+  bool none = false;  // a ratio or figure that does not exist ("n/a")
+  int64_t value = 0;
+  std::string text;   // text and choice cells
+};
+
+// One sheet or view: a table of procedures the grid calls.
+struct SheetDef {
+  const char *title;  // in the frame's top line
+  int help;           // the help page F1 shows (workbook_help.h)
+  int label_width;    // the frozen first column
+  int cell_width;
+  int (*lines)();
+  int (*columns)();
+  std::string (*heading)(int col);  // col -1: over the labels
+  std::string (*label)(int line);
+  Cell (*cell)(int line, int col);
+  // The status line's words for a cell: "Coffee, revenue of 2027-03".
+  std::string (*describe)(int line, int col);
+  // Stores a typed value; returns "" when taken, else why not (one line).
+  // None for a view.
+  std::string (*store)(int line, int col, std::string_view typed);
+  // Enter on a choice cell: a pop-up menu that stores the choice; none
+  // when the sheet has no choice cells.
+  void (*pick)(int line, int col);
+  // Ins adds a line after `line` (-1 on an empty sheet), Del removes one;
+  // return false when nothing changed. None when the sheet's lines are
+  // the plan's own.
+  bool (*insert)(int line);
+  bool (*remove)(int line);
+  // A figure or a note the sheet shows on its bottom frame line (optional).
+  std::string (*footer)();
+};
+
+// Runs the sheet until ESC. Every stored change calls workbook_changed.
+void run_sheet(const SheetDef &sheet);
+
+// Screen rows of the workbook: everything lies on rows 0-23, so a
+// 24-row terminal shows it whole.
+inline constexpr int wb_title_row = 0;
+inline constexpr int wb_frame_top = 1;
+inline constexpr int wb_frame_bottom = 21;
+inline constexpr int wb_status_row = 22;
+inline constexpr int wb_keys_row = 23;
+
+// The workbook's screen: the page cleared, the title bar on row 0 and the
+// double frame on rows 1-21 with `title` in its top line.
+void draw_workbook_frame(std::string_view title);
+// The page cleared with the title bar on row 0 alone, for a menu.
+void draw_workbook_backdrop();
+// The key line on row 23: pairs of key and meaning.
+void draw_key_line(std::string_view keys);
+// The status line on row 22, in the status or the warning colours.
+void draw_status(std::string_view text, bool warning = false);
+
+// Figures as text.
+// Whole dollars, rounded half away from zero, with thousands commas and a
+// leading minus: -1,235 for -123,450 cents.
+std::string dollars_text(int64_t cents);
+// Dollars and cents with thousands commas: 1,234.50.
+std::string dollars_cents_text(int64_t cents);
+// A fraction in millionths as a percentage: 12.5% for 125,000.
+std::string percent_text(int64_t millionths);
+// Hundredths with two decimals: 1.25.
+std::string ratio_text(int64_t hundredths);
+
+// Reading what the user typed. Each returns false for text that is not
+// such a figure (blanks around it, thousands commas and a leading "$" or
+// trailing "%" are allowed).
+bool parse_money(std::string_view typed, int64_t &cents);            // at most two decimals
+bool parse_percent(std::string_view typed, int64_t &millionths);     // a percentage, at most four decimals
+bool parse_whole(std::string_view typed, int64_t &value);
+
+// Names: the companion holds UTF-8, the screen CP437. A character the PC
+// lacks shows as "?".
+std::string screen_text(const std::string &utf8);
+std::string stored_text(std::string_view cp437);
+
+// A framed pop-up menu of `items` in the program's style, each chosen by
+// the letter or digit at its position 2 or with the bar; ESC gives -1.
+int pick_menu(const char *title, const std::vector<std::string> &items, int col, int row);

@@ -1,0 +1,277 @@
+// The workbook's views of the forecast: the statements, the loan schedules,
+// the ratios and sources and uses.
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/keys.h"
+#include "plan/plan_record.h"
+#include "workbook/sheets.h"
+#include "workbook/workbook.h"
+#include "workbook/workbook_help.h"
+
+namespace {
+
+const Forecast &f() { return workbook_forecast; }
+const Assumptions &a() { return workbook_assumptions; }
+
+constexpr int kYearOneMonths = 12;
+
+// Columns of a monthly view: the twelve months of year one, then the years.
+std::string months_and_years_heading(int col, int years) {
+  if (col < 0) return "";
+  if (col < kYearOneMonths) return workbook_month_name(col + 1);
+  (void)years;
+  return "Year " + std::to_string(col - kYearOneMonths + 1);
+}
+
+Cell figure(Cents v) { return {CellKind::money, false, false, v, {}}; }
+
+std::string what_column(int col) {
+  return col < kYearOneMonths ? workbook_month_name(col + 1) : "year " + std::to_string(col - kYearOneMonths + 1);
+}
+
+// ---- Profit and loss ---------------------------------------------------------
+
+int pnl_lines_count() { return pnl_lines; }
+int pnl_month_columns() { return kYearOneMonths + 1; }
+std::string pnl_month_heading(int col) { return months_and_years_heading(col, 1); }
+std::string pnl_label(int line) { return PnlLineTitles[line]; }
+
+Cell pnl_month_cell(int line, int col) {
+  return figure(col < kYearOneMonths ? f().pnl[line][col] : f().pnl_years[line][0]);
+}
+
+std::string pnl_describe(int line, int col) { return std::string(PnlLineTitles[line]) + ", " + what_column(col); }
+
+std::string net_income_footer() {
+  return "Net income: " + dollars_text(f().pnl_years[pnl_net_income][0]) + " / " +
+         dollars_text(f().pnl_years[pnl_net_income][1]) + " / " + dollars_text(f().pnl_years[pnl_net_income][2]);
+}
+
+int three_columns() { return 3; }
+std::string year_heading(int col) { return col < 0 ? "" : "Year " + std::to_string(col + 1); }
+Cell pnl_year_cell(int line, int col) { return figure(f().pnl_years[line][col]); }
+std::string pnl_year_describe(int line, int col) {
+  return std::string(PnlLineTitles[line]) + ", year " + std::to_string(col + 1);
+}
+
+// ---- Cash flow and balance sheet -----------------------------------------------
+
+int cash_lines_count() { return cash_lines; }
+int months_and_three_years() { return kYearOneMonths + 3; }
+std::string cash_heading(int col) { return months_and_years_heading(col, 3); }
+std::string cash_label(int line) { return CashLineTitles[line]; }
+
+Cell cash_cell(int line, int col) {
+  return figure(col < kYearOneMonths ? f().cash_flow[line][col] : f().cash_flow_years[line][col - kYearOneMonths]);
+}
+
+std::string cash_describe(int line, int col) { return std::string(CashLineTitles[line]) + ", " + what_column(col); }
+
+std::string lowest_cash_footer() {
+  return "Lowest cash: " + dollars_text(f().lowest_cash) + " in " + workbook_month_name(f().lowest_cash_month);
+}
+
+int balance_lines_count() { return bal_lines; }
+std::string balance_label(int line) { return BalanceLineTitles[line]; }
+
+Cell balance_cell(int line, int col) {
+  return figure(col < kYearOneMonths ? f().balance[line][col] : f().balance_years[line][col - kYearOneMonths]);
+}
+
+std::string balance_describe(int line, int col) {
+  return std::string(BalanceLineTitles[line]) + ", end of " + what_column(col);
+}
+
+std::string balance_footer() {
+  const Cents(&b)[bal_lines][forecast_months] = f().balance;
+  int last = forecast_months - 1;
+  return "End of year 3: assets " + dollars_text(b[bal_total_assets][last]) + " = liabilities " +
+         dollars_text(b[bal_total_liabilities][last]) + " + equity " + dollars_text(b[bal_total_equity][last]);
+}
+
+// ---- Loan schedules: for each loan a heading line, its three years, then
+// its payments -------------------------------------------------------------------
+
+struct ScheduleLine {
+  int loan;
+  int kind;  // -1 heading, 0..2 a year, 3 a payment
+  int index;
+};
+
+std::vector<ScheduleLine> schedule_lines() {
+  std::vector<ScheduleLine> out;
+  for (int l = 0; l < static_cast<int>(f().loans.size()); ++l) {
+    out.push_back({l, -1, 0});
+    for (int y = 0; y < forecast_years; ++y) out.push_back({l, y, 0});
+    for (int p = 0; p < static_cast<int>(f().loans[l].schedule.size()); ++p) out.push_back({l, 3, p});
+  }
+  return out;
+}
+
+int schedules_count() { return static_cast<int>(schedule_lines().size()); }
+int four_columns() { return 4; }
+
+std::string schedules_heading(int col) {
+  const char *const h[] = {"Payment", "Interest", "Principal", "Balance"};
+  return col < 0 ? "Month" : h[col];
+}
+
+std::string schedules_label(int line) {
+  ScheduleLine s = schedule_lines()[line];
+  const LoanSchedule &l = f().loans[s.loan];
+  if (s.kind < 0) return screen_text(l.name);
+  if (s.kind < 3) return "  Year " + std::to_string(s.kind + 1);
+  return "  " + workbook_month_name(l.schedule[s.index].month);
+}
+
+Cell schedules_cell(int line, int col) {
+  ScheduleLine s = schedule_lines()[line];
+  const LoanSchedule &l = f().loans[s.loan];
+  if (s.kind < 0) {
+    if (col == 0) return figure(l.payment);
+    if (col == 3) return figure(l.principal);
+    return Cell{};
+  }
+  if (s.kind < 3) {
+    LoanYear y = loan_year(l, s.kind + 1);
+    Cents v[] = {y.payments, y.interest, y.principal, y.ending_balance};
+    return figure(v[col]);
+  }
+  const LoanPayment &p = l.schedule[s.index];
+  Cents v[] = {p.payment, p.interest, p.principal, p.balance};
+  return figure(v[col]);
+}
+
+std::string schedules_describe(int line, int col) {
+  ScheduleLine s = schedule_lines()[line];
+  const LoanSchedule &l = f().loans[s.loan];
+  std::string name = screen_text(l.name);
+  const char *const what[] = {"payment", "interest", "principal", "balance"};
+  if (s.kind < 0) {
+    return name + ": " + dollars_text(l.principal) + " in " + workbook_month_name(l.proceeds_month) + ", " +
+           std::to_string(l.schedule.size()) + " payments of " + dollars_cents_text(l.payment);
+  }
+  if (s.kind < 3) return name + ", year " + std::to_string(s.kind + 1) + ", " + what[col];
+  return name + ", " + what[col] + " of " + workbook_month_name(l.schedule[s.index].month);
+}
+
+std::string schedules_footer() {
+  if (f().loans.empty()) return "No loans: add them on the Loans sheet";
+  return "Interest over the 3 years: " + dollars_text(f().pnl_years[pnl_interest][0] + f().pnl_years[pnl_interest][1] +
+                                                    f().pnl_years[pnl_interest][2]);
+}
+
+// ---- Pages of figures ----------------------------------------------------------
+
+std::string pad(std::string s, size_t width, bool right) {
+  if (s.size() >= width) return s.substr(0, width);
+  return right ? std::string(width - s.size(), ' ') + s : s + std::string(width - s.size(), ' ');
+}
+
+// A line of a label and three figures, aligned in columns.
+std::string three_figures(const std::string &label, const std::string (&v)[3]) {
+  return pad(label, 34, false) + pad(v[0], 12, true) + pad(v[1], 12, true) + pad(v[2], 12, true);
+}
+
+// Shows the pages; F1 opens the help, then the pages again.
+void figures_pages(const char *title, int help, const std::vector<std::string> &lines) {
+  while (show_text_pages(title, lines) == key::f1) show_workbook_help(help);
+}
+
+}  // namespace
+
+void show_ratios() {
+  std::vector<std::string> l;
+  std::string years[3] = {"Year 1", "Year 2", "Year 3"};
+  l.push_back("# " + three_figures("Debt service coverage", years));
+  std::string cash[3], paid[3], dscr[3];
+  for (int y = 0; y < 3; ++y) {
+    cash[y] = dollars_text(f().pnl_years[pnl_net_income][y] + f().pnl_years[pnl_depreciation][y] +
+                           f().pnl_years[pnl_interest][y]);
+    paid[y] = dollars_text(f().pnl_years[pnl_interest][y] + f().cash_flow_years[cash_principal_repaid][y]);
+    dscr[y] = f().dscr[y] ? ratio_text(*f().dscr[y]) : "n/a";
+  }
+  l.push_back(three_figures("Cash for the loans", cash));
+  l.push_back(three_figures("Loan payments", paid));
+  l.push_back(three_figures("Coverage", dscr));
+  for (int y = 0; y < 3; ++y) {
+    if (!f().dscr[y]) continue;
+    int64_t d = *f().dscr[y];
+    const char *verdict = d < 100   ? "below 1.00: the business cannot pay its loans"
+                          : d < 115 ? "below the SBA's floor of 1.15"
+                          : d < 125 ? "above the SBA's 1.15, below the 1.25 many lenders want"
+                                    : "at or above the 1.25 many lenders want";
+    l.push_back("- Year " + std::to_string(y + 1) + ": " + verdict);
+  }
+  if (!f().dscr[0] && !f().dscr[1] && !f().dscr[2]) l.push_back("- Nothing is paid on loans in the forecast.");
+  l.push_back("");
+  l.push_back("# Break-even");
+  Cents average = f().pnl_years[pnl_revenue][0] / 12;
+  if (f().break_even_monthly_revenue) {
+    Cents be = *f().break_even_monthly_revenue;
+    l.push_back(pad("Monthly revenue that covers year one's", 46, false) + pad(dollars_text(be), 12, true));
+    l.push_back("  fixed costs at its gross margin");
+    l.push_back(pad("Year one's average monthly revenue", 46, false) + pad(dollars_text(average), 12, true));
+    if (be > 0) {
+      long long percent = (average - be) * 100 / be;
+      l.push_back(average >= be ? "- Forecast sales lie " + std::to_string(percent) + "% above the break-even."
+                                : "- Forecast sales lie below the break-even.");
+    }
+  } else {
+    l.push_back("- No break-even: year one has no revenue or no gross margin.");
+  }
+  l.push_back("");
+  l.push_back("# Cash");
+  l.push_back(pad("Lowest month-end cash, " + workbook_month_name(f().lowest_cash_month), 46, false) +
+              pad(dollars_text(f().lowest_cash), 12, true));
+  l.push_back(f().lowest_cash < 0 ? "- Cash runs out: the plan needs more money before that month."
+                                  : "- Cash never runs out in the 36 months.");
+  figures_pages("RATIOS", help_ratios, l);
+}
+
+void show_sources_uses() {
+  std::vector<std::string> l;
+  auto line = [&](const std::string &label, Cents v) { l.push_back(pad(label, 50, false) + pad(dollars_text(v), 14, true)); };
+  l.push_back("# Sources");
+  for (const Loan &x : a().loans) line("  " + screen_text(x.name) + " (loan)", x.principal);
+  for (const Equity &x : a().equity) line("  " + screen_text(x.name) + " (equity)", x.amount);
+  line("Total sources", f().sources_total);
+  l.push_back("");
+  l.push_back("# Uses");
+  line("  Capital purchases", f().uses_capital);
+  line("  Working capital and reserve", f().uses_working_capital);
+  line("Total uses", f().uses_total);
+  l.push_back("");
+  l.push_back("# The plan's funds");
+  for (int s = 0; s < fund_slots; ++s) {
+    if (slot_empty(plan.funds[s].source)) continue;
+    std::string source(field_text(plan.funds[s].source));
+    while (!source.empty() && source.back() == ' ') source.pop_back();
+    std::string linked;
+    for (const Loan &x : a().loans)
+      if (x.fund_slot == s) linked = " - " + screen_text(x.name);
+    l.push_back(pad("  " + source + linked, 50, false) + pad(std::string(field_text(plan.funds[s].amount)), 14, true));
+  }
+  l.push_back(pad("Total funding typed in the plan", 50, false) + pad(std::string(field_text(plan.total_funding)), 14, true));
+  if (f().uses_working_capital < 0) l.push_back("- The purchases exceed the sources: the plan is short of money.");
+  figures_pages("SOURCES AND USES", help_sources_uses, l);
+}
+
+const SheetDef pnl_month_view = {"PROFIT AND LOSS BY MONTH, YEAR 1", help_pnl_month, 22, 10, pnl_lines_count,
+                                 pnl_month_columns, pnl_month_heading, pnl_label, pnl_month_cell, pnl_describe,
+                                 nullptr, nullptr, nullptr, nullptr, net_income_footer};
+const SheetDef pnl_year_view = {"PROFIT AND LOSS BY YEAR", help_pnl_year, 28, 14, pnl_lines_count, three_columns,
+                                year_heading, pnl_label, pnl_year_cell, pnl_year_describe, nullptr, nullptr, nullptr,
+                                nullptr, net_income_footer};
+const SheetDef cash_flow_view = {"CASH FLOW", help_cash_flow, 22, 10, cash_lines_count, months_and_three_years,
+                                 cash_heading, cash_label, cash_cell, cash_describe, nullptr, nullptr, nullptr,
+                                 nullptr, lowest_cash_footer};
+const SheetDef balance_view = {"BALANCE SHEET", help_balance, 24, 10, balance_lines_count, months_and_three_years,
+                               cash_heading, balance_label, balance_cell, balance_describe, nullptr, nullptr,
+                               nullptr, nullptr, balance_footer};
+const SheetDef schedules_view = {"LOAN SCHEDULES", help_schedules, 22, 13, schedules_count, four_columns,
+                                 schedules_heading, schedules_label, schedules_cell, schedules_describe, nullptr,
+                                 nullptr, nullptr, nullptr, schedules_footer};

@@ -1,0 +1,406 @@
+// The workbook's state and its menu: opening the plan and its companion,
+// the sheets and views, saving, copying the net income into the plan, and
+// what happens to unsaved work on the way out.
+#include "workbook/workbook.h"
+
+#include <sys/stat.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <iterator>
+#include <vector>
+
+#include "entry/field_editor.h"
+#include "entry/text_format.h"
+#include "finance/companion.h"
+#include "plan/plan_dialogs.h"
+#include "plan/plan_files.h"
+#include "plan/plan_record.h"
+#include "recovery/recovery.h"
+#include "platform/keys.h"
+#include "screen/menu.h"
+#include "screen/video.h"
+#include "screen/page.h"
+#include "workbook/chart.h"
+#include "workbook/grid.h"
+#include "workbook/sheets.h"
+#include "workbook/workbook_help.h"
+
+Assumptions workbook_assumptions;
+Forecast workbook_forecast;
+std::string workbook_plan_file;
+std::string workbook_companion_file;
+bool workbook_unsaved = false;
+
+namespace {
+
+constexpr char kAnyKey[] = "Press Any Key To Continue";
+constexpr int kPanelLeft = 40;
+// The largest profit the plan's money text holds: six digits.
+constexpr Cents kProfitFieldMax = 999'999;
+
+// The unsaved workbook as the companion text it would save, and the
+// recovery session that keeps it if the workbook is left unsaved or the
+// session is cut. The session opens at the first change after an open or
+// a save, so an unchanged workbook leaves nothing behind.
+std::string live_text;
+int session = -1;
+
+void keep_live_text() {
+  live_text = companion_text(workbook_assumptions);
+  if (session < 0) {
+    RecoveryNote note{"financial workbook, JSON text", workbook_companion_file, "", true};
+    session = recovery_session_begin(note, live_text.data(), live_text.size(),
+                                     "the session was cut while the financial workbook was open");
+  } else {
+    recovery_session_bytes(session, live_text.data(), live_text.size());
+  }
+}
+
+void end_session(const char *why_unsaved) {
+  if (session < 0) return;
+  if (why_unsaved) recovery_session_end(session, std::string(why_unsaved));
+  else recovery_session_saved(session);
+  session = -1;
+}
+
+// A message in the style of the program's failures: a cleared page, the
+// sentences, a key.
+void message_screen(const std::vector<std::string> &lines) {
+  clear_page();
+  int row = 10;
+  for (const std::string &l : lines) put_text(-1, row++, color_white, color_blue, l.substr(0, 80));
+  put_text(-1, row + 1, color_yellow, color_blue, kAnyKey);
+  show_cursor(0);
+  wait_key();
+}
+
+// The month after today: the first month of a new financial plan.
+void month_after_today(int &year, int &month) {
+  std::time_t now = std::time(nullptr);
+  std::tm t{};
+  localtime_r(&now, &t);
+  year = t.tm_year + 1900;
+  month = t.tm_mon + 2;
+  if (month > 12) {
+    month = 1;
+    ++year;
+  }
+}
+
+// NAME.FIN beside NAME.TXT: the plan file's name with its extension
+// replaced, or ".FIN" added when it has none.
+std::string companion_path_of(const std::string &plan_file) {
+  size_t slash = plan_file.rfind('/');
+  size_t dot = plan_file.rfind('.');
+  std::string base = dot != std::string::npos && (slash == std::string::npos || dot > slash) ? plan_file.substr(0, dot)
+                                                                                             : plan_file;
+  return base + ".FIN";
+}
+
+// The companion's text read back exactly as saving would write it: the
+// one line that says why not, or "".
+std::string companion_refusal(const std::string &text) {
+  Assumptions back;
+  std::string error;
+  if (!parse_companion(text, plan, workbook_assumptions.start_year, workbook_assumptions.start_month, back, error))
+    return error;
+  return "";
+}
+
+std::string file_name_of(const std::string &path) {
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Saves the companion through the safe save. A failure is said on the
+// screen; false then.
+bool save_workbook() {
+  std::string text = companion_text(workbook_assumptions);
+  if (std::string why = companion_refusal(text); !why.empty()) {
+    message_screen({"The Financial Plan Cannot Be Saved:", why});
+    return false;
+  }
+  int status = save_bytes_to(workbook_companion_file, text.data(), text.size());
+  if (status != save_done) {
+    message_screen({std::string(status == save_not_created ? "Cannot Open " : "Cannot Save ") + workbook_companion_file});
+    return false;
+  }
+  workbook_unsaved = false;
+  end_session(nullptr);
+  return true;
+}
+
+// ---- Copying the net income into the plan -------------------------------------
+
+// round(cents / 100), halves away from zero.
+Cents whole_dollars(Cents c) { return c >= 0 ? (c + 50) / 100 : -((-c + 50) / 100); }
+
+void copy_net_income() {
+  draw_workbook_frame("COPY NET INCOME TO THE PLAN");
+  put_text(4, 3, color_white, color_blue, "The plan's profit figures, and the net income of the forecast:");
+  put_text(24, 5, color_white, color_blue, "In the plan now     Net income of the forecast");
+  bool fits = true;
+  for (int y = 0; y < forecast_years; ++y) {
+    Cents d = whole_dollars(workbook_forecast.pnl_years[pnl_net_income][y]);
+    if (d > kProfitFieldMax || d < -kProfitFieldMax) fits = false;
+    put_text(6, 7 + 2 * y, color_yellow, color_blue, "Year " + std::to_string(y + 1));
+    put_text(26, 7 + 2 * y, color_lightcyan, color_blue, std::string(field_text(plan.profit[y])));
+    std::string n = dollars_text(workbook_forecast.pnl_years[pnl_net_income][y]);
+    put_text(58 - static_cast<int>(n.size()), 7 + 2 * y, color_white, color_blue, n);
+  }
+  if (!fits) {
+    put_text(4, 14, color_white, color_blue, "The plan's profit fields hold at most six digits (999,999):");
+    put_text(4, 15, color_white, color_blue, "a net income beyond them cannot be copied.");
+    draw_key_line(kAnyKey);
+    wait_key();
+    return;
+  }
+  put_text(4, 14, color_yellow, color_blue, "The plan keeps whole dollars, as its interview stores them.");
+  put_text(4, 16, color_white, color_blue, "Copy the net income into the plan and save the plan in");
+  put_text(4, 17, color_white, color_blue, file_name_of(workbook_plan_file).substr(0, 60) + "? (Y/N) ");
+  draw_key_line("Y Copy and save   Any other key Back");
+  show_cursor(1);
+  move_cursor(12 + static_cast<int>(std::min<size_t>(file_name_of(workbook_plan_file).size(), 60)), 17);
+  int answer = wait_key();
+  show_cursor(0);
+  if (!is_yes(answer)) return;
+
+  char before[forecast_years][sizeof plan.profit[0]];
+  std::memcpy(before, plan.profit, sizeof before);
+  for (int y = 0; y < forecast_years; ++y) {
+    Cents d = whole_dollars(workbook_forecast.pnl_years[pnl_net_income][y]);
+    store_text(amount_text, std::to_string(d));
+    amount_format();
+    store_text(plan.profit[y], field_text(amount_text));
+  }
+  int status = save_plan_to(workbook_plan_file);
+  if (status != save_done) {
+    std::memcpy(plan.profit, before, sizeof before);
+    message_screen({std::string(status == save_not_created ? "Cannot Open " : "Cannot Save ") + workbook_plan_file +
+                    ", - The Plan Is Unchanged"});
+    return;
+  }
+  message_screen({"The Net Income Is In The Plan's Profit Figures,", "Saved In " + workbook_plan_file});
+}
+
+// ---- The menu ------------------------------------------------------------------
+
+void run(const SheetDef &s) { run_sheet(s); }
+void start() { run(start_sheet); }
+void opening() { run(opening_sheet); }
+void revenue() { run(revenue_sheet); }
+void payroll() { run(payroll_sheet); }
+void expenses() { run(expenses_sheet); }
+void capital() { run(capital_sheet); }
+void loans() { run(loans_sheet); }
+void equity() { run(equity_sheet); }
+void pnl_month() { run(pnl_month_view); }
+void pnl_year() { run(pnl_year_view); }
+void cash_flow() { run(cash_flow_view); }
+void balance() { run(balance_view); }
+void schedules() { run(schedules_view); }
+
+void chart() {
+  const Forecast &f = workbook_forecast;
+  std::vector<int64_t> revenue, costs, cash;
+  for (int m = 0; m < forecast_months; ++m) {
+    revenue.push_back(f.pnl[pnl_revenue][m]);
+    costs.push_back(f.pnl[pnl_revenue][m] - f.pnl[pnl_net_income][m]);  // everything the revenue pays for
+    cash.push_back(f.cash_flow[cash_ending_cash][m]);
+  }
+  show_chart(revenue, costs, cash);
+}
+
+void save() {
+  if (save_workbook()) message_screen({"The Financial Plan Is Saved In", workbook_companion_file});
+}
+
+struct MenuAction {
+  const char *item;
+  void (*run)();  // none: leave the workbook
+};
+
+const MenuAction kActions[] = {
+    {"  A. Start, Tax, Working Capital  ", start},
+    {"  B. Opening Balance              ", opening},
+    {"  C. Revenue Streams              ", revenue},
+    {"  D. Payroll                      ", payroll},
+    {"  E. Expenses                     ", expenses},
+    {"  F. Capital Purchases            ", capital},
+    {"  G. Loans                        ", loans},
+    {"  H. Equity                       ", equity},
+    {"  I. Profit And Loss By Month     ", pnl_month},
+    {"  J. Profit And Loss By Year      ", pnl_year},
+    {"  K. Cash Flow                    ", cash_flow},
+    {"  L. Balance Sheet                ", balance},
+    {"  M. Loan Schedules               ", schedules},
+    {"  N. Ratios                       ", show_ratios},
+    {"  O. Sources And Uses             ", show_sources_uses},
+    {"  P. Chart                        ", chart},
+    {"  Q. Copy Net Income To The Plan  ", copy_net_income},
+    {"  R. Save The Financial Plan      ", save},
+    {"  S. Return                       ", nullptr},
+};
+
+// The summary beside the menu: the figures a lender looks at first.
+void draw_panel() {
+  const Forecast &f = workbook_forecast;
+  fill_area(kPanelLeft, 1, 79, 21, color_yellow, color_blue, ' ');
+  draw_frame(kPanelLeft, 1, 79, 21, 'D', 'D', color_yellow, color_blue);
+  put_text(kPanelLeft + 12, 1, color_white, color_blue, " AT A GLANCE ");
+  int x = kPanelLeft + 2;
+  // A label and three years in the 37 cells inside the frame.
+  auto row3 = [&](int row, const std::string &label, const std::string (&v)[3]) {
+    std::string l = label + std::string(10 - std::min<size_t>(label.size(), 10), ' ');
+    for (const std::string &s : v) l += std::string(9 - std::min<size_t>(s.size(), 9), ' ') + s;
+    put_text(kPanelLeft + 1, row, color_yellow, color_blue, l.substr(0, 37));
+  };
+  put_text(x, 2, color_lightcyan, color_blue,
+           "Forecast " + workbook_month_name(1) + " to " + workbook_month_name(forecast_months));
+  std::string years[3] = {"Year 1", "Year 2", "Year 3"}, rev[3], net[3], dscr[3];
+  for (int y = 0; y < 3; ++y) {
+    rev[y] = dollars_text(f.pnl_years[pnl_revenue][y]);
+    net[y] = dollars_text(f.pnl_years[pnl_net_income][y]);
+    dscr[y] = f.dscr[y] ? ratio_text(*f.dscr[y]) : "n/a";
+  }
+  row3(4, "", years);
+  row3(5, "Revenue", rev);
+  row3(6, "Net income", net);
+  row3(7, "Coverage", dscr);
+  put_text(x, 9, color_yellow, color_blue,
+           "Lowest cash  " + dollars_text(f.lowest_cash) + " in " + workbook_month_name(f.lowest_cash_month));
+  put_text(x, 10, color_yellow, color_blue,
+           "Break-even   " + (f.break_even_monthly_revenue ? dollars_text(*f.break_even_monthly_revenue) + " a month"
+                                                           : std::string("none")));
+  put_text(x, 11, color_yellow, color_blue, "Sources      " + dollars_text(f.sources_total));
+  put_text(x, 12, color_yellow, color_blue, "Uses         " + dollars_text(f.uses_capital) + " bought");
+  put_text(x, 14, color_lightcyan, color_blue, file_name_of(workbook_companion_file).substr(0, 36));
+  put_text(x, 15, workbook_unsaved ? color_white : color_lightcyan, color_blue,
+           workbook_unsaved ? "Changed, not yet saved" : "Saved");
+  put_text(x, 17, color_lightcyan, color_blue, "Letter or Enter: choose");
+  put_text(x, 18, color_lightcyan, color_blue, "F1: help     ESC: leave");
+  put_text(x, 19, color_lightcyan, color_blue, "On each sheet F1 says what");
+  put_text(x, 20, color_lightcyan, color_blue, "a lender reads in it.");
+}
+
+std::vector<const char *> menu_items() {
+  std::vector<const char *> items;
+  for (const MenuAction &m : kActions) items.push_back(m.item);
+  items.push_back("");
+  return items;
+}
+
+// Leaving: unsaved work is saved on Y, else kept in the recovery store.
+// False when the user is to stay (a save that failed).
+bool leave_workbook() {
+  if (!workbook_unsaved) return true;
+  draw_status("Save the changes in " + file_name_of(workbook_companion_file) + "? (Y/N)", true);
+  show_cursor(1);
+  move_cursor(79, wb_status_row);
+  int answer = wait_key();
+  show_cursor(0);
+  if (is_yes(answer)) return save_workbook();
+  end_session("the financial workbook was left without saving");
+  return true;
+}
+
+}  // namespace
+
+void workbook_changed() {
+  compute_forecast(workbook_assumptions, plan, workbook_forecast);
+  workbook_unsaved = true;
+  keep_live_text();
+}
+
+std::string workbook_month_name(int month) { return forecast_month_name(workbook_assumptions, month); }
+
+std::string workbook_business_name() {
+  std::string s(field_text(plan.business_name));
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
+bool workbook_open(const std::string &plan_file) {
+  if (!open_plan_from(plan_file)) {
+    message_screen({"Cannot Open " + plan_file});
+    return false;
+  }
+  workbook_plan_file = plan_file;
+  workbook_companion_file = companion_path_of(plan_file);
+  int year, month;
+  month_after_today(year, month);
+  Assumptions a;
+  a.start_year = year;
+  a.start_month = month;
+  std::string text;
+  struct stat st;
+  if (stat(workbook_companion_file.c_str(), &st) == 0) {
+    std::string error;
+    if (!read_whole_file(workbook_companion_file, text)) {
+      message_screen({"Cannot Open " + workbook_companion_file});
+      return false;
+    }
+    if (!parse_companion(text, plan, year, month, a, error)) {
+      message_screen({file_name_of(workbook_companion_file) + " cannot be used: " + error,
+                      "Nothing has been changed."});
+      return false;
+    }
+  }
+  workbook_assumptions = a;
+  compute_forecast(workbook_assumptions, plan, workbook_forecast);
+  workbook_unsaved = false;
+  return true;
+}
+
+void workbook_menu() {
+  static const uint16_t kExitKeys[] = {key::esc, key::f1, 0};
+  static MenuKeys keys = [] {
+    MenuKeys k = menu_keys;
+    k.exit_keys = kExitKeys;
+    return k;
+  }();
+  std::vector<const char *> items = menu_items();
+  std::vector<int16_t> hot(std::size(kActions), 2);
+  MenuDefinition def = {&menu_colors, &menu_frame, nullptr, &keys, menu_title_fg, menu_title_bg,
+                        9, " FINANCIAL PLAN ", ' ', items.data(), 0, 0, hot.data()};
+  for (;;) {
+    show_cursor(0);
+    draw_workbook_backdrop();
+    draw_panel();
+    int choice = run_menu(&def, static_cast<int>(std::size(kActions)) + 2, 1, 1);
+    if (choice < 0 && menu_exit_key == key::f1) {
+      show_workbook_help(help_workbook);
+      continue;
+    }
+    if (choice < 0 || choice >= static_cast<int>(std::size(kActions)) || !kActions[choice].run) {
+      if (leave_workbook()) break;
+      continue;
+    }
+    kActions[choice].run();
+  }
+  show_cursor(1);
+}
+
+void financial_workbook() {
+  clear_page();
+  open_plan();
+  if (abort_requested) {
+    abort_requested = 0;
+    show_cursor(1);
+    return;
+  }
+  if (workbook_open(std::string(field_text(plan_path)))) workbook_menu();
+  clear_page();
+}
+
+int workbook_program(const std::string &plan_file) {
+  show_cursor(0);
+  bool opened = workbook_open(plan_file);
+  if (opened) workbook_menu();
+  clear_page();
+  show_cursor(1);
+  return opened ? 0 : 1;
+}
