@@ -1,0 +1,358 @@
+// The financial workbook driven by key scripts: a typed cell and the
+// figures recomputed from it, the companion saved, the net income copied
+// into the plan's bytes, unsaved work in the recovery store, every screen
+// on rows 0-23, and the main menu's F.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "entry/text_format.h"
+#include "finance/companion.h"
+#include "finance/forecast.h"
+#include "plan/plan_record.h"
+#include "support.h"
+#include "workbook/chart.h"
+#include "workbook/grid.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A small shop: one job, one piece of equipment, a bank loan and the
+// owner's money among its funds.
+PlanRecord shop_plan() {
+  PlanRecord p{};
+  store_text(p.business_name, "Harbor Books");
+  for (auto &m : p.team) m.name[0] = ' ';
+  for (auto &f : p.funds) f.source[0] = ' ';
+  store_text(p.funds[0].source, "Harbor Savings Bank loan");
+  store_text(p.funds[0].amount, " 20,000");
+  store_text(p.funds[1].source, "Owner's savings");
+  store_text(p.funds[1].amount, "  5,000");
+  store_text(p.total_funding, " 25,000");
+  store_text(p.profit[0], "  9,000");
+  store_text(p.jobs[0].description, "Bookseller");
+  p.jobs[0].monthly_wage = 2000;
+  p.jobs[0].number_required = 1;
+  p.equipment[0].quantity = 2;
+  store_text(p.equipment[0].item, "Shelving unit");
+  p.equipment[0].unit_price = 500;
+  return p;
+}
+
+const char kCompanion[] =
+    R"({"planwork_finance": 1, "start": "2027-01", "opening": {"cash": 3000},
+ "revenue": [{"name": "Books", "months": [10000,10000,10000,10000,10000,10000,10000,10000,10000,10000,10000,10000],
+              "growth": [0.1, 0.05], "direct_cost": 0.4}],
+ "payroll": {"burden": 0.15},
+ "expenses": [{"name": "Rent", "monthly": 1000, "growth": 0.03}],
+ "loans": [{"name": "Harbor Savings", "program": "7a", "fund_slot": 0, "principal": 20000,
+            "annual_rate": 0.08, "term_months": 60, "month": 1}],
+ "equity": [{"name": "Owner", "amount": 5000, "month": 1}],
+ "tax_rate": 0.2, "working_capital": {"receivable_days": 5, "payable_days": 20}})";
+
+std::string bytes_of(const PlanRecord &p) { return std::string(reinterpret_cast<const char *>(&p), sizeof p); }
+
+// SHOP.TXT and SHOP.FIN in a folder of their own.
+struct ShopDir {
+  TempDir dir;
+  PlanRecord plan_image = shop_plan();
+  explicit ShopDir(bool companion = true) {
+    write_file(dir / "SHOP.TXT", bytes_of(plan_image));
+    if (companion) write_file(dir / "SHOP.FIN", kCompanion);
+  }
+  RunResult run(const std::string &keys) const { return run_planwork(keys, {"finance", "SHOP.TXT"}, dir.path); }
+};
+
+Assumptions read_assumptions(const std::string &text) {
+  Assumptions a;
+  std::string error;
+  EXPECT_TRUE(parse_companion(text, 2027, 1, a, error)) << error;
+  return a;
+}
+
+// The forecast the workbook shows for companion text, as the model makes it.
+Forecast forecast_of(const Assumptions &a) { return compute_forecast(a, shop_plan()); }
+
+std::string all_text(const Snapshot &s) {
+  std::string t;
+  for (const std::string &r : s.screen) t += r + "\n";
+  return t;
+}
+
+bool row_blank(const Snapshot &s, int row) { return s.row(row).find_first_not_of(' ') == std::string::npos; }
+
+// The menu's letters: A start ... H equity, I-P the views, Q copy, R save, S return.
+const std::string kRevenue = "c", kSave = "r", kLeave = "{Esc}";
+
+}  // namespace
+
+TEST(Workbook, OpensAtOnceWithTheFiguresAtAGlance) {
+  ShopDir d;
+  RunResult r = d.run("{Snap}" + kLeave);
+  ASSERT_EQ(r.status, 0) << r.err;
+  const Snapshot &s = r.snaps.at(0);
+  EXPECT_NE(s.row(0).find("Harbor Books"), std::string::npos);
+  EXPECT_TRUE(s.contains(" FINANCIAL PLAN "));
+  Forecast f = forecast_of(read_assumptions(kCompanion));
+  EXPECT_TRUE(s.contains(dollars_text(f.pnl_years[pnl_net_income][0])));
+  EXPECT_TRUE(s.contains("Forecast 2027-01 to 2029-12"));
+  EXPECT_TRUE(s.contains("Saved"));
+}
+
+TEST(Workbook, TypedCellRecomputesEveryFigure) {
+  ShopDir d;
+  // Revenue sheet: month 1 of the stream becomes 12,500.50; then the
+  // profit and loss by month, and the cash flow.
+  RunResult r = d.run(kRevenue + "{Right}12,500.50{Enter}{Snap}{Esc}i{Snap}{Esc}k{Snap}{Esc}" + kLeave + "n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  ASSERT_EQ(r.snaps.size(), 4u);
+  Assumptions a = read_assumptions(kCompanion);
+  a.revenue[0].months[0] = 1'250'050;
+  Forecast f = forecast_of(a);
+  const Snapshot &sheet = r.snaps[0];
+  EXPECT_NE(sheet.row(4).find("12,501"), std::string::npos) << sheet.row(4);
+  EXPECT_TRUE(sheet.contains("Revenue, year 1: " + dollars_text(f.pnl_years[pnl_revenue][0])));
+  EXPECT_EQ(f.pnl_years[pnl_revenue][0], 12'250'050);
+  const Snapshot &pnl = r.snaps[1];
+  std::string net_row;
+  for (const std::string &row : pnl.screen)
+    if (row.find("║ Net income") == 0) net_row = row;
+  EXPECT_NE(net_row.find(dollars_text(f.pnl[pnl_net_income][0])), std::string::npos) << net_row;
+  const Snapshot &cash = r.snaps[2];
+  EXPECT_TRUE(cash.contains("Lowest cash: " + dollars_text(f.lowest_cash)));
+}
+
+TEST(Workbook, RefusedFigureNamesTheRuleAndKeepsTheCell) {
+  ShopDir d;
+  // A growth below -100% and a direct cost above 100%.
+  RunResult r = d.run(kRevenue + "{End}{Left}{Left}{Left}-150{Enter}{Snap}{Right}{Right}120{Enter}{Snap}{Esc}" + kLeave);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.snaps.at(0).row(22).find("Growth: a percentage from -100% to 1000%"), std::string::npos)
+      << r.snaps[0].row(22);
+  EXPECT_NE(r.snaps.at(1).row(22).find("Direct cost: a percentage from 0% to 100%"), std::string::npos)
+      << r.snaps[1].row(22);
+  EXPECT_EQ(read_file(d.dir / "SHOP.FIN"), kCompanion);  // nothing changed, nothing asked on the way out
+}
+
+TEST(Workbook, SaveWritesTheCompanionThatReadsBack) {
+  ShopDir d;
+  // Tax rate 25%, a second expense line, then save.
+  RunResult r = d.run("a{Down}{Down}25{Enter}{Esc}e{Ins}{Right}300{Enter}{Esc}" + kSave + "{Snap}x" + kLeave);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(r.snaps.at(0).contains("The Financial Plan Is Saved In"));
+  Assumptions a = read_assumptions(read_file(d.dir / "SHOP.FIN"));
+  EXPECT_EQ(a.tax_rate, 250'000);
+  ASSERT_EQ(a.expenses.size(), 2u);
+  EXPECT_EQ(a.expenses[1].name, "Expense 2");
+  EXPECT_EQ(a.expenses[1].monthly, 30'000);
+  EXPECT_EQ(read_file(d.dir / "SHOP.TXT"), bytes_of(d.plan_image));
+}
+
+TEST(Workbook, NewFinancialPlanWhenThereIsNoCompanion) {
+  ShopDir d(false);
+  // A loan added on the Loans sheet takes the first funds source of the plan.
+  RunResult r = d.run("g{Ins}{Snap}{Esc}" + kLeave + "y");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(r.snaps.at(0).contains("Harbor Savings Bank loan"));
+  Assumptions a = read_assumptions(read_file(d.dir / "SHOP.FIN"));
+  ASSERT_EQ(a.loans.size(), 1u);
+  EXPECT_EQ(a.loans[0].fund_slot, 0);
+  EXPECT_EQ(a.loans[0].principal, 2'000'000);
+  EXPECT_EQ(a.loans[0].name, "Harbor Savings Bank loan");
+}
+
+TEST(Workbook, RefusedCompanionIsNamedAndLeftAsItIs) {
+  ShopDir d;
+  std::string bad = R"({"planwork_finance": 1, "tax_rate": 1.5})";
+  write_file(d.dir / "SHOP.FIN", bad);
+  RunResult r = d.run("{Snap}x");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_TRUE(r.snaps.at(0).contains("tax_rate")) << all_text(r.snaps[0]);
+  EXPECT_EQ(read_file(d.dir / "SHOP.FIN"), bad);
+}
+
+TEST(Workbook, CopyNetIncomeIntoThePlanSavesItsProfitFields) {
+  ShopDir d;
+  RunResult r = d.run("q{Snap}y{Snap}x" + kLeave);
+  ASSERT_EQ(r.status, 0) << r.err;
+  Forecast f = forecast_of(read_assumptions(kCompanion));
+  PlanRecord expected = d.plan_image;
+  for (int y = 0; y < 3; ++y) {
+    Cents c = f.pnl_years[pnl_net_income][y];
+    Cents dollars = c >= 0 ? (c + 50) / 100 : -((-c + 50) / 100);
+    // As the interview stores a typed profit: the money text of the digits.
+    store_text(amount_text, std::to_string(dollars));
+    amount_format();
+    store_text(expected.profit[y], field_text(amount_text));
+    EXPECT_TRUE(r.snaps.at(0).contains(dollars_text(c)));
+  }
+  EXPECT_EQ(read_file(d.dir / "SHOP.TXT"), bytes_of(expected));
+  EXPECT_TRUE(r.snaps.at(1).contains("Saved In"));
+}
+
+TEST(Workbook, NetIncomeTooLargeForTheProfitFieldIsNotCopied) {
+  ShopDir d;
+  std::string big = kCompanion;
+  big.replace(big.find("[10000,10000"), 5, "[9000000");
+  write_file(d.dir / "SHOP.FIN", big);
+  RunResult r = d.run("q{Snap}y" + kLeave);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(r.snaps.at(0).contains("at most six digits"));
+  EXPECT_EQ(read_file(d.dir / "SHOP.TXT"), bytes_of(d.plan_image));
+}
+
+TEST(Workbook, UnsavedWorkGoesToTheRecoveryStore) {
+  enum Kept { nothing, the_edit, the_replaced_file };
+  struct Case {
+    const char *name;
+    std::string keys;
+    int status;
+    Kept kept;
+  };
+  const Case cases[] = {
+      {"left with ESC, not saved", kRevenue + "{Right}777{Enter}{Esc}" + kLeave + "n", 0, the_edit},
+      {"session cut: the keys run out", kRevenue + "{Right}777{Enter}", 3, the_edit},
+      {"nothing changed", kLeave, 0, nothing},
+      {"saved on the way out", kRevenue + "{Right}777{Enter}{Esc}" + kLeave + "y", 0, the_replaced_file},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    StateHome home;
+    ShopDir d;
+    RunResult r = d.run(c.keys);
+    EXPECT_EQ(r.status, c.status) << r.err;
+    std::vector<std::string> kept;
+    if (fs::exists(home.store()))
+      for (const auto &e : fs::directory_iterator(home.store()))
+        if (e.path().extension() == ".data") kept.push_back(read_file(e.path()));
+    bool unsaved_line = r.err.find("planwork recover") != std::string::npos;
+    switch (c.kept) {
+      case nothing: EXPECT_TRUE(kept.empty()); break;
+      case the_replaced_file:  // the safe save keeps the file it replaced
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_EQ(kept[0], kCompanion);
+        EXPECT_EQ(read_assumptions(read_file(d.dir / "SHOP.FIN")).revenue[0].months[0], 77'700);
+        break;
+      case the_edit:
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_EQ(read_assumptions(kept[0]).revenue[0].months[0], 77'700);
+        EXPECT_EQ(read_file(d.dir / "SHOP.FIN"), kCompanion);
+        break;
+    }
+    EXPECT_EQ(unsaved_line, c.kept == the_edit) << r.err;
+  }
+}
+
+TEST(Workbook, EveryScreenKeepsRowTwentyFourEmpty) {
+  ShopDir d;
+  // Each sheet and view, its help, the pop-up menus, the pages of figures,
+  // the chart, the copy offer and the question on the way out.
+  std::string keys = "{Snap}{F1}{Snap}x";
+  for (char c : std::string("abcdefghijklm")) keys += std::string(1, c) + "{Snap}{F1}{Snap}x{Esc}";
+  keys += "n{Snap}{F1}{Snap}x{Esc}o{Snap}{F1}{Snap}x{Esc}p{Snap}{F1}{Snap}x{Esc}q{Snap}x";
+  keys += "a{Down}{Enter}{Snap}{Esc}{Esc}g{Right}{Enter}{Snap}{Esc}{Right}{Enter}{Snap}{Esc}{Esc}";
+  keys += kRevenue + "{Right}1{Enter}{Esc}" + kLeave + "{Snap}n";
+  RunResult r = d.run(keys);
+  ASSERT_EQ(r.status, 0) << r.err;
+  ASSERT_GE(r.snaps.size(), 40u);
+  for (size_t i = 0; i + 1 < r.snaps.size(); ++i) {
+    EXPECT_TRUE(row_blank(r.snaps[i], 24)) << "snapshot " << i << ":\n" << all_text(r.snaps[i]);
+    EXPECT_LT(r.snaps[i].cursor_row, 24) << "snapshot " << i;
+  }
+}
+
+TEST(Workbook, HelpOfEverySheetSaysWhatTheLenderReads) {
+  ShopDir d;
+  std::string keys;
+  for (char c : std::string("abcdefghijklm")) keys += std::string(1, c) + "{F1}{Snap}{Esc}{Esc}";
+  RunResult r = d.run(keys + kLeave);
+  ASSERT_EQ(r.status, 0) << r.err;
+  ASSERT_EQ(r.snaps.size(), 14u);  // and the final one
+  for (size_t i = 0; i < 13; ++i) {
+    const Snapshot &s = r.snaps[i];
+    EXPECT_TRUE(s.contains("HELP: ")) << all_text(s);
+    EXPECT_TRUE(s.contains("What the lender reads")) << all_text(s);
+  }
+}
+
+TEST(Workbook, ChartDrawsRevenueCostsAndCashInBlocks) {
+  ShopDir d;
+  RunResult r = d.run("p{Snap}x" + kLeave);
+  ASSERT_EQ(r.status, 0) << r.err;
+  const Snapshot &s = r.snaps.at(0);
+  EXPECT_TRUE(s.contains("Cash at the end of each month"));
+  int blocks = 0;
+  for (int row = 3; row <= 20; ++row)
+    for (int col = 7; col < 79; ++col)
+      if (s.ch(col, row) == "█" || s.ch(col, row) == "▄" || s.ch(col, row) == "▀") ++blocks;
+  EXPECT_GT(blocks, 72);  // every month has revenue and cash
+}
+
+TEST(Workbook, MainMenuKeyFOpensTheWorkbookAfterThePlanDialog) {
+  ShopDir d;
+  RunResult r = run_planwork(to_menu + "{Snap}fSHOP{Enter}y{Snap}" + kLeave + "{Snap}8x", {}, d.dir.path);
+  ASSERT_EQ(r.status, 0) << r.err;
+  ASSERT_EQ(r.snaps.size(), 4u);
+  EXPECT_TRUE(r.snaps[0].contains("the financial plan: workbook"));
+  EXPECT_TRUE(r.snaps[1].contains(" FINANCIAL PLAN "));
+  EXPECT_TRUE(r.snaps[1].contains("Harbor Books"));
+  EXPECT_TRUE(r.snaps[2].contains(" BUSINESS PLAN MENU "));
+}
+
+TEST(WorkbookText, FiguresTypedAndShown) {
+  struct Money {
+    const char *typed;
+    bool ok;
+    int64_t cents;
+  };
+  for (const Money &m : std::vector<Money>{{"12,500.50", true, 1'250'050},
+                                           {" $7 ", true, 700},
+                                           {"-3.5", true, -350},
+                                           {"1.234", false, 0},
+                                           {"12a", false, 0},
+                                           {"", false, 0},
+                                           {".", false, 0}}) {
+    int64_t v = 0;
+    EXPECT_EQ(parse_money(m.typed, v), m.ok) << m.typed;
+    if (m.ok) {
+      EXPECT_EQ(v, m.cents) << m.typed;
+    }
+  }
+  int64_t p = 0;
+  EXPECT_TRUE(parse_percent("12.5%", p));
+  EXPECT_EQ(p, 125'000);
+  EXPECT_TRUE(parse_percent("0.0625", p));
+  EXPECT_EQ(p, 625);
+  EXPECT_FALSE(parse_percent("0.00001", p));
+  EXPECT_EQ(dollars_text(-123'450), "-1,235");
+  EXPECT_EQ(dollars_text(-49), "0");
+  EXPECT_EQ(dollars_text(100'000'000'000), "1,000,000,000");
+  EXPECT_EQ(dollars_cents_text(-5), "-0.05");
+  EXPECT_EQ(percent_text(125'000), "12.5%");
+  EXPECT_EQ(percent_text(-1'000'000), "-100%");
+  EXPECT_EQ(ratio_text(135), "1.35");
+  // Every typed amount shows back as itself.
+  for (int64_t c = -100'000; c <= 100'000; c += 997) {
+    int64_t back = 0;
+    ASSERT_TRUE(parse_money(dollars_cents_text(c), back));
+    EXPECT_EQ(back, c);
+  }
+}
+
+TEST(WorkbookChart, BarCellFillsTheHalvesTheBarCovers) {
+  struct Case {
+    double base, value, low, high;
+    uint8_t ch;
+  };
+  const Case cases[] = {
+      {0, 10, 0, 10, 0xDB},    {0, 5, 0, 10, 0xDC},   {0, 2, 0, 10, ' '},     {0, 100, 10, 20, 0xDB},
+      {0, 5, 10, 20, ' '},     {0, -10, -10, 0, 0xDB}, {0, -5, -10, 0, 0xDF}, {0, -100, 0, 10, ' '},
+      {0, 0, -5, 5, ' '},      {0, 15, 10, 20, 0xDC},
+  };
+  for (const Case &c : cases)
+    EXPECT_EQ(bar_cell(c.base, c.value, c.low, c.high), c.ch) << c.base << " " << c.value << " " << c.low;
+}
