@@ -133,7 +133,7 @@ void draw_chart(const std::vector<int64_t> &revenue, const std::vector<int64_t> 
   if (status.empty()) status = "Revenue stays below costs";
   if (!cash.empty()) {
     auto low = std::min_element(cash.begin(), cash.end());
-    status += "    Lowest cash " + dollars_text(*low) + " in " +
+    status += "    Lowest cash " + whole_dollars_text(*low) + " in " +
               workbook_month_name(static_cast<int>(low - cash.begin()) + 1);
   }
   draw_status(status, false);

@@ -124,7 +124,7 @@ std::string cell_text(const Cell &c) {
     case CellKind::blank: return "";
     case CellKind::text:
     case CellKind::choice: return c.text;
-    case CellKind::money: return c.none ? "n/a" : dollars_text(c.value);
+    case CellKind::money: return c.none ? "n/a" : whole_dollars_text(c.value);
     case CellKind::percent: return percent_text(c.value);
     case CellKind::month: return workbook_month_name(static_cast<int>(c.value));
     case CellKind::number: return std::to_string(c.value);
@@ -378,7 +378,7 @@ void run_sheet(const SheetDef &s) {
   }
 }
 
-std::string dollars_text(int64_t cents) {
+std::string whole_dollars_text(int64_t cents) {
   bool negative = cents < 0;
   uint64_t magnitude = negative ? static_cast<uint64_t>(-(cents + 1)) + 1 : static_cast<uint64_t>(cents);
   uint64_t dollars = (magnitude + 50) / 100;
@@ -392,31 +392,6 @@ std::string dollars_cents_text(int64_t cents) {
   char tail[4];
   std::snprintf(tail, sizeof tail, ".%02u", static_cast<unsigned>(magnitude % 100));
   return (negative ? "-" : "") + with_commas(magnitude / 100) + tail;
-}
-
-std::string percent_text(int64_t millionths) {
-  // Percent with up to four decimals, trailing zeros dropped.
-  bool negative = millionths < 0;
-  int64_t m = negative ? -millionths : millionths;
-  std::string s = std::to_string(m / 10000);
-  int64_t rest = m % 10000;
-  if (rest) {
-    char buf[8];
-    std::snprintf(buf, sizeof buf, "%04lld", static_cast<long long>(rest));
-    std::string d = buf;
-    while (!d.empty() && d.back() == '0') d.pop_back();
-    s += "." + d;
-  }
-  return (negative ? "-" : "") + s + "%";
-}
-
-std::string ratio_text(int64_t hundredths) {
-  bool negative = hundredths < 0;
-  int64_t h = negative ? -hundredths : hundredths;
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%s%lld.%02lld", negative ? "-" : "", static_cast<long long>(h / 100),
-                static_cast<long long>(h % 100));
-  return buf;
 }
 
 bool parse_money(std::string_view typed, int64_t &cents) { return parse_scaled(typed, 2, "$", "", cents); }

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "check/rules.h"
+
 // What a cell holds and how it is shown and typed.
 enum class CellKind : uint8_t {
   blank,    // nothing; the cursor passes over it
@@ -80,13 +82,11 @@ void draw_status(std::string_view text, bool warning = false);
 // Figures as text.
 // Whole dollars, rounded half away from zero, with thousands commas and a
 // leading minus: -1,235 for -123,450 cents.
-std::string dollars_text(int64_t cents);
+std::string whole_dollars_text(int64_t cents);
 // Dollars and cents with thousands commas: 1,234.50.
 std::string dollars_cents_text(int64_t cents);
-// A fraction in millionths as a percentage: 12.5% for 125,000.
-std::string percent_text(int64_t millionths);
-// Hundredths with two decimals: 1.25.
-std::string ratio_text(int64_t hundredths);
+// Percentages (percent_text) and ratios (ratio_text) as the plan check
+// writes them.
 
 // Reading what the user typed. Each returns false for text that is not
 // such a figure (blanks around it, thousands commas and a leading "$" or

@@ -198,7 +198,7 @@ std::string opening_footer() {
   const OpeningBalance &o = a().opening;
   Cents equity = o.cash + o.receivables + o.inventory + o.fixed_assets - o.accumulated_depreciation - o.payables -
                  o.other_debt;
-  return "Owners' equity at the start: " + dollars_text(equity);
+  return "Owners' equity at the start: " + whole_dollars_text(equity);
 }
 
 // ---- Revenue streams ---------------------------------------------------------
@@ -264,8 +264,8 @@ bool revenue_remove(int line) {
 }
 
 std::string revenue_footer() {
-  return "Revenue, year 1: " + dollars_text(f().pnl_years[pnl_revenue][0]) +
-         "   Gross margin: " + dollars_text(f().pnl_years[pnl_gross_margin][0]);
+  return "Revenue, year 1: " + whole_dollars_text(f().pnl_years[pnl_revenue][0]) +
+         "   Gross margin: " + whole_dollars_text(f().pnl_years[pnl_gross_margin][0]);
 }
 
 // ---- Payroll: the plan's jobs ------------------------------------------------
@@ -332,7 +332,7 @@ std::string payroll_store(int line, int col, std::string_view typed) {
 
 std::string payroll_footer() {
   if (jobs_in_use() == 0) return "No jobs in the plan: add them with Rewrite An Existing Plan";
-  return "Payroll, year 1: " + dollars_text(f().pnl_years[pnl_payroll][0]);
+  return "Payroll, year 1: " + whole_dollars_text(f().pnl_years[pnl_payroll][0]);
 }
 
 // ---- Expenses ----------------------------------------------------------------
@@ -380,8 +380,8 @@ bool expenses_remove(int line) {
 }
 
 std::string expenses_footer() {
-  return "Expenses, year 1: " + dollars_text(f().pnl_years[pnl_expenses][0]) + "   Year 3: " +
-         dollars_text(f().pnl_years[pnl_expenses][2]);
+  return "Expenses, year 1: " + whole_dollars_text(f().pnl_years[pnl_expenses][0]) + "   Year 3: " +
+         whole_dollars_text(f().pnl_years[pnl_expenses][2]);
 }
 
 // ---- Capital: the plan's equipment -------------------------------------------
@@ -456,8 +456,8 @@ std::string capital_store(int line, int col, std::string_view typed) {
 
 std::string capital_footer() {
   if (equipment_in_use() == 0) return "No equipment in the plan: add it with Rewrite An Existing Plan";
-  return "Capital purchases: " + dollars_text(f().uses_capital) + "   Depreciation, year 1: " +
-         dollars_text(f().pnl_years[pnl_depreciation][0]);
+  return "Capital purchases: " + whole_dollars_text(f().uses_capital) + "   Depreciation, year 1: " +
+         whole_dollars_text(f().pnl_years[pnl_depreciation][0]);
 }
 
 // ---- Loans -------------------------------------------------------------------
@@ -581,8 +581,8 @@ bool loans_remove(int line) {
 }
 
 std::string loans_footer() {
-  return "Loans: " + dollars_text(f().sources_loans) + "   Interest, year 1: " +
-         dollars_text(f().pnl_years[pnl_interest][0]);
+  return "Loans: " + whole_dollars_text(f().sources_loans) + "   Interest, year 1: " +
+         whole_dollars_text(f().pnl_years[pnl_interest][0]);
 }
 
 // ---- Equity ------------------------------------------------------------------
@@ -633,7 +633,7 @@ bool equity_remove(int line) {
 }
 
 std::string equity_footer() {
-  return "Equity: " + dollars_text(f().sources_equity) + " of sources " + dollars_text(f().sources_total);
+  return "Equity: " + whole_dollars_text(f().sources_equity) + " of sources " + whole_dollars_text(f().sources_total);
 }
 
 }  // namespace

@@ -46,8 +46,8 @@ Cell pnl_month_cell(int line, int col) {
 std::string pnl_describe(int line, int col) { return std::string(PnlLineTitles[line]) + ", " + what_column(col); }
 
 std::string net_income_footer() {
-  return "Net income: " + dollars_text(f().pnl_years[pnl_net_income][0]) + " / " +
-         dollars_text(f().pnl_years[pnl_net_income][1]) + " / " + dollars_text(f().pnl_years[pnl_net_income][2]);
+  return "Net income: " + whole_dollars_text(f().pnl_years[pnl_net_income][0]) + " / " +
+         whole_dollars_text(f().pnl_years[pnl_net_income][1]) + " / " + whole_dollars_text(f().pnl_years[pnl_net_income][2]);
 }
 
 int three_columns() { return 3; }
@@ -71,7 +71,7 @@ Cell cash_cell(int line, int col) {
 std::string cash_describe(int line, int col) { return std::string(CashLineTitles[line]) + ", " + what_column(col); }
 
 std::string lowest_cash_footer() {
-  return "Lowest cash: " + dollars_text(f().lowest_cash) + " in " + workbook_month_name(f().lowest_cash_month);
+  return "Lowest cash: " + whole_dollars_text(f().lowest_cash) + " in " + workbook_month_name(f().lowest_cash_month);
 }
 
 int balance_lines_count() { return bal_lines; }
@@ -88,8 +88,8 @@ std::string balance_describe(int line, int col) {
 std::string balance_footer() {
   const Cents(&b)[bal_lines][forecast_months] = f().balance;
   int last = forecast_months - 1;
-  return "End of year 3: assets " + dollars_text(b[bal_total_assets][last]) + " = liabilities " +
-         dollars_text(b[bal_total_liabilities][last]) + " + equity " + dollars_text(b[bal_total_equity][last]);
+  return "End of year 3: assets " + whole_dollars_text(b[bal_total_assets][last]) + " = liabilities " +
+         whole_dollars_text(b[bal_total_liabilities][last]) + " + equity " + whole_dollars_text(b[bal_total_equity][last]);
 }
 
 // ---- Loan schedules: for each loan a heading line, its three years, then
@@ -151,7 +151,7 @@ std::string schedules_describe(int line, int col) {
   std::string name = screen_text(l.name);
   const char *const what[] = {"payment", "interest", "principal", "balance"};
   if (s.kind < 0) {
-    return name + ": " + dollars_text(l.principal) + " in " + workbook_month_name(l.proceeds_month) + ", " +
+    return name + ": " + whole_dollars_text(l.principal) + " in " + workbook_month_name(l.proceeds_month) + ", " +
            std::to_string(l.schedule.size()) + " payments of " + dollars_cents_text(l.payment);
   }
   if (s.kind < 3) return name + ", year " + std::to_string(s.kind + 1) + ", " + what[col];
@@ -160,7 +160,7 @@ std::string schedules_describe(int line, int col) {
 
 std::string schedules_footer() {
   if (f().loans.empty()) return "No loans: add them on the Loans sheet";
-  return "Interest over the 3 years: " + dollars_text(f().pnl_years[pnl_interest][0] + f().pnl_years[pnl_interest][1] +
+  return "Interest over the 3 years: " + whole_dollars_text(f().pnl_years[pnl_interest][0] + f().pnl_years[pnl_interest][1] +
                                                     f().pnl_years[pnl_interest][2]);
 }
 
@@ -189,9 +189,9 @@ void show_ratios() {
   l.push_back("# " + three_figures("Debt service coverage", years));
   std::string cash[3], paid[3], dscr[3];
   for (int y = 0; y < 3; ++y) {
-    cash[y] = dollars_text(f().pnl_years[pnl_net_income][y] + f().pnl_years[pnl_depreciation][y] +
+    cash[y] = whole_dollars_text(f().pnl_years[pnl_net_income][y] + f().pnl_years[pnl_depreciation][y] +
                            f().pnl_years[pnl_interest][y]);
-    paid[y] = dollars_text(f().pnl_years[pnl_interest][y] + f().cash_flow_years[cash_principal_repaid][y]);
+    paid[y] = whole_dollars_text(f().pnl_years[pnl_interest][y] + f().cash_flow_years[cash_principal_repaid][y]);
     dscr[y] = f().dscr[y] ? ratio_text(*f().dscr[y]) : "n/a";
   }
   l.push_back(three_figures("Cash for the loans", cash));
@@ -212,9 +212,9 @@ void show_ratios() {
   Cents average = f().pnl_years[pnl_revenue][0] / 12;
   if (f().break_even_monthly_revenue) {
     Cents be = *f().break_even_monthly_revenue;
-    l.push_back(pad("Monthly revenue that covers year one's", 46, false) + pad(dollars_text(be), 12, true));
+    l.push_back(pad("Monthly revenue that covers year one's", 46, false) + pad(whole_dollars_text(be), 12, true));
     l.push_back("  fixed costs at its gross margin");
-    l.push_back(pad("Year one's average monthly revenue", 46, false) + pad(dollars_text(average), 12, true));
+    l.push_back(pad("Year one's average monthly revenue", 46, false) + pad(whole_dollars_text(average), 12, true));
     if (be > 0) {
       long long percent = (average - be) * 100 / be;
       l.push_back(average >= be ? "- Forecast sales lie " + std::to_string(percent) + "% above the break-even."
@@ -226,7 +226,7 @@ void show_ratios() {
   l.push_back("");
   l.push_back("# Cash");
   l.push_back(pad("Lowest month-end cash, " + workbook_month_name(f().lowest_cash_month), 46, false) +
-              pad(dollars_text(f().lowest_cash), 12, true));
+              pad(whole_dollars_text(f().lowest_cash), 12, true));
   l.push_back(f().lowest_cash < 0 ? "- Cash runs out: the plan needs more money before that month."
                                   : "- Cash never runs out in the 36 months.");
   figures_pages("RATIOS", help_ratios, l);
@@ -234,7 +234,7 @@ void show_ratios() {
 
 void show_sources_uses() {
   std::vector<std::string> l;
-  auto line = [&](const std::string &label, Cents v) { l.push_back(pad(label, 50, false) + pad(dollars_text(v), 14, true)); };
+  auto line = [&](const std::string &label, Cents v) { l.push_back(pad(label, 50, false) + pad(whole_dollars_text(v), 14, true)); };
   l.push_back("# Sources");
   for (const Loan &x : a().loans) line("  " + screen_text(x.name) + " (loan)", x.principal);
   for (const Equity &x : a().equity) line("  " + screen_text(x.name) + " (equity)", x.amount);

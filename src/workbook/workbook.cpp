@@ -148,7 +148,7 @@ void copy_net_income() {
     if (d > kProfitFieldMax || d < -kProfitFieldMax) fits = false;
     put_text(6, 7 + 2 * y, color_yellow, color_blue, "Year " + std::to_string(y + 1));
     put_text(26, 7 + 2 * y, color_lightcyan, color_blue, std::string(field_text(plan.profit[y])));
-    std::string n = dollars_text(workbook_forecast.pnl_years[pnl_net_income][y]);
+    std::string n = whole_dollars_text(workbook_forecast.pnl_years[pnl_net_income][y]);
     put_text(58 - static_cast<int>(n.size()), 7 + 2 * y, color_white, color_blue, n);
   }
   if (!fits) {
@@ -262,8 +262,8 @@ void draw_panel() {
            "Forecast " + workbook_month_name(1) + " to " + workbook_month_name(forecast_months));
   std::string years[3] = {"Year 1", "Year 2", "Year 3"}, rev[3], net[3], dscr[3];
   for (int y = 0; y < 3; ++y) {
-    rev[y] = dollars_text(f.pnl_years[pnl_revenue][y]);
-    net[y] = dollars_text(f.pnl_years[pnl_net_income][y]);
+    rev[y] = whole_dollars_text(f.pnl_years[pnl_revenue][y]);
+    net[y] = whole_dollars_text(f.pnl_years[pnl_net_income][y]);
     dscr[y] = f.dscr[y] ? ratio_text(*f.dscr[y]) : "n/a";
   }
   row3(4, "", years);
@@ -271,12 +271,12 @@ void draw_panel() {
   row3(6, "Net income", net);
   row3(7, "Coverage", dscr);
   put_text(x, 9, color_yellow, color_blue,
-           "Lowest cash  " + dollars_text(f.lowest_cash) + " in " + workbook_month_name(f.lowest_cash_month));
+           "Lowest cash  " + whole_dollars_text(f.lowest_cash) + " in " + workbook_month_name(f.lowest_cash_month));
   put_text(x, 10, color_yellow, color_blue,
-           "Break-even   " + (f.break_even_monthly_revenue ? dollars_text(*f.break_even_monthly_revenue) + " a month"
+           "Break-even   " + (f.break_even_monthly_revenue ? whole_dollars_text(*f.break_even_monthly_revenue) + " a month"
                                                            : std::string("none")));
-  put_text(x, 11, color_yellow, color_blue, "Sources      " + dollars_text(f.sources_total));
-  put_text(x, 12, color_yellow, color_blue, "Uses         " + dollars_text(f.uses_capital) + " bought");
+  put_text(x, 11, color_yellow, color_blue, "Sources      " + whole_dollars_text(f.sources_total));
+  put_text(x, 12, color_yellow, color_blue, "Uses         " + whole_dollars_text(f.uses_capital) + " bought");
   put_text(x, 14, color_lightcyan, color_blue, file_name_of(workbook_companion_file).substr(0, 36));
   put_text(x, 15, workbook_unsaved ? color_white : color_lightcyan, color_blue,
            workbook_unsaved ? "Changed, not yet saved" : "Saved");

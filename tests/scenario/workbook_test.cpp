@@ -98,7 +98,7 @@ TEST(Workbook, OpensAtOnceWithTheFiguresAtAGlance) {
   EXPECT_NE(s.row(0).find("Harbor Books"), std::string::npos);
   EXPECT_TRUE(s.contains(" FINANCIAL PLAN "));
   Forecast f = forecast_of(read_assumptions(kCompanion));
-  EXPECT_TRUE(s.contains(dollars_text(f.pnl_years[pnl_net_income][0])));
+  EXPECT_TRUE(s.contains(whole_dollars_text(f.pnl_years[pnl_net_income][0])));
   EXPECT_TRUE(s.contains("Forecast 2027-01 to 2029-12"));
   EXPECT_TRUE(s.contains("Saved"));
 }
@@ -115,15 +115,15 @@ TEST(Workbook, TypedCellRecomputesEveryFigure) {
   Forecast f = forecast_of(a);
   const Snapshot &sheet = r.snaps[0];
   EXPECT_NE(sheet.row(4).find("12,501"), std::string::npos) << sheet.row(4);
-  EXPECT_TRUE(sheet.contains("Revenue, year 1: " + dollars_text(f.pnl_years[pnl_revenue][0])));
+  EXPECT_TRUE(sheet.contains("Revenue, year 1: " + whole_dollars_text(f.pnl_years[pnl_revenue][0])));
   EXPECT_EQ(f.pnl_years[pnl_revenue][0], 12'250'050);
   const Snapshot &pnl = r.snaps[1];
   std::string net_row;
   for (const std::string &row : pnl.screen)
     if (row.find("║ Net income") == 0) net_row = row;
-  EXPECT_NE(net_row.find(dollars_text(f.pnl[pnl_net_income][0])), std::string::npos) << net_row;
+  EXPECT_NE(net_row.find(whole_dollars_text(f.pnl[pnl_net_income][0])), std::string::npos) << net_row;
   const Snapshot &cash = r.snaps[2];
-  EXPECT_TRUE(cash.contains("Lowest cash: " + dollars_text(f.lowest_cash)));
+  EXPECT_TRUE(cash.contains("Lowest cash: " + whole_dollars_text(f.lowest_cash)));
 }
 
 TEST(Workbook, RefusedFigureNamesTheRuleAndKeepsTheCell) {
@@ -131,7 +131,7 @@ TEST(Workbook, RefusedFigureNamesTheRuleAndKeepsTheCell) {
   // A growth below -100% and a direct cost above 100%.
   RunResult r = d.run(kRevenue + "{End}{Left}{Left}{Left}-150{Enter}{Snap}{Right}{Right}120{Enter}{Snap}{Esc}" + kLeave);
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_NE(r.snaps.at(0).row(22).find("Growth: a percentage from -100% to 1000%"), std::string::npos)
+  EXPECT_NE(r.snaps.at(0).row(22).find("Growth: a percentage from -100% to 1,000%"), std::string::npos)
       << r.snaps[0].row(22);
   EXPECT_NE(r.snaps.at(1).row(22).find("Direct cost: a percentage from 0% to 100%"), std::string::npos)
       << r.snaps[1].row(22);
@@ -188,7 +188,7 @@ TEST(Workbook, CopyNetIncomeIntoThePlanSavesItsProfitFields) {
     store_text(amount_text, std::to_string(dollars));
     amount_format();
     store_text(expected.profit[y], field_text(amount_text));
-    EXPECT_TRUE(r.snaps.at(0).contains(dollars_text(c)));
+    EXPECT_TRUE(r.snaps.at(0).contains(whole_dollars_text(c)));
   }
   EXPECT_EQ(read_file(d.dir / "SHOP.TXT"), bytes_of(expected));
   EXPECT_TRUE(r.snaps.at(1).contains("Saved In"));
@@ -328,13 +328,10 @@ TEST(WorkbookText, FiguresTypedAndShown) {
   EXPECT_TRUE(parse_percent("0.0625", p));
   EXPECT_EQ(p, 625);
   EXPECT_FALSE(parse_percent("0.00001", p));
-  EXPECT_EQ(dollars_text(-123'450), "-1,235");
-  EXPECT_EQ(dollars_text(-49), "0");
-  EXPECT_EQ(dollars_text(100'000'000'000), "1,000,000,000");
+  EXPECT_EQ(whole_dollars_text(-123'450), "-1,235");
+  EXPECT_EQ(whole_dollars_text(-49), "0");
+  EXPECT_EQ(whole_dollars_text(100'000'000'000), "1,000,000,000");
   EXPECT_EQ(dollars_cents_text(-5), "-0.05");
-  EXPECT_EQ(percent_text(125'000), "12.5%");
-  EXPECT_EQ(percent_text(-1'000'000), "-100%");
-  EXPECT_EQ(ratio_text(135), "1.35");
   // Every typed amount shows back as itself.
   for (int64_t c = -100'000; c <= 100'000; c += 997) {
     int64_t back = 0;
