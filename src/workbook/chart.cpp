@@ -27,7 +27,9 @@ constexpr int kLowerTop = 14, kLowerBottom = 20;
 // The smallest of 1, 2, 2.5, 5 times a power of ten at or above x.
 double nice_ceiling(double x) {
   if (x <= 0) return 1;
-  double p = std::pow(10.0, std::floor(std::log10(x)));
+  double p = 1;
+  while (p * 10 <= x) p *= 10;
+  while (p > x) p /= 10;
   for (double f : {1.0, 2.0, 2.5, 5.0, 10.0})
     if (f * p >= x * (1 - 1e-12)) return f * p;
   return 10 * p;
@@ -118,7 +120,7 @@ void draw_chart(const std::vector<int64_t> &revenue, const std::vector<int64_t> 
   }
   label_at(kLowerTop, hi);
   label_at(kLowerBottom, lo);
-  int zero_row = kLowerBottom - static_cast<int>(std::lround(-lo / step));
+  int zero_row = kLowerBottom - static_cast<int>(-lo / step + 0.5);
   if (lo < 0 && zero_row >= kLowerTop && zero_row <= kLowerBottom) label_at(zero_row, 0);
   draw_bars(cash, 0, 2, kLowerTop, kLowerBottom, lo, hi, 0, color_lightcyan, color_lightred);
 

@@ -3,8 +3,6 @@
 // what happens to unsaved work on the way out.
 #include "workbook/workbook.h"
 
-#include <sys/stat.h>
-
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +13,7 @@
 #include "entry/field_editor.h"
 #include "entry/text_format.h"
 #include "finance/companion.h"
+#include "plan/companion_file.h"
 #include "plan/plan_dialogs.h"
 #include "plan/plan_files.h"
 #include "plan/plan_record.h"
@@ -77,29 +76,6 @@ void message_screen(const std::vector<std::string> &lines) {
   wait_key();
 }
 
-// The month after today: the first month of a new financial plan.
-void month_after_today(int &year, int &month) {
-  std::time_t now = std::time(nullptr);
-  std::tm t{};
-  localtime_r(&now, &t);
-  year = t.tm_year + 1900;
-  month = t.tm_mon + 2;
-  if (month > 12) {
-    month = 1;
-    ++year;
-  }
-}
-
-// NAME.FIN beside NAME.TXT: the plan file's name with its extension
-// replaced, or ".FIN" added when it has none.
-std::string companion_path_of(const std::string &plan_file) {
-  size_t slash = plan_file.rfind('/');
-  size_t dot = plan_file.rfind('.');
-  std::string base = dot != std::string::npos && (slash == std::string::npos || dot > slash) ? plan_file.substr(0, dot)
-                                                                                             : plan_file;
-  return base + ".FIN";
-}
-
 // The companion's text read back exactly as saving would write it: the
 // one line that says why not, or "".
 std::string companion_refusal(const std::string &text) {
@@ -123,7 +99,7 @@ bool save_workbook() {
     message_screen({"The Financial Plan Cannot Be Saved:", why});
     return false;
   }
-  int status = save_bytes_to(workbook_companion_file, text.data(), text.size());
+  int status = save_companion(workbook_plan_file, workbook_assumptions);
   if (status != save_done) {
     message_screen({std::string(status == save_not_created ? "Cannot Open " : "Cannot Save ") + workbook_companion_file});
     return false;
@@ -329,25 +305,13 @@ bool workbook_open(const std::string &plan_file) {
     return false;
   }
   workbook_plan_file = plan_file;
-  workbook_companion_file = companion_path_of(plan_file);
-  int year, month;
-  month_after_today(year, month);
+  workbook_companion_file = companion_path(plan_file);
   Assumptions a;
-  a.start_year = year;
-  a.start_month = month;
-  std::string text;
-  struct stat st;
-  if (stat(workbook_companion_file.c_str(), &st) == 0) {
-    std::string error;
-    if (!read_whole_file(workbook_companion_file, text)) {
-      message_screen({"Cannot Open " + workbook_companion_file});
-      return false;
-    }
-    if (!parse_companion(text, plan, year, month, a, error)) {
-      message_screen({file_name_of(workbook_companion_file) + " cannot be used: " + error,
-                      "Nothing has been changed."});
-      return false;
-    }
+  month_after_today(a.start_year, a.start_month);
+  std::string error;
+  if (read_companion(plan_file, plan, a, error) == CompanionStatus::refused) {
+    message_screen({file_name_of(workbook_companion_file) + " cannot be used:", error, "Nothing has been changed."});
+    return false;
   }
   workbook_assumptions = a;
   compute_forecast(workbook_assumptions, plan, workbook_forecast);
