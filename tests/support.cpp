@@ -6,12 +6,14 @@
 #include "support.h"
 
 #include <gtest/gtest.h>
+#include <grp.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <stdexcept>
@@ -106,12 +108,16 @@ void write_file(const fs::path &p, const std::string &bytes) {
 
 namespace {
 
+// The user the program is run as; none: the test's own.
+std::optional<unsigned> run_as;
+
 // Runs the program with `args` in `dir`, standard error into `err_file` and,
 // when `out_file` is given, standard output into it. Returns the exit status.
 int spawn_planwork(const std::vector<std::string> &args, const fs::path &dir, const fs::path &out_file,
                    const fs::path &err_file) {
   pid_t pid = fork();
   if (pid == 0) {
+    if (run_as && (setgroups(0, nullptr) != 0 || setgid(*run_as) != 0 || setuid(*run_as) != 0)) _exit(126);
     if (chdir(dir.c_str()) != 0) _exit(127);
     std::FILE *e = std::freopen(err_file.c_str(), "w", stderr);
     (void)e;
@@ -164,6 +170,7 @@ std::vector<std::string> lines_of(const std::string &text) {
 
 RunResult run_planwork(const std::string &script, const std::vector<std::string> &args, const fs::path &cwd) {
   TempDir tmp;
+  if (run_as) fs::permissions(tmp.path, fs::perms::all);
   fs::path script_file = tmp / "keys.txt", dump_file = tmp / "dump.txt", err_file = tmp / "err.txt";
   write_file(script_file, script);
   fs::path dir = cwd.empty() ? fs::path(PLANWORK_BUILD_DIR) : cwd;
@@ -174,6 +181,14 @@ RunResult run_planwork(const std::string &script, const std::vector<std::string>
   r.dump = read_file(dump_file);
   r.err = read_file(err_file);
   r.snaps = parse_dump(r.dump);
+  return r;
+}
+
+RunResult run_planwork_as(unsigned uid, const std::string &script, const std::vector<std::string> &args,
+                          const fs::path &cwd) {
+  run_as = uid;
+  RunResult r = run_planwork(script, args, cwd);
+  run_as.reset();
   return r;
 }
 

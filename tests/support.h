@@ -62,6 +62,10 @@ struct StateHome {
 // empty, so the screen files are found). Extra arguments go before --script.
 RunResult run_planwork(const std::string &script, const std::vector<std::string> &args = {},
                        const std::filesystem::path &cwd = {});
+// run_planwork as the user `uid` (and its own group), for what a user who
+// is not root sees; the run's files are made open to that user.
+RunResult run_planwork_as(unsigned uid, const std::string &script, const std::vector<std::string> &args,
+                          const std::filesystem::path &cwd);
 // Runs the built program with `args` alone (no key script) in `cwd`: the
 // exit status, standard output and standard error.
 RunResult run_planwork_command(const std::vector<std::string> &args, const std::filesystem::path &cwd);
@@ -71,6 +75,12 @@ std::string command_output(const std::string &command, bool &ok);
 std::vector<std::string> lines_of(const std::string &text);
 // The key script that passes the start-up and reaches the main menu.
 inline const std::string to_menu = "{Wait 1}x";
+// "Write A New Business Plan" after its company step, with the least
+// typing: one-letter narratives, one member, one source, empty lists; it
+// ends at the save question.
+inline const std::string short_interview_rest =
+    "a{F10}a{F10}a{F10}a{F10}a{F10}a{F10}a{F10}m{Enter}f{Enter}1{Enter}n"
+    "a{F10}1{Enter}2{Enter}3{Enter}xs{Enter}5{Enter}n5{Enter}xa{F10}0{Enter}0{Enter}0{Enter}";
 
 std::string read_file(const std::filesystem::path &p);
 void write_file(const std::filesystem::path &p, const std::string &bytes);

@@ -134,6 +134,16 @@ std::string record_body(const RecoveryNote &note, const std::string &why, size_t
   return out;
 }
 
+// A file named as from the present directory, so the listing means the
+// same from anywhere.
+std::string absolute_name(const std::string &file) {
+  if (file.empty() || file.front() == '/') return file;
+  char here[4096];
+  if (!getcwd(here, sizeof here)) return file;
+  std::string dir = here;
+  return dir + (dir.ends_with('/') ? "" : "/") + (file.starts_with("./") ? file.substr(2) : file);
+}
+
 bool all_zero(const void *bytes, size_t n) {
   const auto *p = static_cast<const unsigned char *>(bytes);
   return std::all_of(p, p + n, [](unsigned char c) { return c == 0; });
@@ -259,10 +269,12 @@ std::string recovery_directory() {
   return base + "/planwork";
 }
 
-int recovery_keep(const void *bytes, size_t n, const RecoveryNote &note) {
+int recovery_keep(const void *bytes, size_t n, const RecoveryNote &given) {
   if (all_zero(bytes, n)) return 0;
   int number = reserve_number();
   if (number == 0) return 0;
+  RecoveryNote note = given;
+  note.file = absolute_name(note.file);
   write_entry_now(number, bytes, n, note, note.why);
   struct stat st;
   if (stat(entry_path(number, kData).c_str(), &st) != 0) {
@@ -374,6 +386,7 @@ int recovery_session_begin(const RecoveryNote &note, const void *live, size_t n,
     s.live = live;
     s.size = n;
     s.note = note;
+    s.note.file = absolute_name(note.file);
     s.note.unsaved = true;
     s.why_if_cut = why_if_cut;
     prepare_cut_record(s);

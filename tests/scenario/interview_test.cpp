@@ -289,6 +289,39 @@ TEST(InterviewScenario, TwoInterviewsSavedByteForByte) {
   EXPECT_EQ(got.substr(11980, 10), std::string(10, '\0'));
 }
 
+TEST(InterviewScenario, WhatTheScreenShowsIsWhatIsStored) {
+  TempDir dir;
+  // Keys without a character and no role in the field store nothing and
+  // echo nothing; Left still rubs out.
+  std::string keys = to_menu + "1Ac{F10}{Right}{Del}mx{Left}e{Home}{Enter}3" +
+                     "abc def{Right}ghi{Up}{PgDn}{Ins}{F9} jkl{Snap}{F10}" + short_interview_rest.substr(6) +
+                     "YPLAN{Enter}Y8x";
+  RunResult r = run_planwork(keys, {}, dir.path);
+  ASSERT_EQ(r.status, 0) << r.err;
+  ASSERT_EQ(r.snaps.size(), 2u);  // in the mission, and the final one
+  EXPECT_EQ(r.snaps[0].text(6, 3, 15), "abc defghi jkl ");
+  EXPECT_EQ(r.snaps[0].cursor_col, 20);
+  std::string got = read_file(dir / "PLAN.TXT");
+  ASSERT_EQ(got.size(), 14174u);
+  EXPECT_EQ(field_text(got.data(), 40), "Acme");
+  EXPECT_EQ(field_text(got.data() + offsetof(PlanRecord, mission), 700), "abc defghi jkl");
+}
+
+TEST(InterviewScenario, ANewPlanCarriesNothingOfTheOneBefore) {
+  TempDir dir;
+  const std::string interview = "1Acme Tools{Enter}3" + short_interview_rest + "YNEW{Enter}Y8x";
+  RunResult fresh = run_planwork(to_menu + interview, {}, dir.path);
+  ASSERT_EQ(fresh.status, 0) << fresh.err;
+  std::string alone = read_file(dir / "NEW.TXT");
+  ASSERT_EQ(alone.size(), 14174u);
+  // The sample plan (its table of contents, state, lists) opened first.
+  fs::copy_file(fs::path(PLANWORK_BUILD_DIR) / "SAMPLE.TXT", dir / "SAMPLE.TXT");
+  fs::remove(dir / "NEW.TXT");
+  RunResult after = run_planwork(to_menu + "2SAMPLE{Enter}yR" + interview, {}, dir.path);
+  ASSERT_EQ(after.status, 0) << after.err;
+  EXPECT_EQ(first_difference(read_file(dir / "NEW.TXT"), alone), "");
+}
+
 TEST(InterviewScenario, DecliningTheSaveWritesNoFile) {
   TempDir dir;
   RunResult r = run_planwork(to_menu + "1" + interview_keys(kFirst) + "N8x", {}, dir.path);

@@ -1,6 +1,7 @@
 // Saving, opening and erasing plan files: the dialogs driven by key scripts,
 // and the disk left behind.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -475,3 +476,56 @@ TEST_F(EraseCommand, DeleteThatFails) {
 }
 
 }  // namespace
+
+// ---- Saves through the real program and the file system ----
+
+// A rewrite of the first narrative of PLAN.TXT in `dir`, saved back over it.
+const std::string kRewriteAndSave = to_menu + "2PLAN{Enter}y1Better bikes{F10}yPLAN{Enter}y{Snap}x8x";
+
+static std::string mission_of(const std::string &image) {
+  return std::string(field_text(image.data() + offsetof(PlanRecord, mission), 700));
+}
+
+TEST(PlanSaves, ALinkSavesThroughToItsTargetWithItsModeAndOwner) {
+  TempDir dir;
+  fs::create_directory(dir / "plans");
+  write_file(dir / "plans" / "TARGET.TXT", read_file(fs::path(PLANWORK_BUILD_DIR) / "SAMPLE.TXT"));
+  ASSERT_EQ(chmod((dir / "plans" / "TARGET.TXT").c_str(), 0640), 0);
+  bool root = geteuid() == 0;
+  if (root) ASSERT_EQ(chown((dir / "plans" / "TARGET.TXT").c_str(), 1234, 5678), 0);
+  fs::create_symlink("plans/TARGET.TXT", dir / "PLAN.TXT");
+  RunResult r = run_planwork(kRewriteAndSave, {}, dir.path);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(fs::is_symlink(dir / "PLAN.TXT"));
+  EXPECT_EQ(fs::read_symlink(dir / "PLAN.TXT"), "plans/TARGET.TXT");
+  EXPECT_EQ(mission_of(read_file(dir / "plans" / "TARGET.TXT")), "Better bikes");
+  struct stat st;
+  ASSERT_EQ(stat((dir / "plans" / "TARGET.TXT").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  if (root) {
+    EXPECT_EQ(st.st_uid, 1234u);
+    EXPECT_EQ(st.st_gid, 5678u);
+  }
+  std::vector<std::string> left;
+  for (const auto &e : fs::recursive_directory_iterator(dir.path)) left.push_back(e.path().lexically_relative(dir.path));
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"PLAN.TXT", "plans", "plans/TARGET.TXT"}));
+}
+
+TEST(PlanSaves, AFileTheUserMayNotWriteIsNotReplaced) {
+  constexpr unsigned kNobody = 65534;
+  if (geteuid() != 0 && access("/", W_OK) == 0) GTEST_SKIP() << "needs a user who may not write a read-only file";
+  TempDir dir;
+  fs::permissions(dir.path, fs::perms::all);  // the folder is open to all: only the file says no
+  const std::string sample = read_file(fs::path(PLANWORK_BUILD_DIR) / "SAMPLE.TXT");
+  write_file(dir / "PLAN.TXT", sample);
+  ASSERT_EQ(chmod((dir / "PLAN.TXT").c_str(), 0444), 0);
+  RunResult r = geteuid() == 0 ? run_planwork_as(kNobody, kRewriteAndSave, {}, dir.path)
+                               : run_planwork(kRewriteAndSave, {}, dir.path);
+  ASSERT_EQ(r.status, 0) << r.err;
+  ASSERT_EQ(r.snaps.size(), 2u);  // at the message, and the final one
+  std::string here = fs::canonical(dir.path).string();
+  EXPECT_EQ(r.snaps[0].text(15, 12, 55), ("Cannot Open " + here + "/PLAN.TXT, - Press Any Key To Continue").substr(0, 55));
+  EXPECT_TRUE(read_file(dir / "PLAN.TXT") == sample);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), fs::directory_iterator()), 1);
+}

@@ -1,0 +1,299 @@
+// The recovery store: what an interview, a rewrite, a save and Erase leave
+// in it, run through the real program, and what `planwork recover` lists
+// and gives back.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "entry/interview.h"
+#include "plan/plan_record.h"
+#include "platform/platform.h"
+#include "recovery/recovery.h"
+#include "support.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kReport =
+    "planwork: unsaved work was kept; 'planwork recover' lists it, "
+    "'planwork recover N FILE' writes entry N back to FILE\n";
+
+// The whole interview for a sole proprietorship named Acme Tools.
+const std::string kWholeInterview = "1Acme Tools{Enter}3" + short_interview_rest;
+
+std::string sample_plan() { return read_file(fs::path(PLANWORK_BUILD_DIR) / "SAMPLE.TXT"); }
+
+// An image with the company step's answers and the first narrative.
+std::string company_image(const std::string &name, int16_t structure, const std::string &mission) {
+  PlanRecord p{};
+  store_text(p.business_name, name);
+  p.structure = structure;
+  store_text(p.mission, mission);
+  return std::string(reinterpret_cast<const char *>(&p), sizeof p);
+}
+
+struct Store {
+  StateHome home;
+  TempDir dir;  // the present directory of the runs
+  RunResult run(const std::string &keys) { return run_planwork(to_menu + keys, {}, dir.path); }
+  RunResult recover(const std::vector<std::string> &args = {}) {
+    std::vector<std::string> all = {"recover"};
+    all.insert(all.end(), args.begin(), args.end());
+    return run_planwork_command(all, dir.path);
+  }
+  // The listing's entry lines.
+  std::vector<std::string> listed() {
+    RunResult r = recover();
+    EXPECT_EQ(r.status, 0) << r.err;
+    std::vector<std::string> lines = lines_of(r.out), out;
+    for (size_t i = 1; i + 1 < lines.size(); ++i) out.push_back(lines[i]);
+    return out;
+  }
+  // Entry `n`'s bytes, written back through `planwork recover N FILE`.
+  std::string bytes_of(int n) {
+    fs::remove(dir / "BACK.TXT");
+    RunResult r = recover({std::to_string(n), "BACK.TXT"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "Entry " + std::to_string(n) + " written to BACK.TXT.\n");
+    return read_file(dir / "BACK.TXT");
+  }
+};
+
+// The number a listing line starts with.
+int number_of(const std::string &line) { return std::atoi(line.c_str()); }
+
+// "  N  YYYY-MM-DD HH:MM:SS  NAME (38 wide)  WHY"; N 0: any number.
+void expect_line(const std::string &line, int number, const std::string &name, const std::string &why) {
+  ASSERT_GE(line.size(), 66u) << line;
+  if (number) EXPECT_EQ(number_of(line), number) << line;
+  EXPECT_EQ(line.substr(3, 2), "  ") << line;
+  EXPECT_EQ(line[9], '-');
+  EXPECT_EQ(line[15], ' ');
+  EXPECT_EQ(line[18], ':');
+  std::string rest = line.substr(26);
+  EXPECT_EQ(rest.substr(0, name.size()), name) << line;
+  EXPECT_EQ(rest.substr(40), why) << line;
+}
+
+TEST(RecoveryStore, InterviewsEndedUnsavedAreKept) {
+  const std::string company = company_image("Acme Tools", 3, "Make tools");
+  struct Case {
+    std::string keys, why, image;
+  } cases[] = {
+      {"1Acme Tools{Enter}3Make tools{F10}half{Esc}8x", "the interview was left with Esc", company},
+      {"1Acme Tools{Enter}3Make tools{F10}half`8x", "the interview was left with Esc", company},
+      {"1Acme Tools{Enter}48x", "the interview was left at Return To Main Menu", company_image("Acme Tools", 0, "")},
+      {kWholeInterview + "N8x", "the plan was not saved at the end of the interview", ""},
+      {kWholeInterview + "{Enter}8x", "the plan was not saved at the end of the interview", ""},
+      {kWholeInterview + "YBAD{Enter}nno/such/folder{Enter}Yx8x", "the save at the end of the interview failed or was left",
+       ""},
+      {kWholeInterview + "Y{Esc}8x", "the save at the end of the interview failed or was left", ""},
+  };
+  std::string whole;
+  {
+    Store saved;  // the same interview saved: nothing is kept, nothing said
+    RunResult r = saved.run(kWholeInterview + "YGOOD{Enter}Y8x");
+    ASSERT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    whole = read_file(saved.dir / "GOOD.TXT");
+    ASSERT_EQ(whole.size(), plan_image_size);
+    EXPECT_TRUE(saved.listed().empty());
+    EXPECT_FALSE(fs::exists(saved.home.store() / "1.data"));
+  }
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.keys);
+    Store s;
+    RunResult r = s.run(c.keys);
+    ASSERT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, kReport);
+    std::vector<std::string> lines = s.listed();
+    ASSERT_EQ(lines.size(), 1u);
+    expect_line(lines[0], 1, "Acme Tools", c.why);
+    EXPECT_TRUE(s.bytes_of(1) == (c.image.empty() ? whole : c.image));
+  }
+}
+
+TEST(RecoveryStore, ACutSessionKeepsTheImageAtThatMoment) {
+  Store s;
+  // The keys run out in the middle of the third narrative: the session is cut.
+  RunResult r = s.run("1Acme Tools{Enter}3Make tools{F10}Fine tools{F10}hal");
+  ASSERT_EQ(r.status, 3);
+  EXPECT_EQ(r.err, kReport);
+  std::vector<std::string> lines = s.listed();
+  ASSERT_EQ(lines.size(), 1u);
+  expect_line(lines[0], 1, "Acme Tools", "the session was cut during the interview");
+  PlanRecord want{};
+  store_text(want.business_name, "Acme Tools");
+  want.structure = 3;
+  store_text(want.mission, "Make tools");
+  store_text(want.mission_detail, "Fine tools");
+  EXPECT_TRUE(s.bytes_of(1) == std::string(reinterpret_cast<const char *>(&want), sizeof want));
+
+  // Cut in the main menu, with no interview under way: nothing is kept.
+  Store idle;
+  RunResult menu = idle.run("");
+  ASSERT_EQ(menu.status, 3);
+  EXPECT_EQ(menu.err, "");
+  EXPECT_TRUE(idle.listed().empty());
+}
+
+TEST(RecoveryStore, EachStepOfAnInterviewUpdatesItsOneEntry) {
+  StateHome home;
+  std::memset(&plan, 0, sizeof plan);
+  {
+    ScriptHarness h("Acme Tools{Enter}3Make tools{F10}Fine tools{F10}hal");
+    EXPECT_THROW(new_plan_interview(), ScriptExhausted);
+  }
+  std::vector<RecoveryEntry> entries = recovery_entries();
+  ASSERT_EQ(entries.size(), 1u);  // one entry, updated in place
+  EXPECT_EQ(entries[0].why, "the interview was under way: step 3 of 16 done");
+  EXPECT_EQ(entries[0].what, recovery_plan);
+  std::string bytes;
+  ASSERT_TRUE(recovery_bytes(entries[0].number, bytes));
+  EXPECT_TRUE(bytes == std::string(reinterpret_cast<const char *>(&plan), plan_image_size));
+  recovery_cut();  // the session still open ends as a cut one
+  entries = recovery_entries();
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].why, "the session was cut during the interview");
+}
+
+TEST(RecoveryStore, SavesAndEraseKeepTheOldFile) {
+  Store s;
+  const std::string sample = sample_plan();
+  write_file(s.dir / "PLAN.TXT", sample);
+  const std::string here = fs::canonical(s.dir.path).string();
+  // Rewrite the first narrative and save over the plan; then erase it.
+  RunResult r = s.run("2PLAN{Enter}y1Better bikes{F10}yPLAN{Enter}y4PLAN{Enter}x8x");
+  ASSERT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");  // old files kept are not unsaved work
+  EXPECT_FALSE(fs::exists(s.dir / "PLAN.TXT"));
+  std::vector<std::string> lines = s.listed();
+  ASSERT_EQ(lines.size(), 2u);
+  expect_line(lines[0], 0, "Tidewater Cycle Works, Inc.", "replaced by a save: " + here + "/PLAN.TXT");
+  expect_line(lines[1], 0, "Tidewater Cycle Works, Inc.", "deleted by Erase: " + here + "/PLAN.TXT");
+  EXPECT_TRUE(s.bytes_of(number_of(lines[0])) == sample);
+  std::string rewritten = s.bytes_of(number_of(lines[1]));
+  EXPECT_EQ(field_text(rewritten.data() + offsetof(PlanRecord, mission), 700), "Better bikes");
+
+  // A save over the very same bytes loses nothing and keeps nothing; a file
+  // that is not a plan is kept whole and listed as such.
+  std::string notes;
+  for (int i = 0; notes.size() < 57390; ++i) notes += "line " + std::to_string(i) + " of my notes\n";
+  notes.resize(57390);
+  write_file(s.dir / "NOTES.TXT", notes);
+  write_file(s.dir / "plan.json", run_planwork_command({"export", "BACK.TXT"}, s.dir.path).out);
+  for (const char *file : {"SAME.TXT", "SAME.TXT", "NOTES.TXT"})
+    ASSERT_EQ(run_planwork_command({"import", "plan.json", file}, s.dir.path).status, 0);
+  lines = s.listed();
+  ASSERT_EQ(lines.size(), 3u);
+  expect_line(lines[2], 0, "not a plan: a file of 57,390 bytes", "replaced by a save: " + here + "/NOTES.TXT");
+  EXPECT_TRUE(s.bytes_of(number_of(lines[2])) == notes);
+}
+
+TEST(RecoveryStore, RewritesEndedUnsavedWithTheirPlanChanged) {
+  struct Case {
+    std::string keys;
+    const char *why;  // none: nothing kept
+  } cases[] = {
+      {"1Better bikes{F10}n8x", "the plan was not saved at the end of the rewrite"},
+      {"1Better bikes{F10}yPLAN{Enter}nno/such/folder{Enter}Yx8x", "the save at the end of the rewrite failed or was left"},
+      {"1Better{Esc}8x", nullptr},  // the narrative keeps its old text: the plan is unchanged
+      {"R8x", nullptr},  // Return To Main Menu
+      {"1Better bikes{F10}yPLAN{Enter}y8x", nullptr},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.keys);
+    Store s;
+    write_file(s.dir / "PLAN.TXT", sample_plan());
+    RunResult r = s.run("2PLAN{Enter}y" + c.keys);
+    ASSERT_EQ(r.status, 0);
+    std::vector<std::string> lines = s.listed();
+    if (!c.why) {
+      EXPECT_EQ(r.err, "");
+      // A save replaces the old plan, which is kept; nothing else is.
+      for (const std::string &line : lines) EXPECT_NE(line.find("replaced by a save"), std::string::npos) << line;
+      continue;
+    }
+    EXPECT_EQ(r.err, kReport);
+    ASSERT_EQ(lines.size(), 1u);
+    std::string here = fs::canonical(s.dir.path).string();
+    expect_line(lines[0], 0, "Tidewater Cycle Works, Inc.", std::string(c.why) + ": " + here + "/PLAN.TXT");
+    EXPECT_EQ(field_text(s.bytes_of(number_of(lines[0])).data() + offsetof(PlanRecord, mission), 700), "Better bikes");
+  }
+}
+
+TEST(RecoveryStore, TheNewestTwentyArePrivate) {
+  StateHome home;
+  std::string bytes(100, 'x');
+  for (int i = 1; i <= 25; ++i) {
+    bytes[0] = static_cast<char>('a' + i);
+    EXPECT_EQ(recovery_keep(bytes.data(), bytes.size(), {"notes", "", "kept " + std::to_string(i)}), i);
+  }
+  EXPECT_EQ(recovery_keep(std::string(50, '\0').data(), 50, {"notes", "", "zeros"}), 0);  // nothing in them
+  std::vector<RecoveryEntry> entries = recovery_entries();
+  ASSERT_EQ(entries.size(), 20u);
+  EXPECT_EQ(entries.front().number, 6);
+  EXPECT_EQ(entries.back().number, 25);
+  EXPECT_EQ(entries.back().why, "kept 25");
+  std::string back;
+  ASSERT_TRUE(recovery_bytes(25, back));
+  EXPECT_EQ(back[0], 'a' + 25);
+  EXPECT_FALSE(recovery_bytes(5, back));
+  EXPECT_EQ(fs::status(home.store()).permissions() & fs::perms::all, fs::perms::owner_all);
+  int files = 0;
+  for (const auto &e : fs::directory_iterator(home.store())) {
+    ++files;
+    EXPECT_EQ(e.status().permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write)
+        << e.path();
+  }
+  EXPECT_EQ(files, 40);
+  EXPECT_EQ(recovery_line(entries.back()).substr(26, 6), "notes ");
+}
+
+TEST(RecoveryStore, AStoreThatCannotBeWrittenChangesNothing) {
+  const std::string keys = "1Acme Tools{Enter}3Make tools{F10}half{Snap}{Esc}{Snap}8x";
+  Store working;
+  RunResult kept = working.run(keys);
+  Store broken;
+  write_file(broken.home.dir / "planwork", "a file where the folder would be");
+  RunResult r = broken.run(keys);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.dump, kept.dump);
+  EXPECT_EQ(r.err, "");
+  RunResult listed = broken.recover();
+  EXPECT_EQ(listed.status, 0);
+  EXPECT_EQ(broken.recover({"1", "X.TXT"}).status, 1);
+}
+
+TEST(RecoveryStore, RecoverCommandLine) {
+  Store s;
+  RunResult empty = s.recover();
+  EXPECT_EQ(empty.status, 0);
+  EXPECT_EQ(empty.out, "Nothing has been kept in " + s.home.store().string() + ".\n");
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string err;
+  } cases[] = {
+      {{"1"}, 2, "planwork recover: a file to write entry 1 to is needed\nUsage: planwork recover [N FILE]\n"},
+      {{"x", "A.TXT"}, 2,
+       "planwork recover: N is an entry number as 'planwork recover' lists them, not 'x'\nUsage: planwork recover [N FILE]\n"},
+      {{"1", "A.TXT", "B"}, 2, "planwork recover: too many operands\nUsage: planwork recover [N FILE]\n"},
+      {{"7", "A.TXT"}, 1, "planwork recover: there is no entry 7; 'planwork recover' lists them\n"},
+  };
+  for (const Case &c : cases) {
+    RunResult r = s.recover(c.args);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.err, c.err);
+  }
+  EXPECT_FALSE(fs::exists(s.dir / "A.TXT"));
+}
+
+}  // namespace
