@@ -204,8 +204,8 @@ struct Checker {
           "the total funding \"" + quoted(p.total_funding) + "\" is not an amount; type it in digits.");
     else if (all_numbers && sum != total.dollars)
       add(Severity::error, "Source Of Funding",
-          "the sources add up to " + dollars_text(sum * 100) + " but the total funding typed is " +
-              dollars_text(total.dollars * 100) + "; correct a source or the total.");
+          "the sources add up to " + check_money_text(sum * 100) + " but the total funding typed is " +
+              check_money_text(total.dollars * 100) + "; correct a source or the total.");
   }
 
   void lists() {
@@ -226,7 +226,7 @@ struct Checker {
       std::string which = "job " + std::to_string(i + 1);
       if (blank(field_text(j.description)))
         add(Severity::warning, "Job Descriptions",
-            which + " pays " + dollars_text(int64_t{j.monthly_wage} * 100) +
+            which + " pays " + check_money_text(int64_t{j.monthly_wage} * 100) +
                 " a month but has no description; say what the job is.");
       else if (j.number_required <= 0)
         add(Severity::warning, "Job Descriptions",

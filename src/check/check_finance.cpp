@@ -46,11 +46,11 @@ struct FinanceChecker {
     std::string when = forecast_month_name(a, f.lowest_cash_month);
     if (f.lowest_cash < 0)
       add(Severity::error, "Cash",
-          "cash runs out: the lowest cash is " + dollars_text(f.lowest_cash) + " in " + when +
+          "cash runs out: the lowest cash is " + check_money_text(f.lowest_cash) + " in " + when +
               "; add equity or a larger loan, or plan lower costs, so cash stays above $0.");
     else
       add(Severity::note, "Cash",
-          "the lowest cash is " + dollars_text(f.lowest_cash) + " in " + when +
+          "the lowest cash is " + check_money_text(f.lowest_cash) + " in " + when +
               "; the lender will ask how that month is covered.");
   }
 
@@ -61,9 +61,9 @@ struct FinanceChecker {
     // The owners' share in tenths of a percent.
     Millionths share = round_div(static_cast<__int128>(f.sources_equity) * 1000, f.sources_total) * 1000;
     add(Severity::warning, "Equity Injection",
-        "the owners put in " + dollars_text(f.sources_equity) + ", " + percent_text(share) + " of the " +
-            dollars_text(f.sources_total) + " project; a new business puts in at least " +
-            percent_text(rules.injection_share) + " (" + dollars_text(least) + ") of its own money.");
+        "the owners put in " + check_money_text(f.sources_equity) + ", " + percent_text(share) + " of the " +
+            check_money_text(f.sources_total) + " project; a new business puts in at least " +
+            percent_text(rules.injection_share) + " (" + check_money_text(least) + ") of its own money.");
   }
 
   // "for a loan up to $150,000", "for a loan over $700,000 ... above $1,000,000".
@@ -75,10 +75,10 @@ struct FinanceChecker {
         continue;
       }
       std::string words = percent_text(t.rate) + " of the guaranteed part for a loan " +
-                          (t.loan_up_to ? "up to " + dollars_text(t.loan_up_to) : "over " + dollars_text(below));
+                          (t.loan_up_to ? "up to " + check_money_text(t.loan_up_to) : "over " + check_money_text(below));
       if (t.guaranteed_above)
         words += ", and " + percent_text(t.rate_above) + " of the guaranteed part above " +
-                 dollars_text(t.guaranteed_above);
+                 check_money_text(t.guaranteed_above);
       return words;
     }
     return "";
@@ -87,34 +87,34 @@ struct FinanceChecker {
   void loans() {
     for (const Loan &l : a.loans) {
       std::string subject = "Loan '" + l.name + "'";
-      std::string amount = dollars_text(l.principal);
+      std::string amount = check_money_text(l.principal);
       if (l.program != LoanProgram::other) {
         const char *program = loan_program_name(l.program);
         Cents largest = largest_loan(rules, program);
         if (largest && l.principal > largest)
           add(Severity::warning, subject,
-              amount + " is more than the largest " + program_words(l.program) + ", " + dollars_text(largest) +
+              amount + " is more than the largest " + program_words(l.program) + ", " + check_money_text(largest) +
                   "; borrow less under this program, or the rest elsewhere.");
       }
       if (l.principal > rules.secured_fully_above)
         add(Severity::note, subject,
-            amount + ", over " + dollars_text(rules.secured_fully_above) +
+            amount + ", over " + check_money_text(rules.secured_fully_above) +
                 ": the lender will secure it as fully as it can, with personal real estate in which an owner of " +
                 std::to_string(rules.owner_percent) + "% or more has " +
                 std::to_string(rules.real_estate_equity_percent) +
                 "% equity or more; list the collateral, its value and any liens.");
       else if (l.principal > rules.collateral_from)
         add(Severity::note, subject,
-            amount + ", over " + dollars_text(rules.collateral_from) +
+            amount + ", over " + check_money_text(rules.collateral_from) +
                 ": the lender takes collateral by its own policy; list what secures the loan, its value and any "
                 "liens.");
       if (l.program == LoanProgram::sba_7a) {
         Cents guaranteed = guaranteed_part(rules, l.principal);
         add(Severity::note, subject,
-            "the SBA guarantees " + dollars_text(guaranteed) + "; its guaranty fee is " +
-                dollars_text(guaranty_fee(rules, l.principal)) + ", " + fee_tier_words(l.principal) + " (" +
+            "the SBA guarantees " + check_money_text(guaranteed) + "; its guaranty fee is " +
+                check_money_text(guaranty_fee(rules, l.principal)) + ", " + fee_tier_words(l.principal) + " (" +
                 rules.name + "; waived for manufacturers borrowing up to " +
-                dollars_text(rules.fee_waived_manufacturers_up_to) + "); confirm the current fee with the lender.");
+                check_money_text(rules.fee_waived_manufacturers_up_to) + "); confirm the current fee with the lender.");
       }
     }
   }
@@ -139,21 +139,21 @@ struct FinanceChecker {
       MoneyText typed = money_value(field_text(fs.amount), false);
       if (typed.kind != MoneyText::number || typed.dollars * 100 == l.principal) continue;
       add(Severity::warning, "Sources And Uses",
-          "the loan '" + l.name + "' of " + dollars_text(l.principal) + " finances the source \"" +
-              cp437_field(fs.source) + "\", typed as " + dollars_text(typed.dollars * 100) +
+          "the loan '" + l.name + "' of " + check_money_text(l.principal) + " finances the source \"" +
+              cp437_field(fs.source) + "\", typed as " + check_money_text(typed.dollars * 100) +
               "; make them the same.");
     }
     MoneyText total = money_value(field_text(p.total_funding), false);
     if (total.kind == MoneyText::number && total.dollars * 100 != f.sources_total)
       add(Severity::warning, "Sources And Uses",
-          "the financial plan's sources, " + dollars_text(f.sources_total) + " (loans " +
-              dollars_text(f.sources_loans) + ", equity " + dollars_text(f.sources_equity) +
-              "), differ from the plan's total funding, " + dollars_text(total.dollars * 100) +
+          "the financial plan's sources, " + check_money_text(f.sources_total) + " (loans " +
+              check_money_text(f.sources_loans) + ", equity " + check_money_text(f.sources_equity) +
+              "), differ from the plan's total funding, " + check_money_text(total.dollars * 100) +
               "; make them the same.");
     if (f.uses_working_capital < 0)
       add(Severity::warning, "Sources And Uses",
-          "the equipment bought, " + dollars_text(f.uses_capital) + ", is more than the sources, " +
-              dollars_text(f.sources_total) + "; fund the " + dollars_text(-f.uses_working_capital) +
+          "the equipment bought, " + check_money_text(f.uses_capital) + ", is more than the sources, " +
+              check_money_text(f.sources_total) + "; fund the " + check_money_text(-f.uses_working_capital) +
               " missing.");
   }
 
@@ -165,8 +165,8 @@ struct FinanceChecker {
       Cents net_dollars = round_div(net, 100);
       if (net_dollars == typed.dollars) continue;
       add(Severity::warning, "Projected Annual Profit and Loss",
-          std::string("the ") + kYears[y] + " year's profit is typed as " + dollars_text(typed.dollars * 100) +
-              ", but the financial plan's net income is " + dollars_text(net_dollars * 100) +
+          std::string("the ") + kYears[y] + " year's profit is typed as " + check_money_text(typed.dollars * 100) +
+              ", but the financial plan's net income is " + check_money_text(net_dollars * 100) +
               "; type the forecast's figure, or change the forecast.");
     }
   }

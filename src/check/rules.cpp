@@ -260,7 +260,7 @@ int64_t largest_loan(const Rules &rules, std::string_view program) {
   return 0;
 }
 
-std::string dollars_text(int64_t cents) {
+std::string check_money_text(int64_t cents) {
   std::string s = decimal(cents, 100, 2, cents % 100 != 0);
   return s[0] == '-' ? "-$" + s.substr(1) : "$" + s;
 }

@@ -62,7 +62,7 @@ int64_t guaranty_fee(const Rules &rules, int64_t principal);
 int64_t largest_loan(const Rules &rules, std::string_view program);
 
 // Money as the check writes it: "$1,234" or "$1,234.56", a minus in front.
-std::string dollars_text(int64_t cents);
+std::string check_money_text(int64_t cents);
 // A fraction in millionths as a percent: "10%", "3.75%".
 std::string percent_text(int64_t millionths);
 // A ratio in hundredths: "1.15".

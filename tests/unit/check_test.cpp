@@ -305,10 +305,10 @@ TEST(Rules, MalformedFilesAreRefusedByField) {
 }
 
 TEST(Rules, MoneyAndRatesAsTheFindingsWriteThem) {
-  EXPECT_EQ(dollars_text(0), "$0");
-  EXPECT_EQ(dollars_text(123456789), "$1,234,567.89");
-  EXPECT_EQ(dollars_text(-500000), "-$5,000");
-  EXPECT_EQ(dollars_text(-5), "-$0.05");
+  EXPECT_EQ(check_money_text(0), "$0");
+  EXPECT_EQ(check_money_text(123456789), "$1,234,567.89");
+  EXPECT_EQ(check_money_text(-500000), "-$5,000");
+  EXPECT_EQ(check_money_text(-5), "-$0.05");
   EXPECT_EQ(percent_text(100000), "10%");
   EXPECT_EQ(percent_text(37500), "3.75%");
   EXPECT_EQ(ratio_text(115), "1.15");
