@@ -54,13 +54,14 @@ bool make_folders(const std::string &path) {
 bool open_store() {
   std::string path = recovery_directory();
   if (path.empty()) return false;
-  if (store_fd >= 0 && path == store_path) return true;
+  struct stat st;
+  // The folder still there (one removed meanwhile is made again).
+  if (store_fd >= 0 && path == store_path && fstat(store_fd, &st) == 0 && st.st_nlink > 0) return true;
   if (store_fd >= 0) close(store_fd);
   store_fd = -1;
   if (!make_folders(path)) return false;
   int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return false;
-  struct stat st;
   if (fstat(fd, &st) == 0 && st.st_uid == geteuid() && (st.st_mode & 07777) != kFolderMode) fchmod(fd, kFolderMode);
   store_fd = fd;
   store_path = path;
