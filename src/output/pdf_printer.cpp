@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 #include <hpdf.h>
+#include <stdio.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,6 +16,7 @@
 #include <vector>
 
 #include "platform/cp437.h"
+#include "platform/files.h"
 
 namespace {
 
@@ -66,31 +69,6 @@ struct FreeDoc {
   void operator()(HPDF_Doc pdf) const { HPDF_Free(pdf); }
 };
 
-// Writes all of `bytes` to fd. False on a write error.
-bool write_all(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    bytes.remove_prefix(static_cast<size_t>(n));
-  }
-  return true;
-}
-
-// Writes a new file through fd, which save_* opened on `path`; a file that
-// could not be written completely is removed when `remove_on_failure`.
-bool finish_file(int fd, const std::string &path, std::string_view bytes, bool remove_on_failure) {
-  bool ok = write_all(fd, bytes);
-  int err = errno;
-  if (::close(fd) != 0 && ok) {
-    ok = false;
-    err = errno;
-  }
-  if (!ok && remove_on_failure) ::unlink(path.c_str());
-  errno = err;
-  return ok;
-}
-
 // NAME.EXT with a number: NAME-N.EXT.
 std::string numbered_name(const std::string &path, int number) {
   size_t slash = path.find_last_of('/');
@@ -99,22 +77,56 @@ std::string numbered_name(const std::string &path, int number) {
   return path.substr(0, dot) + "-" + std::to_string(number) + path.substr(dot);
 }
 
-// The PDF under the first name not yet taken, created exclusively, so that
-// no earlier printout is touched and two jobs never share a file.
-bool save_next_free(const std::string &path, std::string_view bytes) {
-  for (int number = 1; number <= kMaxNumber; ++number) {
-    std::string name = number == 1 ? path : numbered_name(path, number);
-    int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0) return finish_file(fd, name, bytes, true);
-    if (errno != EEXIST) return false;
+// Gives the finished temporary file `from` the name `to` unless that is
+// taken: a link where the file system has them, else a rename that never
+// replaces. False with errno EEXIST when `to` is taken.
+bool name_if_free(const std::string &from, const std::string &to) {
+  if (::link(from.c_str(), to.c_str()) == 0) {
+    file_ops.unlink(from.c_str());
+    return true;
   }
-  errno = EEXIST;
+  if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS) return false;
+  return ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0;
+}
+
+// The PDF under the first name not yet taken, so that no earlier printout
+// is touched and two jobs never share a file. The whole PDF is written and
+// synced before it takes its name: a failed job leaves no part of one.
+bool save_next_free(const std::string &path, std::string_view bytes) {
+  std::string dir = directory_of(path);
+  std::string temporary;
+  if (write_temporary(dir, bytes.data(), bytes.size(), new_file_mode(), {}, temporary) != save_done) return false;
+  for (int number = 1; number <= kMaxNumber; ++number) {
+    if (name_if_free(temporary, number == 1 ? path : numbered_name(path, number))) {
+      sync_directory(dir);
+      return true;
+    }
+    if (errno != EEXIST) break;
+  }
+  int err = errno;
+  file_ops.unlink(temporary.c_str());
+  errno = err;
   return false;
 }
 
+// The named PDF, replaced in one rename by a complete new one (the safe
+// save) that keeps the old file's mode and owner; a link replaces the file
+// it leads to, and a file in the way that is not a regular file (a folder,
+// a FIFO, a device) is left alone.
 bool save_replacing(const std::string &path, std::string_view bytes) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  return fd >= 0 && finish_file(fd, path, bytes, false);
+  std::string target = final_target(path);
+  mode_t mode = new_file_mode();
+  FileOwner owner;
+  struct stat st;
+  if (::stat(target.c_str(), &st) == 0) {
+    if (!S_ISREG(st.st_mode)) {
+      errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+      return false;
+    }
+    mode = st.st_mode & 07777;
+    owner = {st.st_uid, st.st_gid};
+  }
+  return safe_save(target, bytes.data(), bytes.size(), mode, owner) == save_done;
 }
 
 }  // namespace
@@ -129,6 +141,9 @@ bool is_pdf_destination(const std::string &destination) {
 std::string pdf_document(std::string_view text, int lines_per_page) {
   const int per_page = lines_per_page >= 1 ? lines_per_page : kPdfDefaultLines;
   std::vector<std::string> lines = split_lines(text);
+  // The blank lines that fill the last page of a printout make no page of
+  // their own.
+  while (!lines.empty() && blank(lines.back())) lines.pop_back();
   size_t longest = kColumns;
   for (const std::string &line : lines) longest = std::max(longest, line.size());
 

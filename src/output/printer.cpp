@@ -1,6 +1,8 @@
 #include "output/printer.h"
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "entry/field_editor.h"
 #include "output/printer_device.h"
@@ -42,8 +44,10 @@ bool printer_open() {
   line_mode = 0;
   hint_mode = 0;
   if (abort_requested) {
-    // Nothing is printed; the destination opened for the job is closed again.
-    printer_close();
+    // Nothing is printed; the destination opened for the job is closed
+    // again, and what the destination makes of an empty job is not news.
+    device_close(printer_stream, 0);
+    printer_stream = nullptr;
     return false;
   }
   answer[sizeof answer - 1] = '\0';
@@ -54,8 +58,14 @@ bool printer_open() {
 }
 
 void printer_close() {
-  device_close(printer_stream, page_lines - 2);  // a PDF job pages by the typed number
+  std::string failure = device_close(printer_stream, page_lines - 2);  // a PDF job pages by the typed number
   printer_stream = nullptr;
+  if (failure.empty()) return;
+  // A job that did not reach its destination is never passed off as printed.
+  std::string message = failure + " - Press Any Key To Continue";
+  clear_page();
+  con_at(std::max(0, (80 - static_cast<int>(message.size())) / 2), 12, message);
+  wait_key();
 }
 
 void print_spaces(int count) {

@@ -13,6 +13,9 @@ extern int16_t print_cancelled;    // 1 after a No at the printer-ready question
 // the user gave up (X at the not-on-line dialog, or ESC at the question).
 bool printer_open();
 // Ends the job: closes printer_stream, whatever kind of destination it is.
+// A job that failed there (a write, the close, the print command, the PDF)
+// is told on a cleared screen, "... - Press Any Key To Continue", and the
+// key waited for.
 void printer_close();
 void print_spaces(int count);
 void printer_ready_prompt();

@@ -14,32 +14,6 @@
 #include "platform/files.h"
 #include "recovery/recovery.h"
 
-namespace {
-
-mode_t current_umask() {
-  mode_t mask = umask(0);
-  umask(mask);
-  return mask;
-}
-
-// The file a path leads to: a symbolic link is followed to its target
-// (which need not exist yet), so a save replaces the target and the link
-// stays a link.
-std::string final_target(std::string path) {
-  for (int hops = 0; hops < 40; ++hops) {
-    struct stat st;
-    if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
-    char target[4096];
-    ssize_t n = readlink(path.c_str(), target, sizeof target - 1);
-    if (n <= 0) return path;
-    std::string to(target, static_cast<size_t>(n));
-    path = to.front() == '/' ? to : join_plan_path(directory_of(path), to);
-  }
-  return path;
-}
-
-}  // namespace
-
 std::string host_path(std::string_view typed) {
   std::string path = with_separators(std::string(typed));
   if (path.size() >= 2 && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':') {
@@ -65,7 +39,7 @@ void plan_from_bytes(const void *bytes, size_t n) {
 }
 
 bool open_plan_from(const std::string &path) {
-  int fd = file_ops.open(path.c_str(), O_RDONLY | O_CLOEXEC, 0);
+  int fd = open_regular_file(path);
   if (fd < 0) return false;
   static char bytes[plan_image_size];
   size_t got = 0;
@@ -86,7 +60,7 @@ int save_plan_to(const std::string &path) { return save_bytes_to(path, &plan, pl
 
 bool read_whole_file(const std::string &path, std::string &out, size_t max) {
   out.clear();
-  int fd = file_ops.open(path.c_str(), O_RDONLY | O_CLOEXEC, 0);
+  int fd = open_regular_file(path);
   if (fd < 0) return false;
   char buf[65536];
   bool ok = true;
@@ -110,10 +84,14 @@ bool read_whole_file(const std::string &path, std::string &out, size_t max) {
 
 int save_bytes_to(const std::string &path, const void *bytes, size_t n) {
   std::string target = final_target(path);
-  mode_t mode = 0666 & ~current_umask();
+  mode_t mode = new_file_mode();
   FileOwner owner;
   struct stat old;
-  bool replaces = stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+  bool replaces = stat(target.c_str(), &old) == 0;
+  if (replaces && !S_ISREG(old.st_mode)) {  // a folder, a FIFO or a device is never replaced by a plan
+    errno = S_ISDIR(old.st_mode) ? EISDIR : EINVAL;
+    return save_not_created;
+  }
   if (replaces) {
     // A file this user may not write is not replaced, as opening it for
     // writing would not have.
@@ -129,7 +107,8 @@ int save_bytes_to(const std::string &path, const void *bytes, size_t n) {
 }
 
 EraseResult erase_plan_file(const std::string &path) {
-  int fd = file_ops.open(path.c_str(), O_RDONLY | O_CLOEXEC, 0);
+  // Opened without waiting, so that a FIFO cannot hold the program up.
+  int fd = file_ops.open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC, 0);
   if (fd < 0) return EraseResult::not_found;
   file_ops.close(fd);
   // What is deleted stays in the recovery store.

@@ -15,15 +15,18 @@ int save_plan_to(const std::string &path);
 // was and no temporary file behind. A symbolic link is saved through to its
 // target and stays a link; a replaced file keeps its mode, and its owner and
 // group where this user may give them, and goes into the recovery store
-// first, whatever it holds. An existing file this user may not write is not
-// replaced (save_not_created). The companion file goes through it too.
+// first, whatever it holds. An existing file this user may not write, or
+// one that is not a regular file (a folder, a FIFO, a device: errno EISDIR
+// or EINVAL), is not replaced (save_not_created). The companion file goes through it too.
 int save_bytes_to(const std::string &path, const void *bytes, size_t n);
 // The whole of the file at `path` through the plan files' calls. False when
 // it cannot be opened or read, or holds more than `max` bytes (errno says
 // why: EFBIG for the size).
 bool read_whole_file(const std::string &path, std::string &out, size_t max = SIZE_MAX);
 // Reads the plan file at `path` into the image (as plan_from_bytes). False
-// when it cannot be opened or read; the image is then unchanged.
+// when it cannot be opened or read, or is not a regular file (errno EISDIR
+// or EINVAL; a FIFO or a device is never waited for); the image is then
+// unchanged.
 bool open_plan_from(const std::string &path);
 // The image from a plan file's bytes: its first 14,174 bytes, and zero where
 // the file is shorter.

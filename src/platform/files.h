@@ -35,8 +35,40 @@ struct FileOwner {
 
 // Writes `n` bytes to `path` through a new file beside it that is synced and
 // renamed over it, so a failure leaves the file at `path` exactly as it was
-// and no temporary file behind. The new file gets exactly `mode`, and the
-// owner and group of `owner` as far as the system lets this user give them.
+// and no temporary file behind; the folder is synced after the rename. The
+// new file gets exactly `mode`, and the owner and group of `owner` as far as
+// the system lets this user give them.
 int safe_save(const std::string &path, const void *bytes, size_t n, mode_t mode, FileOwner owner = {});
-// The directory part of a path ("." when there is none).
+// The first half of safe_save: a new temporary file in `dir` (`name`) that
+// holds the bytes, synced and closed, with `mode` and `owner`. save_done,
+// or the failure with errno and no file left.
+int write_temporary(const std::string &dir, const void *bytes, size_t n, mode_t mode, FileOwner owner,
+                    std::string &name);
+// The mode a new file gets: read and write for all, less the umask.
+mode_t new_file_mode();
+// The folder a path lies in: "." for a bare name, "/" for the root.
 std::string directory_of(const std::string &path);
+// The file a path leads to: a symbolic link is followed to its target
+// (which need not exist yet), so a save replaces the target and the link
+// stays a link.
+std::string final_target(std::string path);
+// Opens a regular file for reading through file_ops.open without waiting
+// (a FIFO or a device never holds the program up): the descriptor, or -1
+// with errno, EISDIR for a folder and EINVAL for any other file that is not
+// a regular one.
+int open_regular_file(const std::string &path);
+// Writes all n bytes through file_ops.write, again after a short write or
+// an interruption. False on a write error (errno tells it).
+bool write_all(int fd, const void *bytes, size_t n);
+// A new, empty file in `dir` for a save that is renamed into place:
+// .planwork-PID-N.tmp, created exclusively with `mode`. Temporary files of
+// that form whose process is gone (a save killed midway) are removed
+// first. The descriptor, or -1 (errno tells why) when none can be made.
+int create_temporary(const std::string &dir, mode_t mode, std::string &name);
+// Syncs a folder, so that a rename in it survives a power cut. False when
+// the folder cannot be synced.
+bool sync_directory(const std::string &dir);
+// The reason for a failed file call, in words: strerror, except that
+// EINVAL, which the file routines give for a FIFO, a socket or a device
+// where a regular file belongs, is "not a regular file".
+const char *file_problem(int err);

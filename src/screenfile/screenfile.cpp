@@ -66,7 +66,7 @@ int open_first(const std::string &file, int *status) {
   *status = sf_not_found;
   bool reported = false;
   for (const std::string &path : data_file_paths(file)) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);  // a FIFO is never waited for
     if (fd < 0) {
       int code = dos_error(errno, sf_access_denied);
       if (!reported && code != sf_not_found && code != sf_path_not_found) {

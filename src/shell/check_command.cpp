@@ -8,6 +8,7 @@
 
 #include "check/check.h"
 #include "plan/plan_files.h"
+#include "platform/files.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ int check_command(int argc, char **argv) {
   if (!open_plan_from(file)) {
     int err = errno;
     return failure(std::string("cannot read plan file '") + file + "'" + (err ? ": " : "") +
-                   (err ? std::strerror(err) : ""));
+                   (err ? file_problem(err) : ""));
   }
   std::vector<Finding> findings = check_plan(plan, rules);
   for (const Finding &f : findings) std::printf("%s\n", finding_line(f).c_str());

@@ -12,6 +12,7 @@
 
 #include "plan/plan_files.h"
 #include "plan/plan_json.h"
+#include "platform/files.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ int failure(const char *command, const std::string &msg) {
   return 1;
 }
 
-std::string because(int err) { return err ? std::string(": ") + std::strerror(err) : std::string(); }
+std::string because(int err) { return err ? std::string(": ") + file_problem(err) : std::string(); }
 
 // The operands after the command's name, none an option: exactly `count` of
 // them, or with `at_least`, `count` or more.

@@ -16,6 +16,7 @@
 #include "output/plan_print.h"
 #include "output/printer.h"
 #include "plan/plan_files.h"
+#include "platform/files.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ int print_to_pdf(const char *out) {
   printer_stream = nullptr;
   if (!saved) {
     std::fprintf(stderr, "planwork print: cannot write the PDF '%s': %s\n", out,
-                 err                                  ? std::strerror(err)
+                 err                              ? file_problem(err)
                  : !pdf_library_missing().empty() ? pdf_library_missing().c_str()
                                                   : "the PDF library failed");
     return 1;
@@ -98,7 +99,7 @@ int print_command(int argc, char **argv) {
     if (!open_plan_from(file)) {
       int err = errno;
       std::fprintf(stderr, "planwork print: cannot read plan file '%s'%s%s\n", file, err ? ": " : "",
-                   err ? std::strerror(err) : "");
+                   err ? file_problem(err) : "");
       status = 1;
       continue;
     }

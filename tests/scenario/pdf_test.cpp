@@ -103,9 +103,12 @@ std::string text_printout(const PlanDir &d, int lines) {
   return r.out;
 }
 
-// The pages of a text printout, `lines` lines to a page.
+// The pages of a text printout, `lines` lines to a page, up to its last
+// line with text: the blank lines that fill the last page make no page.
 int text_pages(const std::string &printout, int lines) {
-  return static_cast<int>((lines_of(printout).size() + lines - 1) / lines);
+  std::vector<std::string> all = lines_of(printout);
+  while (!all.empty() && normalised(all.back()).empty()) all.pop_back();
+  return static_cast<int>((all.size() + lines - 1) / lines);
 }
 
 // The text pdftotext finds on a page of a PDF.
@@ -200,4 +203,23 @@ TEST(PdfDocument, LongLinesStayOnThePage) {
   std::string line = "start " + std::string(150, 'x') + " end";
   write_file(d / "long.pdf", pdf_document(line + "\n\nshort\n", 0));
   EXPECT_EQ(text_lines(lines_of(page_text(d / "long.pdf", 1))), text_lines({line, "short"}));
+}
+
+TEST(PdfPrintout, NoEmptyPageAtTheEnd) {
+  // The sample plan at 66 lines a page: seven pages, the last one the
+  // advisors', where the filler after them would have made an eighth.
+  TempDir d;
+  const fs::path sample = fs::path(PLANWORK_BUILD_DIR) / "SAMPLE.TXT";
+  RunResult text = run_planwork_command({"print", sample.string(), "--lines", "66"}, d.path);
+  ASSERT_EQ(text.status, 0) << text.err;
+  ASSERT_GT(lines_of(text.out).size(), 7u * 66);
+  RunResult r = run_planwork_command({"print", sample.string(), "--pdf", "sample.pdf"}, d.path);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(page_count(d / "sample.pdf"), 7);
+  EXPECT_NE(page_text(d / "sample.pdf", 7).find("Advisors And Or Consultants"), std::string::npos);
+  // Blank pages inside a printout stay; only the filler at its end goes.
+  write_file(d / "gaps.pdf", pdf_document("one\n" + std::string(10, '\n') + "four\n" + std::string(9, '\n'), 5));
+  EXPECT_EQ(page_count(d / "gaps.pdf"), 3);
+  write_file(d / "blank.pdf", pdf_document("\n\n\n", 5));
+  EXPECT_EQ(page_count(d / "blank.pdf"), 1);
 }

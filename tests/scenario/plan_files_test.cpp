@@ -266,10 +266,13 @@ TEST_F(PlanFiles, SaveSyncsBeforeItRenames) {
   save_plan();
   std::vector<std::string> kinds;
   for (const auto &c : calls) kinds.push_back(c.substr(0, c.find(' ')));
-  EXPECT_EQ(kinds, (std::vector<std::string>{"open", "write", "fsync", "close", "rename"}));
+  // After the rename the folder is synced too, so a power cut cannot bring
+  // the old plan back.
+  EXPECT_EQ(kinds, (std::vector<std::string>{"open", "write", "fsync", "close", "rename", "open", "fsync", "close"}));
   std::string temporary = calls[0].substr(5);
   EXPECT_EQ(fs::path(temporary).parent_path(), fs::path(here));
   EXPECT_EQ(calls[4], "rename " + temporary + " " + here + "/ACME.TXT");
+  EXPECT_EQ(calls[5], "open " + here);
 }
 
 TEST_F(PlanFiles, FailedSaveKeepsTheOldPlan) {

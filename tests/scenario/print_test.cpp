@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -214,17 +215,45 @@ TEST(PrintJob, PipedToACommand) {
   EXPECT_FALSE(fs::exists(d.dir / "printout.txt"));
 }
 
-TEST(PrintJob, FailingCommandsNeitherHangNorShow) {
-  for (const char *dest : {"|exit 3", "|nonexistent-command-of-planwork", "|echo on the screen?; echo >&2 oops"}) {
-    SCOPED_TRACE(dest);
+TEST(PrintJob, FailedJobsAreToldNeverShown) {
+  // What a command writes never reaches the screen; a job that failed is
+  // told there, centred on row 12, and waits for a key.
+  struct Case {
+    const char *destination, *told;
+  } cases[] = {
+      {"|exit 3", "Print Command Failed, Exit Status 3 - Press Any Key To Continue"},
+      {"|nonexistent-command-of-planwork", "Print Command Not Found - Press Any Key To Continue"},
+      {"/dev/full", "Cannot Write The Printer File (Disk Full) - Press Any Key To Continue"},
+      {"|echo on the screen?; echo >&2 oops", nullptr},
+      {"/dev/null", nullptr},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.destination);
     RichPlanDir d;
-    RunResult r = run_planwork(print_job_keys("66") + "{Snap}8x", {"--printer", dest}, d.dir.path);
+    RunResult r = run_planwork(print_job_keys("66") + "{Snap}" + (c.told ? "k{Snap}" : "") + "8x",
+                               {"--printer", c.destination}, d.dir.path);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
-    const Snapshot &menu = r.snaps.at(0);
+    if (c.told) {
+      std::string told = c.told;
+      int col = (80 - static_cast<int>(told.size())) / 2;
+      EXPECT_EQ(r.snaps.at(0).text(col, 12, static_cast<int>(told.size())), told);
+    }
+    const Snapshot &menu = r.snaps.at(c.told ? 1 : 0);
     EXPECT_TRUE(menu.contains("BUSINESS PLAN MENU"));
     EXPECT_FALSE(menu.contains("oops") || menu.contains("not found") || menu.contains("screen?"));
+    EXPECT_FALSE(fs::exists(d.dir / "printout.txt"));
   }
+}
+
+TEST(PrintJob, CommandStillRunningIsLeftToFinish) {
+  RichPlanDir d;
+  auto start = std::chrono::steady_clock::now();
+  RunResult r = run_planwork(print_job_keys("66") + "{Snap}k8x", {"--printer", "|sleep 10"}, d.dir.path);
+  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(r.snaps.at(0).contains("Print Command Still Running, Left To Finish - Press Any Key To Continue"));
+  EXPECT_LT(seconds, 8);  // a few seconds of waiting, not the command's ten
 }
 
 TEST(PrintJob, PrinterNotOnLine) {

@@ -1,15 +1,25 @@
 // Printer access: the lines-per-page question, the printer-ready question,
 // the not-on-line dialog and the destinations "PRN" leads to.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "entry/field_editor.h"
 #include "output/printer.h"
+#include "output/pdf_printer.h"
 #include "output/printer_device.h"
+#include "platform/files.h"
 #include "support.h"
 
 namespace {
@@ -167,4 +177,121 @@ TEST(PrinterDevice, CommandThatEndsEarly) {
   struct sigaction now = {};
   sigaction(SIGPIPE, nullptr, &now);
   EXPECT_EQ(now.sa_handler, SIG_DFL);
+}
+
+namespace {
+
+// The message device_close gives for a job of `text` sent to `destination`.
+std::string job_outcome(const std::string &destination, const std::string &text) {
+  std::FILE *f = device_open(destination);
+  EXPECT_NE(f, nullptr) << destination;
+  if (!f) return "not opened";
+  std::fwrite(text.data(), 1, text.size(), f);
+  return device_close(f);
+}
+
+// Shorter waits for the piped-job tests, put back afterwards.
+struct CommandWaits {
+  int write_was = command_write_wait_ms, finish_was = command_finish_wait_ms;
+  CommandWaits(int write_ms, int finish_ms) {
+    command_write_wait_ms = write_ms;
+    command_finish_wait_ms = finish_ms;
+  }
+  ~CommandWaits() {
+    command_write_wait_ms = write_was;
+    command_finish_wait_ms = finish_was;
+  }
+};
+
+double seconds_since(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+ssize_t disk_full_write(int, const void *, size_t) {
+  errno = ENOSPC;
+  return -1;
+}
+
+}  // namespace
+
+TEST(PrinterDevice, FailedJobsAreToldInAFewWords) {
+  struct Case {
+    const char *destination, *outcome;
+  } cases[] = {
+      {"|cat > /dev/null", ""},
+      {"|true", ""},  // a command may end well without reading everything
+      {"|exit 3", "Print Command Failed, Exit Status 3"},
+      {"|nonexistent-command-of-planwork", "Print Command Not Found"},
+      {"|kill -TERM $$", "Print Command Ended By Signal 15"},
+      {"/dev/null", ""},
+      {"/dev/full", "Cannot Write The Printer File (Disk Full)"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.destination);
+    EXPECT_EQ(job_outcome(c.destination, std::string(100000, 'x')), c.outcome);
+  }
+}
+
+TEST(PrinterDevice, CommandThatNeverReadsCannotHoldTheProgram) {
+  CommandWaits waits(200, 200);
+  auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(job_outcome("|sleep 3", std::string(1 << 20, 'x')), "Print Command Is Not Taking The Printout");
+  EXPECT_LT(seconds_since(start), 2.0);
+}
+
+TEST(PrinterDevice, CommandStillRunningIsLeftToFinishAndReaped) {
+  CommandWaits waits(200, 100);
+  TempDir dir;
+  std::string pid_file = (dir / "pid").string();
+  auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(job_outcome("|echo $$ > '" + pid_file + "'; sleep 1", "job\n"), "Print Command Still Running, Left To Finish");
+  EXPECT_LT(seconds_since(start), 0.9);
+  // Once it ends it is waited for: no zombie stays behind.
+  std::string pid = read_file(pid_file);
+  ASSERT_FALSE(pid.empty());
+  std::filesystem::path proc = "/proc/" + pid.substr(0, pid.find('\n'));
+  while (std::filesystem::exists(proc) && seconds_since(start) < 10)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_FALSE(std::filesystem::exists(proc));
+}
+
+TEST(PrinterDevice, SpecialFilesAreNoPrinterFiles) {
+  TempDir dir;
+  std::string fifo = (dir / "fifo").string();
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_EQ(device_open(fifo), nullptr);  // no reader: never waited for
+  int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  EXPECT_EQ(device_open(fifo), nullptr);  // a reader: still not a printer file
+  close(reader);
+  EXPECT_EQ(device_open(dir.path.string()), nullptr);
+}
+
+TEST(PrinterDevice, FailedPdfLeavesNoPartAndKeepsTheEarlierOne) {
+  TempDir dir;
+  std::string path = (dir / "plan.pdf").string();
+  write_file(path, "an earlier PDF");
+  file_ops.write = disk_full_write;
+  std::string outcome = job_outcome(path, "page one\n");
+  std::FILE *f = pdf_job_open(path);
+  ASSERT_NE(f, nullptr);
+  std::fputs("page one\n", f);
+  errno = 0;
+  bool replaced = pdf_job_close(f, 66, PdfNaming::replace);
+  int err = errno;
+  file_ops = system_file_ops;
+  EXPECT_EQ(outcome, "Cannot Make The PDF (Disk Full)");
+  EXPECT_FALSE(replaced);
+  EXPECT_EQ(err, ENOSPC);
+  std::vector<std::string> names;
+  for (const auto &e : std::filesystem::directory_iterator(dir.path)) names.push_back(e.path().filename());
+  EXPECT_EQ(names, std::vector<std::string>{"plan.pdf"});
+  EXPECT_EQ(read_file(path), "an earlier PDF");
+  // Replaced through a link, the link stays and its file gets the PDF.
+  std::filesystem::create_symlink("plan.pdf", dir / "link.pdf");
+  f = pdf_job_open((dir / "link.pdf").string());
+  std::fputs("page one\n", f);
+  EXPECT_TRUE(pdf_job_close(f, 66, PdfNaming::replace));
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "link.pdf"));
+  EXPECT_EQ(read_file(path).rfind("%PDF-", 0), 0u);
 }
