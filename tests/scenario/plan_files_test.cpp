@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,6 +19,7 @@
 #include "plan/plan_files.h"
 #include "plan/plan_record.h"
 #include "platform/files.h"
+#include "recovery/recovery.h"
 #include "support.h"
 
 namespace fs = std::filesystem;
@@ -273,6 +275,52 @@ TEST_F(PlanFiles, SaveSyncsBeforeItRenames) {
   EXPECT_EQ(fs::path(temporary).parent_path(), fs::path(here));
   EXPECT_EQ(calls[4], "rename " + temporary + " " + here + "/ACME.TXT");
   EXPECT_EQ(calls[5], "open " + here);
+}
+
+TEST_F(PlanFiles, SaveRemovesTemporaryFilesOfSavesThatDied) {
+  pid_t dead = fork();
+  if (dead == 0) _exit(0);
+  ASSERT_GT(dead, 0);
+  waitpid(dead, nullptr, 0);
+  const std::string gone = ".planwork-" + std::to_string(dead);
+  const std::string mine = ".planwork-" + std::to_string(getpid());
+  for (const std::string &name : {gone + "-0.tmp", gone + "-17.tmp"}) write_file(tmp / name, "half a plan");
+  // Not of a save that died: a live process's, this one's, other names.
+  const std::set<std::string> kept = {".planwork-1-0.tmp", mine + "-5.tmp",    gone + "-x.tmp",
+                                      gone + "-0.tmp.bak", ".planwork--0.tmp", "notes.tmp"};
+  for (const std::string &name : kept) write_file(tmp / name, "keep me");
+  start("ACME{Enter}Y");
+  save_plan();
+  std::set<std::string> want = kept;
+  want.insert("ACME.TXT");
+  EXPECT_EQ(files(), want);
+}
+
+TEST_F(PlanFiles, ReplacedFileThatIsNoPlanIsKeptWhole) {
+  // Any name opens as a plan and saves back as one; what the file held
+  // before, of whatever size, stays in the recovery store.
+  struct Case {
+    std::string before, listed;
+  } cases[] = {
+      {std::string(57390, 'n'), "not a plan: a file of 57,390 bytes"},
+      {"hello", "not a plan: a file of 5 bytes"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.listed);
+    write_file(tmp / "NOTES.TXT", c.before);
+    start("NOTES{Enter}Y");
+    save_plan();
+    EXPECT_EQ(read_file(tmp / "NOTES.TXT"), image());
+    std::vector<RecoveryEntry> entries = recovery_entries();
+    ASSERT_FALSE(entries.empty());
+    const RecoveryEntry &e = entries.back();
+    EXPECT_EQ(e.size, c.before.size());
+    EXPECT_NE(recovery_line(e).find(c.listed), std::string::npos) << recovery_line(e);
+    EXPECT_NE(recovery_line(e).find("NOTES.TXT"), std::string::npos) << recovery_line(e);
+    std::string kept;
+    ASSERT_TRUE(recovery_bytes(e.number, kept));
+    EXPECT_EQ(kept, c.before);
+  }
 }
 
 TEST_F(PlanFiles, FailedSaveKeepsTheOldPlan) {

@@ -1,0 +1,63 @@
+// FIFOs where a plan, a printer file or a screen file belongs: never waited
+// for, each taken as a file that cannot be opened.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+
+#include "support.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct FifoDir {
+  TempDir dir;
+  explicit FifoDir(const std::string &name) { EXPECT_EQ(mkfifo((dir / name).c_str(), 0600), 0); }
+};
+
+}  // namespace
+
+TEST(SpecialFiles, FifoIsNoPlan) {
+  FifoDir d("PIPE.TXT");
+  RunResult shown = run_planwork(to_menu + "31PIPE{Enter}y{Snap}k8x", {}, d.dir.path);
+  ASSERT_EQ(shown.status, 0) << shown.err;
+  EXPECT_TRUE(shown.snaps.at(0).contains("Cannot Open ")) << shown.snaps[0].row(12);
+  EXPECT_TRUE(shown.snaps.at(0).contains("PIPE.TXT, - Press Any Key To Continue"));
+
+  write_file(d.dir / "in.json", "{\"business_name\": \"Acme\"}");
+  struct Case {
+    std::vector<std::string> args;
+    std::string err;
+  } cases[] = {
+      {{"export", "PIPE.TXT"}, "planwork: export: cannot read plan file 'PIPE.TXT': not a regular file\n"},
+      {{"print", "PIPE.TXT"}, "planwork print: cannot read plan file 'PIPE.TXT': not a regular file\n"},
+      {{"import", "in.json", "PIPE.TXT"}, "planwork: import: cannot write plan file 'PIPE.TXT': not a regular file\n"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.args[0]);
+    RunResult r = run_planwork_command(c.args, d.dir.path);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_TRUE(fs::is_fifo(d.dir / "PIPE.TXT"));
+  }
+}
+
+TEST(SpecialFiles, FifoScreenFilesArePassedBy) {
+  // Looked for here first, the FIFOs are passed by for the screen files
+  // beside the program.
+  FifoDir d("TABLES.BUF");
+  ASSERT_EQ(mkfifo((d.dir / "REZIVIV.BUF").c_str(), 0600), 0);
+  RunResult r = run_planwork(to_menu + "{Snap}8x", {}, d.dir.path);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(shows_screen(r.snaps.at(0), "REZIVIV", 7, &main_menu_window));
+}
+
+TEST(SpecialFiles, FifoPrinterFileIsNotOnLine) {
+  FifoDir d("printer");
+  write_file(d.dir / "RICH.TXT", std::string(14174, '\0'));
+  RunResult r = run_planwork(to_menu + "32RICH{Enter}yy{Snap}x8x", {"--printer", "printer"}, d.dir.path);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(r.snaps.at(0).contains("Cannot Open Printer - Check To See IF On Line"));
+}
