@@ -23,8 +23,10 @@ TEST(SpecialFiles, FifoIsNoPlan) {
   FifoDir d("PIPE.TXT");
   RunResult shown = run_planwork(to_menu + "31PIPE{Enter}y{Snap}k8x", {}, d.dir.path);
   ASSERT_EQ(shown.status, 0) << shown.err;
-  EXPECT_TRUE(shown.snaps.at(0).contains("Cannot Open ")) << shown.snaps[0].row(12);
-  EXPECT_TRUE(shown.snaps.at(0).contains("PIPE.TXT, - Press Any Key To Continue"));
+  std::string told;  // the message runs on into the next rows
+  for (int row = 12; row < 25; ++row) told += shown.snaps.at(0).row(row);
+  EXPECT_EQ(told.find("Cannot Open "), 15u) << told;
+  EXPECT_NE(told.find("PIPE.TXT, - Press Any Key To Continue"), std::string::npos) << told;
 
   write_file(d.dir / "in.json", "{\"business_name\": \"Acme\"}");
   struct Case {
