@@ -42,5 +42,6 @@ std::vector<Finding> check_plan(const PlanRecord &p, const Rules &rules);
 std::vector<Finding> check_forecast(const PlanRecord &p, const Assumptions &a, const Forecast &f,
                                     const Rules &rules);
 // The whole check: the plan alone, then, when `a` and `f` are given (a plan
-// with a financial plan), the financial plan.
+// with a financial plan), the financial plan; without them, a note that the
+// lender asks for projections.
 std::vector<Finding> check_plan(const PlanRecord &p, const Assumptions *a, const Forecast *f, const Rules &rules);

@@ -193,6 +193,10 @@ std::vector<Finding> check_plan(const PlanRecord &p, const Assumptions *a, const
   if (a && f) {
     std::vector<Finding> more = check_forecast(p, *a, *f, rules);
     findings.insert(findings.end(), more.begin(), more.end());
+  } else {
+    findings.push_back({Severity::note, "Financial Projections",
+                        "the plan has no financial plan; a lender asks for three years of projected profit and "
+                        "loss, cash flow and balance sheet, the first year by month."});
   }
   return findings;
 }

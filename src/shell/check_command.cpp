@@ -1,4 +1,5 @@
-// planwork check: the findings of the plan check, one line each, and a count.
+// planwork check: the findings of the plan check, with its financial plan
+// when it has one, one line each, and a count.
 #include "shell/check_command.h"
 
 #include <cerrno>
@@ -7,6 +8,8 @@
 #include <string>
 
 #include "check/check.h"
+#include "finance/forecast.h"
+#include "plan/companion_file.h"
 #include "plan/plan_files.h"
 #include "platform/files.h"
 
@@ -53,7 +56,15 @@ int check_command(int argc, char **argv) {
     return failure(std::string("cannot read plan file '") + file + "'" + (err ? ": " : "") +
                    (err ? file_problem(err) : ""));
   }
-  std::vector<Finding> findings = check_plan(plan, rules);
+  // With a financial plan beside it (NAME.FIN), the forecast's checks too.
+  Assumptions a;
+  std::string error;
+  CompanionStatus companion = read_companion(file, plan, a, error);
+  if (companion == CompanionStatus::refused) return failure(error);
+  Forecast f;
+  if (companion == CompanionStatus::read) compute_forecast(a, plan, f);
+  bool with_finance = companion == CompanionStatus::read;
+  std::vector<Finding> findings = check_plan(plan, with_finance ? &a : nullptr, with_finance ? &f : nullptr, rules);
   for (const Finding &f : findings) std::printf("%s\n", finding_line(f).c_str());
   std::printf("%s\n", findings_summary(findings, rules).c_str());
   if (std::fflush(stdout) != 0 || std::ferror(stdout))

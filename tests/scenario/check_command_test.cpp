@@ -3,6 +3,7 @@
 // a changed rules file giving a changed finding.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -17,6 +18,9 @@ namespace {
 
 const fs::path kSample = fs::path(PLANWORK_BUILD_DIR) / "SAMPLE.TXT";
 const fs::path kRules = fs::path(PLANWORK_SOURCE_DIR) / "share/planwork/RULES.JSON";
+const std::string kNoFinance =
+    "note: Financial Projections: the plan has no financial plan; a lender asks for three years of projected "
+    "profit and loss, cash flow and balance sheet, the first year by month.\n";
 
 std::string owner_note(const std::string &who, int share, int limit) {
   return "note: Management Team: " + who + " owns " + std::to_string(share) + "%, " + std::to_string(limit) +
@@ -39,8 +43,8 @@ TEST(CheckCommand, SamplePlanPassesWithItsNotes) {
   RunResult r = run_planwork_command({"check", "SAMPLE.TXT"}, d.path);
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "");
-  EXPECT_EQ(r.out, owner_note("Margaret Olsen", 55, 20) + owner_note("Thomas Reilly", 30, 20) +
-                       "0 errors, 0 warnings, 2 notes; rules of SBA fiscal year 2026, holding from 2025-10-01\n");
+  EXPECT_EQ(r.out, owner_note("Margaret Olsen", 55, 20) + owner_note("Thomas Reilly", 30, 20) + kNoFinance +
+                       "0 errors, 0 warnings, 3 notes; rules of SBA fiscal year 2026, holding from 2025-10-01\n");
 }
 
 TEST(CheckCommand, AnErrorGivesStatusOne) {
@@ -53,12 +57,12 @@ TEST(CheckCommand, AnErrorGivesStatusOne) {
   RunResult r = run_planwork_command({"check", "PLAN.TXT"}, d.path);
   EXPECT_EQ(r.status, 1) << r.err;
   std::vector<std::string> out = lines_of(r.out);
-  ASSERT_EQ(out.size(), 5u) << r.out;
+  ASSERT_EQ(out.size(), 6u) << r.out;
   EXPECT_EQ(out[0], "warning: Mission: 3 words, under 20; say more, with figures and names where you can.");
   EXPECT_EQ(out[3],
             "error: Source Of Funding: the sources add up to $235,000 but the total funding typed is $240,000; "
             "correct a source or the total.");
-  EXPECT_EQ(out[4], "1 error, 1 warning, 2 notes; rules of SBA fiscal year 2026, holding from 2025-10-01");
+  EXPECT_EQ(out[5], "1 error, 1 warning, 3 notes; rules of SBA fiscal year 2026, holding from 2025-10-01");
 }
 
 TEST(CheckCommand, ChangedRulesGiveChangedFindings) {
@@ -71,8 +75,8 @@ TEST(CheckCommand, ChangedRulesGiveChangedFindings) {
   write_file(d / "next-year.json", j.dump());
   RunResult r = run_planwork_command({"check", "SAMPLE.TXT", "--rules", "next-year.json"}, d.path);
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.out, owner_note("Margaret Olsen", 55, 50) +
-                       "0 errors, 0 warnings, 1 note; rules of SBA fiscal year 2027, holding from 2026-10-01\n");
+  EXPECT_EQ(r.out, owner_note("Margaret Olsen", 55, 50) + kNoFinance +
+                       "0 errors, 0 warnings, 2 notes; rules of SBA fiscal year 2027, holding from 2026-10-01\n");
 
   // A RULES.JSON in the present directory is found before the one beside
   // the program, as the screen files are.
@@ -112,4 +116,53 @@ TEST(CheckCommand, UsageAndFailures) {
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, c.err);
   }
+}
+
+// With a financial plan beside the plan: the forecast's findings after the
+// plan's, the fee at the rules' rates (another year's table gives another
+// fee), and a companion that breaks its rules refused in one line.
+TEST(CheckCommand, WithAFinancialPlan) {
+  TempDir d;
+  fs::copy_file(kSample, d / "SAMPLE.TXT");
+  write_file(d / "SAMPLE.FIN", R"({"planwork_finance": 1, "start": "2027-01",
+    "revenue": [{"name": "Sales and repairs", "months": [30000, 30000, 40000, 50000, 60000, 70000, 70000, 60000,
+                                                         50000, 40000, 30000, 30000], "direct_cost": 0.45}],
+    "payroll": {"burden": 0.12},
+    "expenses": [{"name": "Rent", "monthly": 2850}],
+    "loans": [{"name": "First Coastal Bank", "program": "7a", "fund_slot": 1, "principal": 150000,
+               "annual_rate": 0.1, "term_months": 120}],
+    "equity": [{"name": "Owners", "amount": 60000}],
+    "new_business": true})");
+  const std::string fee =
+      "note: Loan 'First Coastal Bank': the SBA guarantees $127,500; its guaranty fee is $2,550, 2% of the "
+      "guaranteed part for a loan up to $150,000 (SBA fiscal year 2026; waived for manufacturers borrowing up to "
+      "$950,000); confirm the current fee with the lender.";
+  RunResult r = run_planwork_command({"check", "SAMPLE.TXT"}, d.path);
+  std::vector<std::string> out = lines_of(r.out);
+  ASSERT_GE(out.size(), 4u) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(out[0] + "\n", owner_note("Margaret Olsen", 55, 20));
+  EXPECT_EQ(out[1] + "\n", owner_note("Thomas Reilly", 30, 20));
+  EXPECT_EQ(r.out.find(kNoFinance), std::string::npos);
+  EXPECT_NE(std::find(out.begin(), out.end(), fee), out.end()) << r.out;
+  bool cash_out = r.out.find("error: Cash: cash runs out") != std::string::npos;
+  EXPECT_TRUE(cash_out || r.out.find("note: Cash: the lowest cash is") != std::string::npos) << r.out;
+  EXPECT_EQ(r.status, r.out.find("\nerror: ") != std::string::npos ? 1 : 0) << r.out;
+
+  nlohmann::json j = nlohmann::json::parse(read_file(kRules));
+  j["guaranty_fee"][0]["rate"] = 0.0025;
+  write_file(d / "relief.json", j.dump());
+  RunResult relief = run_planwork_command({"check", "SAMPLE.TXT", "--rules", "relief.json"}, d.path);
+  std::string changed = fee;
+  changed.replace(changed.find("$2,550, 2%"), 10, "$318.75, 0.25%");
+  EXPECT_NE(relief.out.find(changed), std::string::npos) << relief.out;
+  EXPECT_EQ(relief.out.find(fee), std::string::npos);
+
+  write_file(d / "SAMPLE.FIN", R"({"planwork_finance": 1, "loans": [{"name": "Bank", "principal": -5, "term_months": 12}]})");
+  RunResult refused = run_planwork_command({"check", "SAMPLE.TXT"}, d.path);
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.out, "");
+  EXPECT_EQ(lines_of(refused.err).size(), 1u) << refused.err;
+  EXPECT_EQ(refused.err.find("planwork check: "), 0u) << refused.err;
+  EXPECT_NE(refused.err.find("loans[0].principal"), std::string::npos) << refused.err;
 }

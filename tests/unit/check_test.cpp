@@ -433,6 +433,10 @@ TEST(PlanCheck, EachFinancialPlanGivesItsFindings) {
     ASSERT_GE(all.size(), alone.size());
     EXPECT_EQ(lines(std::vector<Finding>(all.begin(), all.begin() + static_cast<long>(alone.size()))), lines(alone));
     EXPECT_EQ(lines(check_forecast(p, a, f, rules)), c.findings);
-    EXPECT_EQ(lines(check_plan(p, nullptr, nullptr, rules)), lines(alone));
+    std::vector<std::string> without = lines(alone);
+    without.push_back(
+        "note: Financial Projections: the plan has no financial plan; a lender asks for three years of projected "
+        "profit and loss, cash flow and balance sheet, the first year by month.");
+    EXPECT_EQ(lines(check_plan(p, nullptr, nullptr, rules)), without);
   }
 }
