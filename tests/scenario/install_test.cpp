@@ -58,10 +58,13 @@ TEST(Install, IntoAPrefixAndRunFromElsewhere) {
 
   // The plan check finds its rules in the prefix too.
   std::string check = "cd " + quoted(elsewhere.path) + " && PATH=/usr/bin:/bin " + quoted(program) + " check " +
-                      quoted(prefix / "share/planwork/SAMPLE.TXT") + " >" + quoted(elsewhere / "check.txt") + " 2>&1";
+                      quoted(prefix / "share/planwork/SAMPLE.TXT") + " >" + quoted(elsewhere / "check.txt") + " 2>" +
+                      quoted(elsewhere / "check-errors.txt");
   int status = std::system(check.c_str());
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << read_file(elsewhere / "check.txt");
-  EXPECT_NE(read_file(elsewhere / "check.txt").find("holding from"), std::string::npos);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) <= 1) << read_file(elsewhere / "check-errors.txt");
+  EXPECT_EQ(read_file(elsewhere / "check-errors.txt"), "");
+  EXPECT_NE(read_file(elsewhere / "check.txt").find("; rules of SBA fiscal year 2026, holding from 2025-10-01\n"),
+            std::string::npos);
 
   // The files it drew came from the prefix: without them there is no backdrop.
   if (fs::exists(fs::path(PLANWORK_SHARE_DIR) / "REZIVIV.BUF"))
