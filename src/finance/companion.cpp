@@ -392,23 +392,23 @@ void take_working_capital(const Value &v, const std::string &where, WorkingCapit
   optional(v, "inventory_days", where, [&](const Value &x, const std::string &w) { c.inventory_days = whole(x, w, 0, 365); });
 }
 
-void take_companion(const Value &doc, Assumptions &a) {
-  if (doc.kind != Value::object) refuse("", "the JSON text is not an object holding a financial plan");
-  object(doc, "", {"planwork_finance", "start", "opening", "revenue", "payroll", "expenses", "capital", "loans",
+void take_companion(const Value &doc, Assumptions &a, const std::string &base) {
+  if (doc.kind != Value::object) refuse(base, base.empty() ? "the JSON text is not an object holding a financial plan" : "not an object holding a financial plan");
+  object(doc, base, {"planwork_finance", "start", "opening", "revenue", "payroll", "expenses", "capital", "loans",
                    "equity", "tax_rate", "new_business", "working_capital"});
-  const Value &version = required(doc, "planwork_finance", "");
-  if (version.kind != Value::number || version.text != "1") refuse("planwork_finance", "not 1, the format this program reads");
-  optional(doc, "start", "", [&](const Value &x, const std::string &w) { take_start(x, w, a); });
-  optional(doc, "opening", "", [&](const Value &x, const std::string &w) { take_opening(x, w, a.opening); });
-  optional(doc, "revenue", "", [&](const Value &x, const std::string &w) { take_revenue(x, w, a.revenue); });
-  optional(doc, "payroll", "", [&](const Value &x, const std::string &w) { take_payroll(x, w, a.payroll); });
-  optional(doc, "expenses", "", [&](const Value &x, const std::string &w) { take_expenses(x, w, a.expenses); });
-  optional(doc, "capital", "", [&](const Value &x, const std::string &w) { take_capital(x, w, a.capital); });
-  optional(doc, "loans", "", [&](const Value &x, const std::string &w) { take_loans(x, w, a.loans); });
-  optional(doc, "equity", "", [&](const Value &x, const std::string &w) { take_equity(x, w, a.equity); });
-  optional(doc, "tax_rate", "", [&](const Value &x, const std::string &w) { a.tax_rate = fraction(x, w, 0, 1'000'000); });
-  optional(doc, "new_business", "", [&](const Value &x, const std::string &w) { a.new_business = flag(x, w); });
-  optional(doc, "working_capital", "",
+  const Value &version = required(doc, "planwork_finance", base);
+  if (version.kind != Value::number || version.text != "1") refuse(child(base, "planwork_finance"), "not 1, the format this program reads");
+  optional(doc, "start", base, [&](const Value &x, const std::string &w) { take_start(x, w, a); });
+  optional(doc, "opening", base, [&](const Value &x, const std::string &w) { take_opening(x, w, a.opening); });
+  optional(doc, "revenue", base, [&](const Value &x, const std::string &w) { take_revenue(x, w, a.revenue); });
+  optional(doc, "payroll", base, [&](const Value &x, const std::string &w) { take_payroll(x, w, a.payroll); });
+  optional(doc, "expenses", base, [&](const Value &x, const std::string &w) { take_expenses(x, w, a.expenses); });
+  optional(doc, "capital", base, [&](const Value &x, const std::string &w) { take_capital(x, w, a.capital); });
+  optional(doc, "loans", base, [&](const Value &x, const std::string &w) { take_loans(x, w, a.loans); });
+  optional(doc, "equity", base, [&](const Value &x, const std::string &w) { take_equity(x, w, a.equity); });
+  optional(doc, "tax_rate", base, [&](const Value &x, const std::string &w) { a.tax_rate = fraction(x, w, 0, 1'000'000); });
+  optional(doc, "new_business", base, [&](const Value &x, const std::string &w) { a.new_business = flag(x, w); });
+  optional(doc, "working_capital", base,
            [&](const Value &x, const std::string &w) { take_working_capital(x, w, a.working_capital); });
 }
 
@@ -430,7 +430,7 @@ bool parse_companion(std::string_view text, int default_year, int default_month,
   a.start_year = default_year;
   a.start_month = default_month;
   try {
-    take_companion(tree.root, a);
+    take_companion(tree.root, a, "");
   } catch (const Refused &r) {
     error = r.message;
     return false;
@@ -447,6 +447,34 @@ bool parse_companion(std::string_view text, const PlanRecord &plan, int default_
   if (!error.empty()) return false;
   out = std::move(a);
   return true;
+}
+
+FinanceMember companion_in_json(std::string_view text, const PlanRecord &plan, int default_year, int default_month,
+                                Assumptions &out, std::string &error) {
+  TreeBuilder tree;
+  if (!nlohmann::json::sax_parse(text.begin(), text.end(), &tree)) {
+    error = tree.error.empty() ? "malformed JSON" : tree.error;
+    return FinanceMember::refused;
+  }
+  if (tree.root.kind != Value::object) return FinanceMember::absent;
+  const Value *finance = find(tree.root, "finance");
+  if (!finance) return FinanceMember::absent;
+  Assumptions a;
+  a.start_year = default_year;
+  a.start_month = default_month;
+  try {
+    take_companion(*finance, a, "finance");
+  } catch (const Refused &r) {
+    error = r.message;
+    return FinanceMember::refused;
+  }
+  std::string problem = companion_problem(a, plan);
+  if (!problem.empty()) {
+    error = "finance." + problem;
+    return FinanceMember::refused;
+  }
+  out = std::move(a);
+  return FinanceMember::read;
 }
 
 std::string companion_problem(const Assumptions &a, const PlanRecord &plan) {

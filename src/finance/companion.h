@@ -18,6 +18,13 @@ bool parse_companion(std::string_view text, int default_year, int default_month,
 bool parse_companion(std::string_view text, const PlanRecord &plan, int default_year, int default_month,
                      Assumptions &out, std::string &error);
 
+// The "finance" member of a JSON object (a plan's JSON text, as `planwork
+// export` writes it), read as companion text; refusals name the field
+// under "finance." ("finance.loans[0].principal: must be above 0").
+enum class FinanceMember { absent, read, refused };
+FinanceMember companion_in_json(std::string_view text, const PlanRecord &plan, int default_year, int default_month,
+                                Assumptions &out, std::string &error);
+
 // The first slot that does not name a used entry of the plan's lists (jobs,
 // equipment, funds) as one line, or "" when all do.
 std::string companion_problem(const Assumptions &a, const PlanRecord &plan);

@@ -6,9 +6,13 @@
 #include <string_view>
 
 #include "entry/text_format.h"
+#include "output/finance_print.h"
 #include "output/narrative.h"
 #include "output/printer.h"
+#include "plan/companion_file.h"
+#include "plan/plan_dialogs.h"
 #include "screen/page.h"
+#include "screen/video.h"
 
 int16_t page_number = 1;
 char page_label[12] = "Page ";
@@ -456,8 +460,21 @@ void plan_subject_pages(const PlanRecord &p, int lines, int16_t pages[contents_s
 }
 
 void print_plan() {
+  // The plan's financial plan, when its companion file is there; one that
+  // cannot be read is said, and the plan prints without it.
+  Assumptions finance;
+  std::string refusal;
+  CompanionStatus companion = plan_path[0] ? read_companion(std::string(field_text(plan_path)), plan, finance, refusal)
+                                           : CompanionStatus::absent;
+  if (companion == CompanionStatus::refused) {
+    clear_page();
+    con_at(10, 10, "The Financial Plan Cannot Be Read And Will Not Be Printed:");
+    con_at(1, 12, refusal.size() > 78 ? refusal.substr(0, 78) : refusal);
+    con_at(27, 14, "Press Any Key To Continue");
+    wait_key();
+  }
   clear_page();
   if (!printer_open()) return;
-  print_plan_pages();
+  print_plan_and_finance(companion == CompanionStatus::read ? &finance : nullptr);
   printer_close();
 }

@@ -524,8 +524,10 @@ class Reader final : public nlohmann::json_sax<Json> {
 
 void take_plan(const Json &doc, PlanRecord &out) {
   if (!doc.is_object()) throw Refused{"the JSON text is not an object holding a plan's fields"};
-  const char *keys[std::size(kPlanFields)];
+  // "finance", the plan's financial plan, is the companion reader's.
+  const char *keys[std::size(kPlanFields) + 1];
   for (size_t i = 0; i < std::size(kPlanFields); ++i) keys[i] = kPlanFields[i].key;
+  keys[std::size(kPlanFields)] = "finance";
   only_keys(doc, "", keys);
   for (const PlanField &field : kPlanFields) {
     auto it = doc.find(field.key);

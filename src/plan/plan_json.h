@@ -12,6 +12,8 @@
 // (empty) and `structure` (0); the numbers of a list entry must be given, and
 // so must an advisor's specialization and a contents entry's subject. A team
 // or funds entry without "slot" takes the slot after the entry before it.
+// A "finance" key, the plan's financial plan, is left to the companion
+// reader (finance/companion.h).
 #pragma once
 #include <string>
 #include <string_view>

@@ -1,8 +1,11 @@
 // planwork export PLANFILE...: each plan as JSON on standard output, in turn.
 // planwork import JSONFILE PLANFILE: a plan file from JSON, through the same
-// safe save as the program's own.
+// safe save as the program's own. A plan's financial plan (its companion
+// file) goes with it under the key "finance".
 #include "shell/json_commands.h"
 #include "shell/read_text.h"
+
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -10,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "finance/companion.h"
+#include "plan/companion_file.h"
 #include "plan/plan_files.h"
 #include "plan/plan_json.h"
 #include "platform/files.h"
@@ -45,6 +50,17 @@ bool operands(int argc, char **argv, size_t count, std::vector<std::string> &out
   return out.size() == count || (at_least && out.size() > count);
 }
 
+// The plan's JSON text with its financial plan as the last key.
+std::string with_finance(const std::string &plan_json, const Assumptions &a) {
+  size_t close = plan_json.rfind("\n}");
+  if (close == std::string::npos) return plan_json;
+  std::string finance = companion_text(a);
+  while (!finance.empty() && finance.back() == '\n') finance.pop_back();
+  std::string indented;
+  for (char c : finance) indented += c == '\n' ? "\n  " : std::string(1, c);
+  return plan_json.substr(0, close) + ",\n  \"finance\": " + indented + plan_json.substr(close);
+}
+
 }  // namespace
 
 int export_command(int argc, char **argv) {
@@ -60,6 +76,18 @@ int export_command(int argc, char **argv) {
       continue;
     }
     std::string json = plan_to_json();
+    Assumptions finance;
+    std::string refusal;
+    switch (read_companion(file, plan, finance, refusal)) {
+      case CompanionStatus::read:
+        json = with_finance(json, finance);
+        break;
+      case CompanionStatus::refused:
+        status = failure("export", refusal + "; '" + file + "' is exported without its financial plan");
+        break;
+      case CompanionStatus::absent:
+        break;
+    }
     if (std::fwrite(json.data(), 1, json.size(), stdout) != json.size() || std::fflush(stdout) != 0)
       return failure("export", "cannot write the JSON text" + because(errno));
   }
@@ -76,8 +104,23 @@ int import_command(int argc, char **argv) {
   if (!read_text(args[0], text, err)) return failure("import", "cannot read '" + args[0] + "'" + because(err));
   std::string refusal;
   if (!plan_from_json(text, refusal)) return failure("import", refusal);
+  int year, month;
+  month_after_today(year, month);
+  Assumptions finance;
+  FinanceMember member = companion_in_json(text, plan, year, month, finance, refusal);
+  if (member == FinanceMember::refused) return failure("import", refusal);
   errno = 0;
   if (save_plan_to(args[1]) != save_done)
     return failure("import", "cannot write plan file '" + args[1] + "'" + because(errno));
+  std::string companion = companion_path(args[1]);
+  if (member == FinanceMember::read) {
+    errno = 0;
+    if (save_companion(args[1], finance) != save_done)
+      return failure("import", "the plan is written, but its financial plan '" + companion + "' cannot be" +
+                                   because(errno));
+  } else if (::access(companion.c_str(), F_OK) == 0) {
+    std::fprintf(stderr, "planwork: import: the JSON text holds no financial plan; '%s' is left as it was\n",
+                 companion.c_str());
+  }
   return 0;
 }

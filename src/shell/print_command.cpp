@@ -11,10 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "output/finance_print.h"
 #include "output/pdf_library.h"
 #include "output/pdf_printer.h"
 #include "output/plan_print.h"
 #include "output/printer.h"
+#include "plan/companion_file.h"
 #include "plan/plan_files.h"
 #include "platform/files.h"
 
@@ -27,13 +29,13 @@ int print_usage_error(const std::string &msg) {
 
 // The pages of the plan as a PDF in `out`, which they replace, laid out as
 // a PDF printer destination lays out a job.
-int print_to_pdf(const char *out) {
+int print_to_pdf(const char *out, const Assumptions *finance) {
   printer_stream = pdf_job_open(out);
   if (!printer_stream) {
     std::fprintf(stderr, "planwork print: cannot write the PDF '%s': its folder is missing or not writable\n", out);
     return 1;
   }
-  print_plan_pages();
+  print_plan_and_finance(finance);
   errno = 0;
   bool saved = pdf_job_close(printer_stream, page_lines - 2, PdfNaming::replace);
   int err = errno;
@@ -103,13 +105,21 @@ int print_command(int argc, char **argv) {
       status = 1;
       continue;
     }
+    // Its financial plan after it; one that cannot be read is said, and the
+    // plan prints without it.
+    Assumptions finance;
+    std::string refusal;
+    CompanionStatus companion = read_companion(file, plan, finance, refusal);
+    if (companion == CompanionStatus::refused)
+      std::fprintf(stderr, "planwork print: %s; '%s' prints without its financial plan\n", refusal.c_str(), file);
+    const Assumptions *with = companion == CompanionStatus::read ? &finance : nullptr;
     page_lines = static_cast<int16_t>(lines + 2);
     if (pdf) {
-      if (print_to_pdf(pdf_folder ? pdf_in_folder(pdf, file).c_str() : pdf) != 0) status = 1;
+      if (print_to_pdf(pdf_folder ? pdf_in_folder(pdf, file).c_str() : pdf, with) != 0) status = 1;
       continue;
     }
     printer_stream = stdout;
-    print_plan_pages();
+    print_plan_and_finance(with);
     printer_stream = nullptr;
     if (std::ferror(stdout)) break;
   }

@@ -1,0 +1,301 @@
+// The printed financial plan: its pages built line by line in 80 columns
+// and written after the plan's own pages.
+#include "output/finance_print.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+#include <vector>
+
+#include "output/plan_print.h"
+#include "output/printer.h"
+#include "platform/cp437.h"
+
+namespace {
+
+constexpr int kHeadingWidth = 71;  // title and blanks before the page mark, as the plan's headings
+constexpr size_t kPageBody = 58;   // lines of a page after its heading
+constexpr const char *kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                   "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+using Lines = std::vector<std::string>;
+
+// UTF-8 text in the printer's character set, '?' for what it lacks.
+std::string printable(std::string_view text) {
+  std::string out;
+  while (!text.empty()) {
+    std::optional<uint8_t> code = cp437::from_unicode(cp437::next_utf8(text));
+    out += code && *code >= 0x20 ? static_cast<char>(*code) : '?';
+  }
+  return out;
+}
+
+std::string grouped(unsigned long long n) {
+  std::string digits = std::to_string(n), out;
+  for (size_t i = 0; i < digits.size(); ++i) {
+    if (i && (digits.size() - i) % 3 == 0) out += ',';
+    out += digits[i];
+  }
+  return out;
+}
+
+// Cents as "-1,234.56", or whole dollars as "-1,235", right-aligned in
+// `width` with a blank before; "#" across the width when it does not fit.
+std::string figure(Cents c, int width, bool whole_dollars = false) {
+  unsigned long long m = c < 0 ? 0ULL - static_cast<unsigned long long>(c) : static_cast<unsigned long long>(c);
+  std::string text;
+  if (whole_dollars) {
+    unsigned long long dollars = (m + 50) / 100;  // halves away from zero
+    text = (c < 0 && dollars ? "-" : "") + grouped(dollars);
+  } else {
+    char cents[8];
+    std::snprintf(cents, sizeof cents, ".%02llu", m % 100);
+    text = (c < 0 ? "-" : "") + grouped(m / 100) + cents;
+  }
+  if (static_cast<int>(text.size()) >= width) return std::string(static_cast<size_t>(width), '#');
+  return std::string(static_cast<size_t>(width) - text.size(), ' ') + text;
+}
+
+// A figure with no blanks before it, for a sentence.
+std::string amount(Cents c) {
+  std::string t = figure(c, 24);
+  return t.substr(t.find_first_not_of(' '));
+}
+
+std::string padded(std::string text, size_t width) {
+  if (text.size() > width) text.resize(width);
+  return text + std::string(width - text.size(), ' ');
+}
+
+std::string month_title(const Assumptions &a, int month) {
+  std::string ym = forecast_month_name(a, month);
+  return std::string(kMonths[std::atoi(ym.c_str() + 5) - 1]) + " " + ym.substr(0, 4);
+}
+
+std::string percent(Millionths f) {
+  std::string t = fraction_text(f * 100);  // millionths of a percent
+  return t + "%";
+}
+
+// A table by year: a label of 25 columns and three figures of 16.
+void year_rows(Lines &out, const char *const *titles, const Cents (*lines)[forecast_years], int count) {
+  out.push_back(padded("", 26) + "          Year 1          Year 2          Year 3");
+  for (int l = 0; l < count; ++l) {
+    std::string row = " " + padded(titles[l], 25);
+    for (int y = 0; y < forecast_years; ++y) row += figure(lines[l][y], 16);
+    out.push_back(row);
+  }
+}
+
+// Six months of the first year in whole dollars: a label of 19 columns and
+// six figures of 10.
+void month_rows(Lines &out, const Assumptions &a, const Forecast &f, int first) {
+  std::string head = padded("", 19);
+  for (int m = first; m < first + 6; ++m) {
+    std::string t = month_title(a, m);
+    head += std::string(10 - t.size(), ' ') + t;
+  }
+  out.push_back(head);
+  for (int l = 0; l < pnl_lines; ++l) {
+    std::string row = " " + padded(PnlLineTitles[l], 18);
+    for (int m = first; m < first + 6; ++m) row += figure(f.pnl[l][m - 1], 10, true);
+    out.push_back(row);
+  }
+}
+
+void sources_and_uses(Lines &out, const Assumptions &a, const Forecast &f) {
+  out.push_back(" Sources of funds");
+  for (const Loan &l : a.loans) {
+    std::string name = l.name.empty() ? std::string("Loan") : printable(l.name);
+    out.push_back("    " + padded(name, 44) + figure(l.principal, 18));
+  }
+  for (const Equity &e : a.equity) {
+    std::string name = e.name.empty() ? std::string("Equity") : printable(e.name);
+    out.push_back("    " + padded(name, 44) + figure(e.amount, 18));
+  }
+  out.push_back("    " + padded("Total sources", 44) + figure(f.sources_total, 18));
+  out.push_back("");
+  out.push_back(" Uses of funds");
+  out.push_back("    " + padded("Equipment bought in the 36 months", 44) + figure(f.uses_capital, 18));
+  out.push_back("    " + padded("Working capital and reserve", 44) + figure(f.uses_working_capital, 18));
+  out.push_back("    " + padded("Total uses", 44) + figure(f.uses_total, 18));
+}
+
+void loan_summary(Lines &out, const Assumptions &a, const Loan &l, const LoanSchedule &s) {
+  static constexpr const char *programs[] = {"SBA 7(a) loan", "SBA 504 loan", "SBA microloan", "Loan"};
+  out.push_back(" " + (l.name.empty() ? std::string("Loan") : printable(l.name)));
+  std::string terms = "    " + std::string(programs[static_cast<int>(l.program)]) + " of " + amount(l.principal) +
+                      " at " + percent(l.annual_rate) + " a year for " + std::to_string(l.term_months) + " months";
+  out.push_back(terms.size() > 80 ? terms.substr(0, 80) : terms);
+  std::string paid = "    proceeds in " + month_title(a, l.month);
+  if (l.interest_only_months > 0) paid += ", interest only for " + std::to_string(l.interest_only_months) + " months";
+  out.push_back(paid);
+  if (!s.schedule.empty())
+    out.push_back("    payments of " + amount(s.payment) + " a month, the last in " +
+                  month_title(a, s.schedule.back().month));
+  out.push_back(padded("", 10) + "        Payments        Interest       Principal  Ending balance");
+  for (int y = 1; y <= forecast_years; ++y) {
+    LoanYear ly = loan_year(s, y);
+    out.push_back("    Year " + std::to_string(y) + figure(ly.payments, 16) + figure(ly.interest, 16) +
+                  figure(ly.principal, 16) + figure(ly.ending_balance, 16));
+  }
+  out.push_back("");
+}
+
+void ratios(Lines &out, const Assumptions &a, const Forecast &f) {
+  out.push_back(" Debt service coverage (net income, depreciation and interest");
+  out.push_back(" against the interest and principal paid on the loans)");
+  std::string row = "    " + padded("", 22);
+  for (int y = 0; y < forecast_years; ++y) {
+    std::string t = f.dscr[y] ? dollars_text(*f.dscr[y]) : std::string("none due");
+    row += std::string(16 - std::min<size_t>(t.size(), 15), ' ') + t.substr(0, 15);
+  }
+  out.push_back(padded("", 26) + "          Year 1          Year 2          Year 3");
+  out.push_back(row);
+  out.push_back("");
+  Cents average = f.pnl_years[pnl_revenue][0] / 12;
+  if (f.break_even_monthly_revenue) {
+    out.push_back(" " + padded("Break-even revenue a month (year one)", 47) + figure(*f.break_even_monthly_revenue, 18));
+    out.push_back(" " + padded("Revenue in an average month of year one", 47) + figure(average, 18));
+  } else {
+    out.push_back(" Break-even revenue: none, as year one has no revenue or no gross margin");
+  }
+  out.push_back(" " + padded("Lowest cash, at the end of " + month_title(a, f.lowest_cash_month), 47) +
+                figure(f.lowest_cash, 18));
+  if (f.sources_total > 0) {
+    Cents share = round_div(static_cast<__int128>(f.sources_equity) * 1000, f.sources_total);  // tenths of a percent
+    char text[64];
+    std::snprintf(text, sizeof text, "%lld.%lld%%", static_cast<long long>(share / 10), static_cast<long long>(share % 10));
+    out.push_back(" " + padded(std::string("Equity put in, of all the sources") +
+                                   (a.new_business ? " (a new business)" : ""), 55) +
+                  std::string(10 - std::min<size_t>(std::strlen(text), 10), ' ') + text);
+  }
+}
+
+// The pages being written: each opens with the heading and its page mark
+// and is filled to the page length.
+struct Pages {
+  long lines = 0;       // lines written in the job so far
+  long blank_tail = 0;  // of them, the blank lines at the end
+  int length = 0;       // lines a page, 0 for none
+
+  void line(const std::string &text) {
+    std::fwrite(text.data(), 1, text.size(), printer_stream);
+    std::fputc('\n', printer_stream);
+    ++lines;
+    blank_tail = text.empty() ? blank_tail + 1 : 0;
+  }
+  void to_top() {
+    if (length > 0)
+      while (lines % length != 0) line("");
+  }
+  void page(const std::string &title, const Lines &body) {
+    // A page begun with blank lines only is used from where it stands;
+    // else the heading goes to the third line of the next page.
+    if (length <= 0 || blank_tail < lines % length) to_top();
+    for (int i = 0; i < 2 && (length <= 0 ? i < 2 : lines % length < 2); ++i) line("");
+    int before = (kHeadingWidth - static_cast<int>(title.size())) / 2;
+    char mark[16];
+    std::snprintf(mark, sizeof mark, "Page %d", page_number++);
+    line(std::string(static_cast<size_t>(before), ' ') + padded(title, static_cast<size_t>(kHeadingWidth - before)) + mark);
+    line("");
+    for (const std::string &l : body) line(l);
+    to_top();
+  }
+  // Blocks kept whole, as many to a page as it holds; the pages after the
+  // first carry the title with "(continued)".
+  void pages(const std::string &title, const std::vector<Lines> &blocks) {
+    Lines body;
+    bool continued = false;
+    for (const Lines &block : blocks) {
+      if (!body.empty() && body.size() + block.size() > kPageBody) {
+        page(continued ? title + " (continued)" : title, body);
+        body.clear();
+        continued = true;
+      }
+      body.insert(body.end(), block.begin(), block.end());
+    }
+    page(continued ? title + " (continued)" : title, body);
+  }
+};
+
+}  // namespace
+
+void print_financial_plan(const Assumptions &a, const Forecast &f, long lines_before, long blank_lines_before) {
+  Pages out;
+  out.lines = lines_before;
+  out.blank_tail = blank_lines_before;
+  out.length = page_lines - 2;
+
+  Lines first;
+  first.push_back(" A forecast of three years, " + month_title(a, 1) + " to " + month_title(a, forecast_months) +
+                  ", in dollars.");
+  first.push_back("");
+  sources_and_uses(first, a, f);
+  first.push_back("");
+  first.push_back("");
+  first.push_back(" Projected profit and loss by year");
+  first.push_back("");
+  year_rows(first, PnlLineTitles, f.pnl_years, pnl_lines);
+  out.page("Financial Plan: Sources And Uses", first);
+
+  Lines months;
+  months.push_back(" Year one by month, in whole dollars (each figure rounded from cents)");
+  months.push_back("");
+  month_rows(months, a, f, 1);
+  months.push_back("");
+  months.push_back("");
+  month_rows(months, a, f, 7);
+  out.page("Profit And Loss, Year One", months);
+
+  Lines cash;
+  cash.push_back(" Cash flow by year (ending cash at the end of the year)");
+  cash.push_back("");
+  year_rows(cash, CashLineTitles, f.cash_flow_years, cash_lines);
+  cash.push_back("");
+  cash.push_back("");
+  cash.push_back(" Balance sheet at the end of each year");
+  cash.push_back("");
+  year_rows(cash, BalanceLineTitles, f.balance_years, bal_lines);
+  out.page("Cash Flow And Balance Sheet", cash);
+
+  if (!a.loans.empty()) {
+    std::vector<Lines> loans(a.loans.size());
+    for (size_t i = 0; i < a.loans.size(); ++i) loan_summary(loans[i], a, a.loans[i], f.loans[i]);
+    out.pages("Loans", loans);
+  }
+
+  Lines r;
+  ratios(r, a, f);
+  out.page("Ratios", r);
+}
+
+void print_plan_and_finance(const Assumptions *finance) {
+  if (!finance) {
+    print_plan_pages();
+    return;
+  }
+  // The plan's pages go through a buffer first, so their lines are counted
+  // and the financial plan starts at the top of a page.
+  std::FILE *device = printer_stream;
+  char *bytes = nullptr;
+  size_t size = 0;
+  std::FILE *buffer = open_memstream(&bytes, &size);
+  long lines = 0, blank = 0;
+  if (buffer) {
+    printer_stream = buffer;
+    print_plan_pages();
+    std::fclose(buffer);
+    printer_stream = device;
+    std::fwrite(bytes, 1, size, device);
+    for (size_t i = 0; i < size; ++i) lines += bytes[i] == '\n';
+    for (size_t i = size; i >= 2 && bytes[i - 1] == '\n' && bytes[i - 2] == '\n'; --i) ++blank;
+    std::free(bytes);
+  } else {
+    print_plan_pages();
+  }
+  Forecast f;
+  compute_forecast(*finance, plan, f);
+  print_financial_plan(*finance, f, lines, blank);
+}
