@@ -91,3 +91,150 @@ TEST(Forecast, LoanOfTheContractPays1982_26) {
 }
 
 }  // namespace
+
+namespace {
+
+RevenueStream stream(std::initializer_list<Cents> months, Millionths direct_cost = 0) {
+  RevenueStream s;
+  std::copy(months.begin(), months.end(), s.months);
+  s.direct_cost = direct_cost;
+  return s;
+}
+
+TEST(Forecast, LossesGiveBackTaxPaidEarlier) {
+  Assumptions a;
+  a.revenue.push_back(stream({100'000}));
+  a.expenses.push_back({"Rent", 30'000, 0});
+  a.tax_rate = 250'000;
+  Forecast f = compute_forecast(a, PlanRecord{});
+  // Pre-tax 700.00, then -300.00 a month: cumulative 700, 400, 100, -200, ...
+  const Cents want[] = {17'500, -7'500, -7'500, -2'500, 0, 0};
+  for (int m = 0; m < 6; ++m) EXPECT_EQ(f.pnl[pnl_tax][m], want[m]) << "month " << m + 1;
+  EXPECT_EQ(f.pnl_years[pnl_tax][0], 0);
+  EXPECT_EQ(f.pnl_years[pnl_net_income][0], 100'000 - 12 * 30'000);
+}
+
+TEST(Forecast, GrowthRoundsEachYearOnTheOneBefore) {
+  Assumptions a;
+  RevenueStream s = stream({333, 1});
+  s.growth[0] = 500'000;   // 333 -> 499.5 -> 500; 1 -> 1.5 -> 2
+  s.growth[1] = -500'000;  // 500 -> 250; 2 -> 1
+  a.revenue.push_back(s);
+  a.expenses.push_back({"Power", 10'001, 100'000});  // 100.01, 110.011 -> 110.01, 121.0121 -> 121.01
+  Forecast f = compute_forecast(a, PlanRecord{});
+  EXPECT_EQ(f.pnl[pnl_revenue][12], 500);
+  EXPECT_EQ(f.pnl[pnl_revenue][13], 2);
+  EXPECT_EQ(f.pnl[pnl_revenue][24], 250);
+  EXPECT_EQ(f.pnl[pnl_revenue][25], 1);
+  EXPECT_EQ(f.pnl[pnl_expenses][0], 10'001);
+  EXPECT_EQ(f.pnl[pnl_expenses][12], 11'001);
+  EXPECT_EQ(f.pnl[pnl_expenses][35], 12'101);
+}
+
+TEST(Forecast, EquipmentIsBoughtAndWrittenOffToTheCent) {
+  PlanRecord plan{};
+  plan.equipment[0] = {1, "Oven", 100.0f};
+  plan.equipment[1] = {3, "Tray", 0.1f};     // 3 x 0.100000001... = 0.30
+  plan.equipment[2] = {1, "Pin", 0.125f};    // 12.5 cents, a half away from zero
+  plan.equipment[3] = {0, "after the end mark", 5000.0f};
+  EXPECT_EQ(equipment_cost(plan.equipment[1]), 30);
+  EXPECT_EQ(equipment_cost(plan.equipment[2]), 13);
+  Assumptions a;
+  a.capital.life_years = 1;
+  a.capital.items.push_back({1, 3, 2});
+  Forecast f = compute_forecast(a, plan);
+  EXPECT_EQ(f.cash_flow[cash_capital_purchases][0], 10'013);
+  EXPECT_EQ(f.cash_flow[cash_capital_purchases][2], 30);
+  // 100.00 and 0.13 over 12 months: 8.33 and 0.01 for 11, then 8.37 and 0.02.
+  EXPECT_EQ(f.pnl[pnl_depreciation][0], 833 + 1 + 0);
+  EXPECT_EQ(f.pnl[pnl_depreciation][11], 837 + 2 + 1);  // the trays' first 0.01 a month from month 3
+  EXPECT_EQ(f.pnl[pnl_depreciation][12], 1);
+  EXPECT_EQ(f.pnl[pnl_depreciation][25], 30 - 23 * 1);  // their 24th month takes the rest
+  EXPECT_EQ(f.pnl[pnl_depreciation][26], 0);
+  EXPECT_EQ(f.uses_capital, 10'043);
+}
+
+TEST(Forecast, WorkingCapitalFollowsTheMonthsFigures) {
+  Assumptions a;
+  a.revenue.push_back(stream({300'000}, 400'000));
+  a.expenses.push_back({"Rent", 30'000, 0});
+  a.working_capital = {45, 30, 15};
+  Forecast f = compute_forecast(a, PlanRecord{});
+  EXPECT_EQ(f.balance[bal_receivables][0], 450'000);
+  EXPECT_EQ(f.balance[bal_inventory][0], 60'000);
+  EXPECT_EQ(f.balance[bal_payables][0], 150'000);
+  EXPECT_EQ(f.cash_flow[cash_operating_cash][0], (300'000 - 120'000 - 30'000) - 450'000 - 60'000 + 150'000);
+  // Month 2 sells nothing: the balances fall back to the rent's payables alone.
+  EXPECT_EQ(f.cash_flow[cash_change_receivables][1], -450'000);
+  EXPECT_EQ(f.balance[bal_payables][1], 30'000);
+}
+
+TEST(Forecast, LoanScheduleWorkedByHand) {
+  Assumptions a;
+  a.loans.push_back({"Short", LoanProgram::micro, -1, 100'000, 120'000, 3, 0, 1});
+  a.loans.push_back({"Free", LoanProgram::other, -1, 120'000, 0, 12, 2, 35});
+  Forecast f = compute_forecast(a, PlanRecord{});
+  // 1,000.00 at 12% for 3 months: r = 0.01, payment 340.02; the last takes the rest.
+  const LoanSchedule &s = f.loans[0];
+  EXPECT_EQ(s.payment, 34'002);
+  ASSERT_EQ(s.schedule.size(), 3u);
+  const LoanPayment want[] = {{2, 34'002, 1'000, 33'002, 66'998}, {3, 34'002, 670, 33'332, 33'666},
+                              {4, 34'003, 337, 33'666, 0}};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(s.schedule[i].month, want[i].month);
+    EXPECT_EQ(s.schedule[i].payment, want[i].payment);
+    EXPECT_EQ(s.schedule[i].interest, want[i].interest);
+    EXPECT_EQ(s.schedule[i].principal, want[i].principal);
+    EXPECT_EQ(s.schedule[i].balance, want[i].balance);
+  }
+  // 1,200.00 at no interest, two months interest only, then 120.00 for ten; past month 36.
+  const LoanSchedule &z = f.loans[1];
+  EXPECT_EQ(z.payment, 12'000);
+  ASSERT_EQ(z.schedule.size(), 12u);
+  EXPECT_EQ(z.schedule[0].month, 36);
+  EXPECT_EQ(z.schedule[0].payment, 0);
+  EXPECT_EQ(z.schedule[2].principal, 12'000);
+  EXPECT_EQ(z.schedule.back().month, 47);
+  EXPECT_EQ(f.balance[bal_loan_balance][35], 120'000);
+  LoanYear y3 = loan_year(z, 3);
+  EXPECT_EQ(y3.payments, 0);
+  EXPECT_EQ(y3.ending_balance, 120'000);
+  EXPECT_EQ(loan_year(z, 2).ending_balance, 0);  // not yet received
+  EXPECT_EQ(loan_year(s, 1).principal, 100'000);
+}
+
+TEST(Forecast, RatiosWorkedByHand) {
+  PlanRecord plan{};
+  plan.jobs[0] = {"Clerk", 2000, 1};
+  Assumptions a;
+  a.revenue.push_back(stream({1'000'000, 1'000'000, 1'000'000, 1'000'000, 1'000'000, 1'000'000, 1'000'000,
+                              1'000'000, 1'000'000, 1'000'000, 1'000'000, 1'000'000},
+                             400'000));
+  a.payroll.burden = 100'000;
+  a.expenses.push_back({"Rent", 100'000, 0});
+  a.loans.push_back({"Short", LoanProgram::micro, -1, 100'000, 120'000, 3, 0, 1});
+  a.equity.push_back({"Owner", 50'000, 1});
+  a.opening.cash = 10'000;
+  Forecast f = compute_forecast(a, plan);
+  EXPECT_EQ(f.pnl[pnl_payroll][0], 220'000);
+  // Year 1: cash for debt service 33,600.00 against 1,020.07 paid.
+  EXPECT_EQ(*f.dscr[0], 3294);
+  EXPECT_FALSE(f.dscr[1]);
+  EXPECT_FALSE(f.dscr[2]);
+  // Fixed costs 38,400.00 + 20.07 interest at a margin of 60%: a month.
+  EXPECT_EQ(*f.break_even_monthly_revenue, 533'612);  // round(3842007 x 12000000 / (7200000 x 12))
+  EXPECT_EQ(f.lowest_cash, 10'000 + 50'000 + 100'000 + (1'000'000 - 400'000 - 220'000 - 100'000));
+  EXPECT_EQ(f.lowest_cash_month, 1);
+  EXPECT_EQ(f.sources_total, 150'000);
+  EXPECT_EQ(f.uses_working_capital, 150'000);
+  EXPECT_EQ(f.balance[bal_paid_in_capital][0], 60'000);
+}
+
+TEST(Forecast, NoRevenueOrMarginHasNoBreakEven) {
+  Assumptions a;
+  EXPECT_FALSE(compute_forecast(a, PlanRecord{}).break_even_monthly_revenue);
+  a.revenue.push_back(stream({100}, 1'000'000));
+  EXPECT_FALSE(compute_forecast(a, PlanRecord{}).break_even_monthly_revenue);
+}
+
+}  // namespace

@@ -1,0 +1,230 @@
+// The financial plan through the real program: the report of the sample
+// against its goldens, refusals, the printout with and without a companion,
+// and export and import carrying it.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "support.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kSample = fs::path(PLANWORK_BUILD_DIR) / "SAMPLE.TXT";
+const fs::path kGolden = fs::path(PLANWORK_SOURCE_DIR) / "tests" / "golden";
+
+// A folder holding the sample plan as PLAN.TXT and, when given, PLAN.FIN.
+struct PlanDir {
+  TempDir dir;
+  explicit PlanDir(const std::string &companion = "") {
+    fs::copy_file(kSample, dir / "PLAN.TXT");
+    if (!companion.empty()) write_file(dir / "PLAN.FIN", companion);
+  }
+};
+
+std::string sample_companion() { return read_file(fs::path(PLANWORK_BUILD_DIR) / "SAMPLE.FIN"); }
+
+void against_golden(const std::string &got, const fs::path &golden) {
+  if (std::getenv("PLANWORK_UPDATE_GOLDEN")) write_file(golden, got);
+  std::vector<std::string> g = lines_of(got), w = lines_of(read_file(golden));
+  ASSERT_FALSE(w.empty()) << golden;
+  for (size_t i = 0; i < std::min(g.size(), w.size()); ++i) EXPECT_EQ(g[i], w[i]) << golden << " line " << i + 1;
+  EXPECT_EQ(got, read_file(golden));
+}
+
+TEST(FinanceCommand, SampleAgainstItsGoldens) {
+  PlanDir d(sample_companion());
+  RunResult json = run_planwork_command({"finance", "PLAN.TXT", "--json"}, d.dir.path);
+  ASSERT_EQ(json.status, 0) << json.err;
+  EXPECT_EQ(json.err, "");
+  against_golden(json.out, kGolden / "sample-forecast.json");
+  RunResult csv = run_planwork_command({"finance", "--csv", "PLAN.TXT"}, d.dir.path);
+  ASSERT_EQ(csv.status, 0) << csv.err;
+  against_golden(csv.out, kGolden / "sample-forecast.csv");
+
+  // The report's shape: 36 months a line, three years, the money figures with two decimals.
+  nlohmann::json r = nlohmann::json::parse(json.out);
+  EXPECT_EQ(r["months"].size(), 36u);
+  EXPECT_EQ(r["months"][0], "2027-04");
+  for (const char *s : {"pnl", "cash_flow", "balance"}) {
+    for (auto &[line, figures] : r[s].items()) EXPECT_EQ(figures.size(), 36u) << s << "." << line;
+    for (auto &[line, figures] : r["years"][s].items()) EXPECT_EQ(figures.size(), 3u) << s << "." << line;
+  }
+  EXPECT_EQ(r["loans"][0]["payment"], 2534.84);
+  EXPECT_EQ(r["loans"][0]["schedule"].size(), 84u);
+  EXPECT_EQ(r["loans"][0]["schedule"].back()["month"], "2034-04");
+  EXPECT_EQ(r["sources"]["total"], 235000.0);
+  EXPECT_EQ(lines_of(csv.out).size(), 1u + 11 + 14 + 12);
+  EXPECT_EQ(lines_of(csv.out)[1].substr(0, 21), "pnl,revenue,55000.00,");
+}
+
+TEST(FinanceCommand, TheLoanOfTheContract) {
+  PlanDir d(R"({"planwork_finance": 1, "start": "2027-01",
+               "loans": [{"name": "Bank", "principal": 150000.00, "annual_rate": 0.10, "term_months": 120}]})");
+  RunResult r = run_planwork_command({"finance", "PLAN.TXT", "--json"}, d.dir.path);
+  ASSERT_EQ(r.status, 0) << r.err;
+  nlohmann::json j = nlohmann::json::parse(r.out);
+  EXPECT_EQ(j["loans"][0]["payment"], 1982.26);
+  EXPECT_EQ(j["loans"][0]["schedule"].size(), 120u);
+  EXPECT_EQ(j["loans"][0]["schedule"][0]["month"], "2027-02");
+  EXPECT_EQ(j["loans"][0]["schedule"][0]["interest"], 1250.0);
+  EXPECT_EQ(j["loans"][0]["schedule"].back()["balance"], 0.0);
+  EXPECT_NE(r.out.find("\"balance\": 149267.74}"), std::string::npos);  // two decimals as written
+}
+
+TEST(FinanceCommand, Failures) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string companion;
+    int status;
+    std::string err;
+  } cases[] = {
+      {{"finance", "PLAN.TXT", "--json"}, "", 1,
+       "planwork: finance: the plan 'PLAN.TXT' has no financial plan (no PLAN.FIN)\n"},
+      {{"finance", "PLAN.TXT", "--csv"}, R"({"planwork_finance": 1, "loans": [{"principal": 0, "term_months": 1}]})", 1,
+       "planwork: finance: PLAN.FIN: loans[0].principal: must be above 0\n"},
+      {{"finance", "PLAN.TXT", "--json"}, R"({"planwork_finance": 1, "payroll": {"jobs": [{"slot": 5}]}})", 1,
+       "planwork: finance: PLAN.FIN: payroll.jobs[0].slot: not a job of the plan (the plan's jobs list holds slots 0 to 4)\n"},
+      {{"finance", "PLAN.TXT", "--json"}, "not json", 1,
+       "planwork: finance: PLAN.FIN: malformed JSON: parse error at line 1, column 2: syntax error while parsing "
+       "value - invalid literal; last read: 'no'\n"},
+      {{"finance", "NONE.TXT", "--json"}, "", 1,
+       "planwork: finance: cannot read plan file 'NONE.TXT': No such file or directory\n"},
+      {{"finance", "PLAN.TXT", "--json", "--csv"}, "", 2,
+       "planwork: finance: --json or --csv, once\nUsage: planwork finance PLANFILE --json | --csv\n"},
+      {{"finance", "--json"}, "", 2, "planwork: finance: a plan file is needed\nUsage: planwork finance PLANFILE --json | --csv\n"},
+      {{"finance", "PLAN.TXT", "--xml"}, "", 2,
+       "planwork: finance: unknown option '--xml'\nUsage: planwork finance PLANFILE --json | --csv\n"},
+  };
+  for (const Case &c : cases) {
+    PlanDir d(c.companion);
+    RunResult r = run_planwork_command(c.args, d.dir.path);
+    EXPECT_EQ(r.status, c.status) << c.args[1];
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(r.out, "");
+  }
+}
+
+// Lines [from, to) of a text.
+std::vector<std::string> lines_from(const std::string &text, size_t from) {
+  std::vector<std::string> all = lines_of(text);
+  return std::vector<std::string>(all.begin() + static_cast<long>(std::min(from, all.size())), all.end());
+}
+
+TEST(FinancePrint, AfterThePlansOwnPages) {
+  PlanDir plain;
+  RunResult without = run_planwork_command({"print", "PLAN.TXT"}, plain.dir.path);
+  ASSERT_EQ(without.status, 0) << without.err;
+  PlanDir d(sample_companion());
+  RunResult with = run_planwork_command({"print", "PLAN.TXT"}, d.dir.path);
+  ASSERT_EQ(with.status, 0) << with.err;
+  EXPECT_EQ(with.err, "");
+  // The plan's own pages byte for byte, then the financial plan.
+  ASSERT_GT(with.out.size(), without.out.size());
+  EXPECT_EQ(with.out.substr(0, without.out.size()), without.out);
+  std::vector<std::string> finance = lines_from(with.out, lines_of(without.out).size());
+  std::string text;
+  for (const std::string &l : finance) {
+    EXPECT_LE(l.size(), 80u) << l;
+    text += l + "\n";
+  }
+  for (const char *seen : {"Financial Plan: Sources And Uses", "Page 8", "Total sources", "235,000.00",
+                           "Working capital and reserve", "167,718.63", "Apr 2027", "Sep 2027", "Oct 2027",
+                           "Mar 2028", "Cash Flow And Balance Sheet", "Total equity", "Loans", "Page 11",
+                           "payments of 2,534.84 a month, the last in Apr 2034", "Ratios", "Page 12",
+                           "Lowest cash, at the end of May 2028", "25.5%"})
+    EXPECT_NE(text.find(seen), std::string::npos) << seen;
+  // Each financial page ends on a page's last line and has its heading and
+  // mark on the third; the first begins on the blank lines the plan's last
+  // page runs over by (three), its heading on the fourth.
+  std::vector<std::string> all = lines_of(with.out);
+  int marks = 0;
+  for (size_t i = 0; i < all.size(); ++i)
+    if (all[i].find("Page ") == 71 && i >= lines_of(without.out).size()) {
+      EXPECT_EQ(i % 66, marks == 0 ? 3u : 2u) << all[i];
+      ++marks;
+    }
+  EXPECT_EQ(marks, 5);
+  EXPECT_EQ(all.size() % 66, 0u);
+  against_golden(text, kGolden / "sample-financial-plan.txt");
+}
+
+TEST(FinancePrint, ACompanionThatCannotBeReadIsSaidAndLeftOut) {
+  PlanDir plain;
+  RunResult without = run_planwork_command({"print", "PLAN.TXT"}, plain.dir.path);
+  PlanDir d(R"({"planwork_finance": 1, "tax_rate": 2})");
+  RunResult r = run_planwork_command({"print", "PLAN.TXT"}, d.dir.path);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "planwork print: PLAN.FIN: tax_rate: not from 0 to 1; 'PLAN.TXT' prints without its financial plan\n");
+  EXPECT_EQ(r.out, without.out);
+}
+
+TEST(FinancePrint, TheMenusJobAsTheCommand) {
+  PlanDir d(sample_companion());
+  RunResult c = run_planwork_command({"print", "PLAN.TXT", "--lines", "60"}, d.dir.path);
+  RunResult r = run_planwork(to_menu + "32PLAN{Enter}yy60{Enter}8x", {}, d.dir.path);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(read_file(d.dir / "printout.txt"), c.out);
+  EXPECT_NE(c.out.find("Financial Plan: Sources And Uses"), std::string::npos);
+
+  // A refused companion: said on the screen before the lines-per-page question, and left out.
+  PlanDir plain;
+  RunResult without = run_planwork_command({"print", "PLAN.TXT", "--lines", "60"}, plain.dir.path);
+  write_file(d.dir / "PLAN.FIN", R"({"planwork_finance": 1, "new_business": "yes"})");
+  fs::remove(d.dir / "printout.txt");
+  r = run_planwork(to_menu + "32PLAN{Enter}yy{Snap}{Enter}{Snap}60{Enter}8x", {}, d.dir.path);
+  ASSERT_EQ(r.status, 0) << r.err;
+  ASSERT_GE(r.snaps.size(), 2u);
+  EXPECT_TRUE(r.snaps[0].contains("The Financial Plan Cannot Be Read And Will Not Be Printed:"));
+  EXPECT_TRUE(r.snaps[0].contains("PLAN.FIN: new_business: not true or false"));
+  EXPECT_TRUE(r.snaps[1].contains("Enter number of lines per page"));
+  EXPECT_EQ(read_file(d.dir / "printout.txt"), without.out);
+}
+
+TEST(FinanceJson, ExportAndImportCarryTheCompanion) {
+  PlanDir d(sample_companion());
+  RunResult e = run_planwork_command({"export", "PLAN.TXT"}, d.dir.path);
+  ASSERT_EQ(e.status, 0) << e.err;
+  nlohmann::json doc = nlohmann::json::parse(e.out);
+  ASSERT_TRUE(doc.contains("finance"));
+  EXPECT_EQ(doc["finance"]["loans"][0]["principal"], 150000.0);
+  write_file(d.dir / "plan.json", e.out);
+  ASSERT_EQ(run_planwork_command({"import", "plan.json", "COPY.TXT"}, d.dir.path).status, 0);
+  EXPECT_EQ(read_file(d.dir / "COPY.TXT"), read_file(d.dir / "PLAN.TXT"));
+  EXPECT_EQ(run_planwork_command({"finance", "COPY.TXT", "--json"}, d.dir.path).out,
+            run_planwork_command({"finance", "PLAN.TXT", "--json"}, d.dir.path).out);
+  // The companion written is the one read, in the program's own layout, and exports the same.
+  EXPECT_EQ(run_planwork_command({"export", "COPY.TXT"}, d.dir.path).out, e.out);
+
+  // A refused financial plan: named under "finance", and nothing written.
+  doc["finance"]["loans"][1]["term_months"] = 0;
+  write_file(d.dir / "bad.json", doc.dump());
+  RunResult bad = run_planwork_command({"import", "bad.json", "NEW.TXT"}, d.dir.path);
+  EXPECT_EQ(bad.status, 1);
+  EXPECT_EQ(bad.err, "planwork: import: finance.loans[1].term_months: not from 1 to 480\n");
+  EXPECT_FALSE(fs::exists(d.dir / "NEW.TXT"));
+  EXPECT_FALSE(fs::exists(d.dir / "NEW.FIN"));
+
+  // A JSON text without one leaves a companion already there as it was, and says so.
+  doc.erase("finance");
+  write_file(d.dir / "plain.json", doc.dump());
+  std::string kept = read_file(d.dir / "COPY.FIN");
+  RunResult plain = run_planwork_command({"import", "plain.json", "COPY.TXT"}, d.dir.path);
+  EXPECT_EQ(plain.status, 0);
+  EXPECT_EQ(plain.err, "planwork: import: the JSON text holds no financial plan; 'COPY.FIN' is left as it was\n");
+  EXPECT_EQ(read_file(d.dir / "COPY.FIN"), kept);
+
+  // A companion that cannot be read: the plan is exported without it, and the status says so.
+  write_file(d.dir / "PLAN.FIN", "{");
+  RunResult partial = run_planwork_command({"export", "PLAN.TXT"}, d.dir.path);
+  EXPECT_EQ(partial.status, 1);
+  EXPECT_NE(partial.err.find("PLAN.FIN: malformed JSON"), std::string::npos) << partial.err;
+  EXPECT_FALSE(nlohmann::json::parse(partial.out).contains("finance"));
+}
+
+}  // namespace
