@@ -98,7 +98,7 @@ TEST(FinanceCommand, Failures) {
       {{"finance", "PLAN.TXT", "--json", "--csv"}, "", 2,
        "planwork: finance: --json or --csv, once\nUsage: planwork finance PLANFILE --json | --csv\n"},
       {{"finance", "--json"}, "", 2, "planwork: finance: a plan file is needed\nUsage: planwork finance PLANFILE --json | --csv\n"},
-      {{"finance", "PLAN.TXT", "--xml"}, "", 2,
+      {{"finance", "PLAN.TXT", "--json", "--xml"}, "", 2,
        "planwork: finance: unknown option '--xml'\nUsage: planwork finance PLANFILE --json | --csv\n"},
   };
   for (const Case &c : cases) {
