@@ -55,10 +55,11 @@ const Subcommand kSubcommands[] = {
      "there is an error. The rules are RULES.JSON, found\n"
      "where the screen files are, or FILE\n",
      check_command},
-    {"finance", "PLANFILE --json | --csv",
-     "write the forecast of the plan's financial plan (its\n"
-     "companion file NAME.FIN) as JSON, or its statements\n"
-     "as CSV, to standard output\n",
+    {"finance", "PLANFILE [--json | --csv]",
+     "the financial workbook on the plan's financial plan (its\n"
+     "companion file NAME.FIN), at once, with the options\n"
+     "above; with --json or --csv, its forecast as JSON, or its\n"
+     "statements as CSV, to standard output\n",
      finance_command},
     {"report", "PLANFILE --pdf OUT [--paper a4] | --md OUT",
      "make the plan a typeset document: cover, contents with\n"

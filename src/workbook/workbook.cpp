@@ -6,10 +6,12 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <ctime>
 #include <iterator>
 #include <vector>
 
+#include "check/check.h"
 #include "entry/field_editor.h"
 #include "entry/text_format.h"
 #include "finance/companion.h"
@@ -18,6 +20,7 @@
 #include "plan/plan_files.h"
 #include "plan/plan_record.h"
 #include "recovery/recovery.h"
+#include "report/report.h"
 #include "platform/keys.h"
 #include "screen/menu.h"
 #include "screen/video.h"
@@ -190,6 +193,72 @@ void chart() {
   show_chart(revenue, costs, cash);
 }
 
+// ---- The plan check and the document --------------------------------------------
+
+// The check's findings of the plan and its financial plan as it stands, as
+// lines of a text page; false, after saying why, when the rules cannot be read.
+bool check_lines(std::vector<std::string> &lines, bool &errors) {
+  Rules rules;
+  std::string refusal;
+  if (!load_rules("", rules, refusal)) {
+    message_screen({"The Lending Rules Cannot Be Read:", refusal});
+    return false;
+  }
+  std::vector<Finding> findings = check_plan(plan, &workbook_assumptions, &workbook_forecast, rules);
+  errors = has_error(findings);
+  lines.clear();
+  for (const std::string &l : wrap_words(screen_text(findings_summary(findings, rules)), 72, "  ")) lines.push_back(l);
+  if (findings.empty()) lines.push_back("- Nothing to report.");
+  for (const Finding &f : findings) {
+    lines.emplace_back("");
+    std::string head = severity_name(f.severity);
+    for (char &c : head) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    lines.push_back("# " + head + ": " + screen_text(f.subject));
+    for (const std::string &l : wrap_words(screen_text(f.sentence), 70)) lines.push_back("  " + l);
+  }
+  return true;
+}
+
+// Shows the findings a screen at a time; F1 opens the check's help.
+void show_findings(const std::vector<std::string> &lines) {
+  while (show_text_pages("CHECK THE PLAN", lines) == key::f1) show_workbook_help(help_check);
+}
+
+void check_the_plan() {
+  std::vector<std::string> lines;
+  bool errors;
+  if (check_lines(lines, errors)) show_findings(lines);
+}
+
+// The document is made from the files: unsaved changes are saved first, on
+// a Y. The check runs before it; with an error the user decides.
+void make_document() {
+  if (workbook_unsaved) {
+    draw_workbook_frame("MAKE THE PDF DOCUMENT");
+    put_text(4, 4, color_white, color_blue, "The document is made from the saved financial plan.");
+    put_text(4, 6, color_white, color_blue, "Save the changes in " + file_name_of(workbook_companion_file) + " first? (Y/N) ");
+    draw_key_line("Y Save and go on   Any other key Back");
+    if (!is_yes(wait_key()) || !save_workbook()) return;
+  }
+  std::vector<std::string> lines;
+  bool errors = false;
+  if (!check_lines(lines, errors)) return;
+  show_findings(lines);
+  if (errors) {
+    draw_workbook_frame("MAKE THE PDF DOCUMENT");
+    put_text(4, 4, color_white, color_blue, "The check finds errors a lender will see.");
+    put_text(4, 6, color_white, color_blue, "Make the document all the same? (Y/N) ");
+    draw_key_line("Y Make it   Any other key Back");
+    if (!is_yes(wait_key())) return;
+  }
+  draw_workbook_frame("MAKE THE PDF DOCUMENT");
+  put_text(4, 4, color_white, color_blue, "Making the document ...");
+  std::string error;
+  std::string where = write_report_beside(workbook_plan_file, error);
+  if (where.empty()) message_screen({"The Document Cannot Be Made:", screen_text(error)});
+  else message_screen({"The Document Is In", std::filesystem::absolute(where).lexically_normal().string()});
+}
+
 void save() {
   if (save_workbook()) message_screen({"The Financial Plan Is Saved In", workbook_companion_file});
 }
@@ -216,9 +285,11 @@ const MenuAction kActions[] = {
     {"  N. Ratios                       ", show_ratios},
     {"  O. Sources And Uses             ", show_sources_uses},
     {"  P. Chart                        ", chart},
-    {"  Q. Copy Net Income To The Plan  ", copy_net_income},
-    {"  R. Save The Financial Plan      ", save},
-    {"  S. Return                       ", nullptr},
+    {"  Q. Check The Plan               ", check_the_plan},
+    {"  R. Copy Net Income To The Plan  ", copy_net_income},
+    {"  S. Make The PDF Document        ", make_document},
+    {"  T. Save The Financial Plan      ", save},
+    {"  U. Return                       ", nullptr},
 };
 
 // The summary beside the menu: the figures a lender looks at first.

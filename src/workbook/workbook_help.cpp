@@ -265,3 +265,26 @@ void show_workbook_help(int page) {
   if (page < 0 || page >= help_page_count) page = help_workbook;
   show_text_pages(std::string("HELP: ") + kPages[page].title, workbook_help_lines(page));
 }
+
+std::vector<std::string> wrap_words(std::string_view text, size_t width, std::string_view indent) {
+  std::vector<std::string> out;
+  std::string line;
+  auto start = [&] { return out.empty() ? std::string() : std::string(indent); };
+  while (!text.empty()) {
+    size_t blank = text.find(' ');
+    std::string_view word = text.substr(0, blank);
+    text = blank == std::string_view::npos ? std::string_view() : text.substr(blank + 1);
+    if (word.empty()) continue;
+    if (!line.empty() && line.size() + 1 + word.size() > width) {
+      out.push_back(line);
+      line.clear();
+    }
+    line += line.empty() ? start() + std::string(word) : " " + std::string(word);
+    while (line.size() > width) {  // a word longer than a line is cut
+      out.push_back(line.substr(0, width));
+      line = std::string(indent) + line.substr(width);
+    }
+  }
+  if (!line.empty() || out.empty()) out.push_back(line);
+  return out;
+}

@@ -38,5 +38,8 @@ void show_workbook_help(int page);
 uint16_t show_text_pages(std::string_view title, const std::vector<std::string> &lines);
 // The lines of a help page (for tests and the README's picture).
 std::vector<std::string> workbook_help_lines(int page);
+// A text broken into lines of at most `width` characters at its blanks,
+// each after the first starting with `indent`.
+std::vector<std::string> wrap_words(std::string_view text, size_t width, std::string_view indent = "");
 // The lines a screen of text pages holds.
 inline constexpr int text_page_lines = 20;

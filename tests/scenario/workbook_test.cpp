@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "check/rules.h"
 #include "entry/text_format.h"
 #include "finance/companion.h"
 #include "finance/forecast.h"
@@ -85,8 +86,9 @@ std::string all_text(const Snapshot &s) {
 
 bool row_blank(const Snapshot &s, int row) { return s.row(row).find_first_not_of(' ') == std::string::npos; }
 
-// The menu's letters: A start ... H equity, I-P the views, Q copy, R save, S return.
-const std::string kRevenue = "c", kSave = "r", kLeave = "{Esc}";
+// The menu's letters: A start ... H equity, I-P the views, Q check, R copy,
+// S the document, T save, U return.
+const std::string kRevenue = "c", kCheck = "q", kCopy = "r", kDocument = "s", kSave = "t", kLeave = "{Esc}";
 
 }  // namespace
 
@@ -177,7 +179,7 @@ TEST(Workbook, RefusedCompanionIsNamedAndLeftAsItIs) {
 
 TEST(Workbook, CopyNetIncomeIntoThePlanSavesItsProfitFields) {
   ShopDir d;
-  RunResult r = d.run("q{Snap}y{Snap}x" + kLeave);
+  RunResult r = d.run(kCopy + "{Snap}y{Snap}x" + kLeave);
   ASSERT_EQ(r.status, 0) << r.err;
   Forecast f = forecast_of(read_assumptions(kCompanion));
   PlanRecord expected = d.plan_image;
@@ -199,7 +201,7 @@ TEST(Workbook, NetIncomeTooLargeForTheProfitFieldIsNotCopied) {
   std::string big = kCompanion;
   big.replace(big.find("[10000,10000"), 5, "[9000000");
   write_file(d.dir / "SHOP.FIN", big);
-  RunResult r = d.run("q{Snap}y" + kLeave);
+  RunResult r = d.run(kCopy + "{Snap}y" + kLeave);
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_TRUE(r.snaps.at(0).contains("at most six digits"));
   EXPECT_EQ(read_file(d.dir / "SHOP.TXT"), bytes_of(d.plan_image));
@@ -253,7 +255,8 @@ TEST(Workbook, EveryScreenKeepsRowTwentyFourEmpty) {
   // the chart, the copy offer and the question on the way out.
   std::string keys = "{Snap}{F1}{Snap}x";
   for (char c : std::string("abcdefghijklm")) keys += std::string(1, c) + "{Snap}{F1}{Snap}x{Esc}";
-  keys += "n{Snap}{F1}{Snap}x{Esc}o{Snap}{F1}{Snap}x{Esc}p{Snap}{F1}{Snap}x{Esc}q{Snap}x";
+  keys += "n{Snap}{F1}{Snap}x{Esc}o{Snap}{F1}{Snap}x{Esc}p{Snap}{F1}{Snap}x{Esc}" + kCopy + "{Snap}x";
+  keys += kCheck + "{Snap}{F1}{Snap}x{Esc}";
   keys += "a{Down}{Enter}{Snap}{Esc}{Esc}g{Right}{Enter}{Snap}{Esc}{Right}{Enter}{Snap}{Esc}{Esc}";
   keys += kRevenue + "{Right}1{Enter}{Esc}" + kLeave + "{Snap}n";
   RunResult r = d.run(keys);
@@ -352,4 +355,69 @@ TEST(WorkbookChart, BarCellFillsTheHalvesTheBarCovers) {
   };
   for (const Case &c : cases)
     EXPECT_EQ(bar_cell(c.base, c.value, c.low, c.high), c.ch) << c.base << " " << c.value << " " << c.low;
+}
+
+TEST(Workbook, CheckShowsTheFindingsAScreenAtATime) {
+  ShopDir d;
+  // The typed profit of year one, 9,000, against the forecast's net income.
+  RunResult r = d.run(kCheck + "{Snap}x{Snap}x{Snap}x{Snap}x" + kLeave);
+  ASSERT_EQ(r.status, 0) << r.err;
+  ASSERT_EQ(r.snaps.size(), 5u);
+  std::string pages;
+  for (int i = 0; i < 4; ++i) {
+    pages += all_text(r.snaps[i]);
+    EXPECT_TRUE(r.snaps[i].contains("CHECK THE PLAN"));
+    EXPECT_TRUE(r.snaps[i].contains("(page " + std::to_string(i + 1) + " of 4)"));
+  }
+  EXPECT_TRUE(r.snaps[0].contains("rules of SBA fiscal year")) << pages;
+  Forecast f = forecast_of(read_assumptions(kCompanion));
+  EXPECT_NE(pages.find("typed as $9,000"), std::string::npos) << pages;
+  EXPECT_NE(pages.find(check_money_text(round_div(f.pnl_years[pnl_net_income][0], 100) * 100)), std::string::npos) << pages;
+}
+
+TEST(Workbook, DocumentIsMadeBesideThePlanAfterTheCheck) {
+  {
+    // Unsaved changes are saved first; the check finds no error.
+    ShopDir d;
+    RunResult r = d.run(kRevenue + "{Right}777{Enter}{Esc}" + kDocument + "{Snap}y{Esc}{Snap}x" + kLeave);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(r.snaps.at(0).contains("Save the changes in SHOP.FIN first? (Y/N)"));
+    EXPECT_TRUE(r.snaps.at(1).contains("The Document Is In"));
+    EXPECT_TRUE(r.snaps[1].contains((d.dir / "SHOP.pdf").string()));
+    EXPECT_TRUE(fs::exists(d.dir / "SHOP.pdf"));
+    EXPECT_EQ(read_assumptions(read_file(d.dir / "SHOP.FIN")).revenue[0].months[0], 77'700);
+  }
+  {
+    // A loan the business cannot carry is an error: the user may stop there.
+    ShopDir d;
+    std::string heavy = kCompanion;
+    heavy.replace(heavy.find("\"principal\": 20000"), 18, "\"principal\": 900000");
+    write_file(d.dir / "SHOP.FIN", heavy);
+    RunResult r = d.run(kDocument + "{Esc}{Snap}n" + kLeave);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(r.snaps.at(0).contains("The check finds errors a lender will see.")) << all_text(r.snaps[0]);
+    EXPECT_FALSE(fs::exists(d.dir / "SHOP.pdf"));
+  }
+}
+
+TEST(Workbook, CommandLine) {
+  ShopDir d;
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    const char *err;
+  };
+  const Case cases[] = {
+      {{"finance"}, 2, "planwork finance needs a plan file"},
+      {{"finance", "SHOP.TXT", "OTHER.TXT"}, 2, "planwork finance takes one plan file"},
+      {{"finance", "SHOP.TXT", "--dump", "d.txt"}, 2, "--dump works only with --script"},
+  };
+  for (const Case &c : cases) {
+    RunResult r = run_planwork_command(c.args, d.dir.path);
+    EXPECT_EQ(r.status, c.status) << c.err;
+    EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+  }
+  RunResult missing = run_planwork("{Snap}x", {"finance", "NONE.TXT"}, d.dir.path);
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_TRUE(missing.snaps.at(0).contains("Cannot Open NONE.TXT"));
 }
