@@ -209,7 +209,9 @@ TEST(PdfPrintout, NoEmptyPageAtTheEnd) {
   // The sample plan at 66 lines a page: seven pages, the last one the
   // advisors', where the filler after them would have made an eighth.
   TempDir d;
-  const fs::path sample = fs::path(PLANWORK_BUILD_DIR) / "SAMPLE.TXT";
+  // The plan alone, without the financial plan that SAMPLE.FIN beside the built one adds.
+  const fs::path sample = d / "SAMPLE.TXT";
+  fs::copy_file(fs::path(PLANWORK_BUILD_DIR) / "SAMPLE.TXT", sample);
   RunResult text = run_planwork_command({"print", sample.string(), "--lines", "66"}, d.path);
   ASSERT_EQ(text.status, 0) << text.err;
   ASSERT_GT(lines_of(text.out).size(), 7u * 66);
