@@ -18,6 +18,7 @@
 #include "plan/plan_record.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
+#include "platform/visible.h"
 
 namespace {
 
@@ -336,11 +337,7 @@ namespace {
 
 // Control characters as visible stand-ins: nothing of the store reaches a
 // terminal raw.
-std::string visible(std::string_view text) {
-  std::string out;
-  for (char c : text) out += (static_cast<unsigned char>(c) < 32 || c == 127) ? '?' : c;
-  return out;
-}
+std::string visible(std::string_view text) { return visible_text(text, false); }
 
 std::string padded(const std::string &utf8, size_t width) {
   size_t shown = 0;

@@ -18,6 +18,7 @@
 #include "plan/plan_files.h"
 #include "plan/plan_json.h"
 #include "platform/files.h"
+#include "platform/visible.h"
 
 namespace {
 
@@ -68,6 +69,7 @@ int export_command(int argc, char **argv) {
   std::vector<std::string> args;
   std::string msg;
   if (!operands(argc, argv, 1, args, msg, true)) return usage_error("export", msg, usage);
+  make_stdout_visible_on_terminal();
   int status = 0;
   for (const std::string &file : args) {  // each plan's JSON text in turn
     errno = 0;

@@ -9,6 +9,7 @@
 #include "platform/script_platform.h"
 #include "platform/sound.h"
 #include "platform/terminal_platform.h"
+#include "platform/visible.h"
 #include "recovery/recovery.h"
 #include "shell/cli.h"
 #include "shell/read_text.h"
@@ -104,6 +105,7 @@ int run_on_terminal() {
 }  // namespace
 
 int main(int argc, char **argv) {
+  make_stderr_visible();  // no message shows a control character raw
   if (int status = parse_command_line(argc, argv); status != run_the_program) return status;
   return options.scripted ? run_scripted() : run_on_terminal();
 }

@@ -19,6 +19,7 @@
 #include "plan/companion_file.h"
 #include "plan/plan_files.h"
 #include "platform/files.h"
+#include "platform/visible.h"
 
 namespace {
 
@@ -95,6 +96,7 @@ int print_command(int argc, char **argv) {
   if (pdf && files.size() > 1 && !pdf_folder)
     return print_usage_error("several plans make several PDFs: --pdf needs a folder (ending in /)");
 
+  if (!pdf) make_stdout_visible_on_terminal();
   int status = 0;
   for (const char *file : files) {  // each plan in turn; one that cannot be read is skipped
     errno = 0;
