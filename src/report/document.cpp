@@ -12,6 +12,7 @@
 #include "output/narrative.h"
 #include "plan/plan_record.h"
 #include "report/figures.h"
+#include "report/finance_part.h"
 
 namespace {
 
@@ -26,34 +27,11 @@ std::string narrative(const TextBlock &text) {
 
 bool has_text(const TextBlock &text) { return !plan_text(text, sizeof(TextBlock)).empty(); }
 
-void heading(ReportDocument &doc, const std::string &text, int level = 1) {
-  Block b;
-  b.kind = BlockKind::heading;
-  b.level = level;
-  b.text = text;
-  doc.blocks.push_back(std::move(b));
-}
-
-void paragraph(ReportDocument &doc, const std::string &text) {
-  Block b;
-  b.kind = BlockKind::paragraph;
-  b.text = text;
-  doc.blocks.push_back(std::move(b));
-}
-
-void table(ReportDocument &doc, Table t) {
-  Block b;
-  b.kind = BlockKind::table;
-  b.table = std::move(t);
-  doc.blocks.push_back(std::move(b));
-}
-
+void heading(ReportDocument &doc, const std::string &text) { add_text(doc, BlockKind::heading, text); }
+void paragraph(ReportDocument &doc, const std::string &text) { add_text(doc, BlockKind::paragraph, text); }
+void table(ReportDocument &doc, Table t) { add_table(doc, std::move(t)); }
 void simple(ReportDocument &doc, BlockKind kind, const std::string &text = {}, const std::string &label = {}) {
-  Block b;
-  b.kind = kind;
-  b.text = text;
-  b.label = label;
-  doc.blocks.push_back(std::move(b));
+  add_text(doc, kind, text, 1, label);
 }
 
 // A narrative after the fixed words that lead into it, as one paragraph.
@@ -63,11 +41,6 @@ void lead_in(ReportDocument &doc, const std::string &words, const TextBlock &tex
 
 bool team_member_used(const TeamMember &m) { return !slot_empty(m.name) && !plan_text(m.name).empty(); }
 bool fund_used(const FundSource &f) { return !slot_empty(f.source) && !plan_text(f.source).empty(); }
-
-// The cost of an equipment line in cents: quantity times the stored price.
-int64_t equipment_cost(const EquipmentItem &e) {
-  return std::llround(static_cast<double>(e.unit_price) * 100.0 * e.quantity);
-}
 
 int64_t equipment_total() {
   int64_t total = 0;
@@ -92,6 +65,7 @@ bool facilities_held() { return has_text(plan.facilities); }
 bool equipment_held() { return equipment_in_use() > 0; }
 bool jobs_held() { return jobs_in_use() > 0; }
 bool advisors_held() { return advisors_in_use() > 0; }
+bool finance_held() { return report_forecast != nullptr; }
 
 // --- the subjects ---
 
@@ -137,6 +111,7 @@ void profit(ReportDocument &doc) {
   static const char *const years[3] = {"First year", "Second year", "Third year"};
   for (int y = 0; y < 3; ++y) t.add({years[y], plan_money(field_text(plan.profit[y]))});
   table(doc, std::move(t));
+  if (report_forecast) finance_profit_sentence(doc);
 }
 
 void funds(ReportDocument &doc) {
@@ -200,18 +175,30 @@ struct SubjectPart {
   void (*build)(ReportDocument &);
 };
 const SubjectPart SubjectParts[contents_slots] = {
-    {purpose_held, purpose},        {uniqueness_held, uniqueness},
-    {market_held, market},          {competition_held, competition},
-    {team_held, team},              {objectives_held, objectives},
-    {profit_held, profit},          {funds_held, funds},
-    {facilities_held, facilities},  {equipment_held, equipment},
-    {jobs_held, jobs},              {advisors_held, advisors},
-    {nullptr, nullptr},             {nullptr, nullptr},
-    {nullptr, nullptr},             {nullptr, nullptr},
-    {nullptr, nullptr},             {nullptr, nullptr},
-    {nullptr, nullptr},             {nullptr, nullptr},
-    {nullptr, nullptr},             {nullptr, nullptr},
-    {nullptr, nullptr}};
+    {purpose_held, purpose},                // Business Purpose
+    {uniqueness_held, uniqueness},          // Uniqueness Of Business
+    {market_held, market},                  // Primary Market and Potential
+    {competition_held, competition},        // Competition
+    {team_held, team},                      // Management Team
+    {objectives_held, objectives},          // Management Objectives
+    {profit_held, profit},                  // Projected Annual Profit and Loss
+    {funds_held, funds},                    // Source Of Funding
+    {facilities_held, facilities},          // Facilities Required
+    {equipment_held, equipment},            // Equipment Required
+    {jobs_held, jobs},                      // Job Descriptions
+    {advisors_held, advisors},              // Advisors and Consultants
+    {nullptr, nullptr},                     // Ownership Documentation
+    {nullptr, nullptr},                     // Resumes
+    {nullptr, nullptr},                     // Tax Returns
+    {finance_held, finance_statements},     // Financial Statements
+    {finance_held, finance_sources_uses},   // Uses Of Loan
+    {nullptr, nullptr},                     // Assets and Debts
+    {nullptr, nullptr},                     // Collateral
+    {finance_held, finance_projections},    // Financial Projections
+    {nullptr, nullptr},                     // Payables and Receivables
+    {nullptr, nullptr},                     // Credit References
+    {nullptr, nullptr},                     // Misc.
+};
 
 bool contents_made() {
   for (const ContentsEntry &e : plan.contents)
@@ -302,7 +289,10 @@ void cover(ReportDocument &doc, const std::string &date) {
   if (std::string s = structure_text(); !s.empty()) simple(doc, BlockKind::cover_line, s);
   cover_owner(doc);
   simple(doc, BlockKind::cover_gap);
-  cover_loan_from_funds(doc);
+  if (report_forecast)
+    finance_cover_loan(doc);
+  else
+    cover_loan_from_funds(doc);
   simple(doc, BlockKind::cover_gap);
   simple(doc, BlockKind::cover_line, date);
   simple(doc, BlockKind::page_break);
@@ -310,7 +300,27 @@ void cover(ReportDocument &doc, const std::string &date) {
 
 }  // namespace
 
-ReportDocument build_document(const std::string &date) {
+void add_text(ReportDocument &doc, BlockKind kind, const std::string &text, int level, const std::string &label) {
+  Block b;
+  b.kind = kind;
+  b.text = text;
+  b.level = level;
+  b.label = label;
+  doc.blocks.push_back(std::move(b));
+}
+
+void add_table(ReportDocument &doc, Table table) {
+  Block b;
+  b.kind = BlockKind::table;
+  b.table = std::move(table);
+  doc.blocks.push_back(std::move(b));
+}
+
+ReportDocument build_document(const std::string &date, const Assumptions *financial_plan) {
+  Forecast forecast;
+  if (financial_plan) compute_forecast(*financial_plan, plan, forecast);
+  report_assumptions = financial_plan;
+  report_forecast = financial_plan ? &forecast : nullptr;
   ReportDocument doc;
   doc.footer = plan_text(plan.business_name);
   cover(doc, date);
@@ -333,6 +343,8 @@ ReportDocument build_document(const std::string &date) {
     paragraph(doc, "The owner attaches the following documents to this plan:");
     for (int i : attachments) simple(doc, BlockKind::bullet, ContentsSubjects[i]);
   }
+  report_assumptions = nullptr;
+  report_forecast = nullptr;
   return doc;
 }
 

@@ -65,9 +65,18 @@ struct ReportDocument {
   std::vector<Block> blocks;
 };
 
+// Appends a block of text (a heading of `level`, a paragraph, a bullet, a
+// cover line with its `label`), or a table.
+void add_text(ReportDocument &doc, BlockKind kind, const std::string &text = {}, int level = 1,
+              const std::string &label = {});
+void add_table(ReportDocument &doc, Table table);
+
+struct Assumptions;
+
 // The document of the plan held in `plan`, dated `date` (a text such as
-// "December 22, 2026"). The plan image is read, never changed.
-ReportDocument build_document(const std::string &date);
+// "December 22, 2026"), with the forecast of `financial_plan` when it is
+// given. The plan image is read, never changed.
+ReportDocument build_document(const std::string &date, const Assumptions *financial_plan = nullptr);
 
 // The date a document carries: SOURCE_DATE_EPOCH when it is set (so that
 // made documents can be compared byte for byte), else today.

@@ -130,14 +130,26 @@ struct Composer {
     y -= kParagraphGap;
   }
 
-  void heading(const Block &b) {
+  // Room for the start of what follows a heading, which stands with it.
+  double start_of(size_t i) const {
+    if (i >= doc.blocks.size()) return 0;
+    const Block &b = doc.blocks[i];
+    switch (b.kind) {
+      case BlockKind::chart: return chart_height();
+      case BlockKind::table: return 4 * kTableSize * 1.3 + 4 * kCellPad;
+      case BlockKind::heading: return kHeadingSize[2] * 1.3 + 8 + 3 * kBodyLeading;
+      default: return 3 * kBodyLeading;
+    }
+  }
+
+  void heading(const Block &b, double following) {
     int level = std::clamp(b.level, 1, 2);
     double size = kHeadingSize[level];
     std::vector<std::string> lines = wrap(b.text, Face::bold, size, width());
     double h = static_cast<double>(lines.size()) * size * 1.3 + 8;
     double gap = page_empty ? 0 : (level == 1 ? 16 : 10);
-    // A heading stands with at least three lines of what follows it.
-    ensure(gap + h + 3 * kBodyLeading + 30);
+    // A heading stands with the start of what follows it.
+    ensure(gap + h + following);
     out.block_pages.back() = page_number();  // the page where the heading landed
     if (!page_empty) y -= gap;
     for (const std::string &line : lines) {
@@ -187,7 +199,7 @@ struct Composer {
     Block title;
     title.kind = BlockKind::heading;
     title.text = "Contents";
-    heading(title);
+    heading(title, 3 * kBodyLeading);
     const double leading = kBodySize * 1.75;
     for (size_t i = 0; i < doc.blocks.size(); ++i) {
       const Block &b = doc.blocks[i];
@@ -317,9 +329,40 @@ struct Composer {
     rule(left, y, left + table_w, y, header ? 0.8 : 0.4, header ? kRuleColor : kLightRule);
   }
 
+  // The columns of a table too wide for the page even in the smallest type,
+  // in groups that fit, each with the table's first column.
+  std::vector<Table> column_groups(const Table &t, const TableShape &s) const {
+    std::vector<Table> groups;
+    size_t c = 1;
+    while (c < t.columns.size()) {
+      std::vector<size_t> cols{0};
+      double w = s.widths[0];
+      do {
+        cols.push_back(c);
+        w += s.widths[c];
+        ++c;
+      } while (c < t.columns.size() && w + s.widths[c] <= width());
+      Table g;
+      for (size_t k : cols) g.columns.push_back(t.columns[k]);
+      for (size_t r = 0; r < t.rows.size(); ++r) {
+        std::vector<std::string> row;
+        for (size_t k : cols) row.push_back(k < t.rows[r].size() ? t.rows[r][k] : std::string());
+        g.add(std::move(row), t.emphasis[r]);
+      }
+      groups.push_back(std::move(g));
+    }
+    return groups;
+  }
+
   void table(const Table &t) {
     if (t.columns.empty()) return;
     TableShape s = shape(t);
+    double table_w = 0;
+    for (double w : s.widths) table_w += w;
+    if (table_w > width() + 0.01 && t.columns.size() > 2) {
+      for (const Table &g : column_groups(t, s)) table(g);
+      return;
+    }
     std::vector<std::string> titles;
     for (const TableColumn &c : t.columns) titles.push_back(c.title);
     LaidRow header = lay_row(titles, s, Face::bold);
@@ -349,9 +392,12 @@ struct Composer {
     return 10 * power;
   }
 
+  static constexpr double kChartTitle = 18, kChartLabels = 14, kChartLegend = 16;
+  static double chart_height() { return kChartTitle + kChartHeight + kChartLabels + kChartLegend + 8; }
+
   void chart(const Chart &c) {
-    const double title_h = 18, label_h = 14, legend_h = 16;
-    ensure(title_h + kChartHeight + label_h + legend_h + 8);
+    const double title_h = kChartTitle, label_h = kChartLabels, legend_h = kChartLegend;
+    ensure(chart_height());
     put(c.title, Face::bold, 11, left, y - 11);
     y -= title_h;
     double lo = 0, hi = 0;
@@ -378,10 +424,16 @@ struct Composer {
     rule(x0, bottom_y, x0, top_y, 0.6, 0x555555);
     size_t n = c.labels.size();
     auto xpos = [&](size_t i) { return n > 1 ? x0 + (x1 - x0) * static_cast<double>(i) / static_cast<double>(n - 1) : (x0 + x1) / 2; };
-    size_t every = std::max<size_t>(1, (n + 11) / 12);
+    // As many month labels as stand apart: every one, every other, every third...
+    double widest = 0;
+    for (const std::string &l : c.labels) widest = std::max(widest, text_width(l, Face::regular, kChartLabelSize));
+    double spacing = n > 1 ? (x1 - x0) / static_cast<double>(n - 1) : x1 - x0;
+    size_t every = 1;
+    while (every < n && spacing * static_cast<double>(every) < widest + 10) ++every;
+    while (every < n && 12 % every != 0 && every < 12) ++every;  // whole quarters or years
     for (size_t i = 0; i < n; i += every) {
       double w = text_width(c.labels[i], Face::regular, kChartLabelSize);
-      double lx = std::clamp(xpos(i) - w / 2, x0 - 4, x1 + 4 - w);
+      double lx = std::clamp(xpos(i) - w / 2, left, right - w);
       put(c.labels[i], Face::regular, kChartLabelSize, lx, bottom_y - 11);
       rule(xpos(i), bottom_y, xpos(i), bottom_y - 3, 0.5, 0x555555);
     }
@@ -419,7 +471,7 @@ struct Composer {
       case BlockKind::cover_line: cover_line(b); break;
       case BlockKind::cover_gap: y -= kCoverSize * 1.45; break;
       case BlockKind::contents: contents(); break;
-      case BlockKind::heading: heading(b); break;
+      case BlockKind::heading: heading(b, start_of(i + 1)); break;
       case BlockKind::paragraph: paragraph_lines(b.text, 0, {}); break;
       case BlockKind::bullet: paragraph_lines(b.text, 16, "\xE2\x80\xA2"); break;
       case BlockKind::table: table(b.table); break;

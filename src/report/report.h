@@ -12,14 +12,14 @@ extern PaperSize report_paper;
 // The document as Markdown text.
 std::string report_markdown(const ReportDocument &doc);
 
-// Writes the document of the plan as a PDF in `path` (replaced). False
-// with a sentence for the user in `error`.
-bool write_report_pdf(const std::string &path, std::string &error);
-// Writes the document of the plan as Markdown in `path` (replaced; "-" is
-// standard output). False with a sentence in `error`.
-bool write_report_markdown(const std::string &path, std::string &error);
+// Writes the document of the plan (with its financial plan when one is
+// given) as a PDF in `path` (replaced). False with a sentence for the user
+// in `error`.
+bool write_report_pdf(const std::string &path, const Assumptions *financial_plan, std::string &error);
+// The same document as Markdown in `path` (replaced; "-" is standard output).
+bool write_report_markdown(const std::string &path, const Assumptions *financial_plan, std::string &error);
 
 // The PDF of the plan beside its plan file: PLAN.TXT gives PLAN.pdf in the
 // same folder (replaced). Returns where it went, or an empty text with a
 // sentence in `error`.
-std::string write_report_beside(const std::string &plan_path, std::string &error);
+std::string write_report_beside(const std::string &plan_path, const Assumptions *financial_plan, std::string &error);

@@ -7,12 +7,16 @@
 #include <cstring>
 #include <string>
 
+#include "check/check.h"
+#include "finance/forecast.h"
+#include "plan/companion_file.h"
 #include "plan/plan_files.h"
 #include "report/report.h"
 
 namespace {
 
-constexpr const char *kUsage = "Usage: planwork report PLANFILE --pdf OUT [--paper letter|a4] [--check] [--md OUT]";
+constexpr const char *kUsage =
+    "Usage: planwork report PLANFILE --pdf OUT [--paper letter|a4] [--check] [--rules FILE] [--md OUT]";
 
 int report_usage_error(const std::string &msg) {
   std::fprintf(stderr, "planwork report: %s\n%s\n", msg.c_str(), kUsage);
@@ -21,8 +25,35 @@ int report_usage_error(const std::string &msg) {
 
 }  // namespace
 
+int failure(const std::string &msg) {
+  std::fprintf(stderr, "planwork report: %s\n", msg.c_str());
+  return 1;
+}
+
+// With --check: the error the plan check finds that stops the document, or
+// an empty text when it finds none.
+std::string check_refusal(const char *file, const std::string &rules_path, const Assumptions *financial_plan) {
+  Rules rules;
+  std::string refusal;
+  if (!load_rules(rules_path, rules, refusal)) return refusal;
+  Forecast forecast;
+  if (financial_plan) compute_forecast(*financial_plan, plan, forecast);
+  std::vector<Finding> findings = check_plan(plan, financial_plan, financial_plan ? &forecast : nullptr, rules);
+  if (!has_error(findings)) return {};
+  size_t errors = 0;
+  for (const Finding &f : findings)
+    if (f.severity == Severity::error) {
+      std::fprintf(stderr, "planwork report: %s\n", finding_line(f).c_str());
+      ++errors;
+    }
+  return "the plan check finds " + std::to_string(errors) + (errors == 1 ? " error" : " errors") +
+         ", so no document is made of " + file;
+}
+
 int report_command(int argc, char **argv) {
   const char *file = nullptr, *pdf = nullptr, *md = nullptr;
+  std::string rules_path;
+  bool check = false;
   report_paper = paper_letter;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
@@ -37,6 +68,13 @@ int report_command(int argc, char **argv) {
       if (paper == "a4" || paper == "A4") report_paper = paper_a4;
       else if (paper != "letter") return report_usage_error("unknown paper '" + paper + "' (letter or a4)");
       ++i;
+    } else if (a == "--check") {
+      check = true;
+    } else if (a == "--rules") {
+      if (!v) return report_usage_error("--rules needs a file");
+      rules_path = v;
+      check = true;
+      ++i;
     } else if (a.size() > 1 && a[0] == '-') {
       return report_usage_error("unknown option '" + a + "'");
     } else if (!file) {
@@ -50,18 +88,17 @@ int report_command(int argc, char **argv) {
   errno = 0;
   if (!open_plan_from(file)) {
     int err = errno;
-    std::fprintf(stderr, "planwork report: cannot read plan file '%s'%s%s\n", file, err ? ": " : "",
-                 err ? std::strerror(err) : "");
-    return 1;
+    return failure(std::string("cannot read plan file '") + file + "'" + (err ? ": " : "") + (err ? std::strerror(err) : ""));
   }
+  Assumptions assumptions;
   std::string error;
-  if (pdf && !write_report_pdf(pdf, error)) {
-    std::fprintf(stderr, "planwork report: %s\n", error.c_str());
-    return 1;
+  CompanionStatus companion = read_companion(file, plan, assumptions, error);
+  if (companion == CompanionStatus::refused) return failure(companion_path(file) + ": " + error);
+  const Assumptions *financial_plan = companion == CompanionStatus::read ? &assumptions : nullptr;
+  if (check) {
+    if (std::string refusal = check_refusal(file, rules_path, financial_plan); !refusal.empty()) return failure(refusal);
   }
-  if (md && !write_report_markdown(md, error)) {
-    std::fprintf(stderr, "planwork report: %s\n", error.c_str());
-    return 1;
-  }
+  if (pdf && !write_report_pdf(pdf, financial_plan, error)) return failure(error);
+  if (md && !write_report_markdown(md, financial_plan, error)) return failure(error);
   return 0;
 }

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <tuple>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -17,6 +19,8 @@
 #include "plan/plan_record.h"
 #include "platform/cp437.h"
 #include "support.h"
+
+#include <nlohmann/json.hpp>
 
 namespace fs = std::filesystem;
 
@@ -196,7 +200,7 @@ TEST(Report, SampleDocumentHasCoverContentsNarrativesTablesAndAttachments) {
 
   std::string cover = page_text(pdf, 1, "");
   for (const char *line : {"Tidewater Cycle Works, Inc.", "A Corporation, incorporated in the state of Maine",
-                           "Principal owner: Margaret Olsen (55%)", "Loan requested: $150,000 (First Coastal Bank, SBA loan)",
+                           "Principal owner: Margaret Olsen (55%)", "$175,000 ($150,000 First Coastal Bank, SBA 7(a), 7 years at 9.75%",
                            "December 22, 2026"})
     EXPECT_NE(cover.find(line), std::string::npos) << line << " not on the cover:\n" << cover;
 
@@ -208,7 +212,13 @@ TEST(Report, SampleDocumentHasCoverContentsNarrativesTablesAndAttachments) {
   EXPECT_EQ(titles, (std::vector<std::string>{"Business Purpose", "Uniqueness Of Business", "Management Team",
                                                "Management Objectives", "Projected Annual Profit and Loss",
                                                "Source Of Funding", "Facilities Required", "Equipment Required",
-                                               "Advisors and Consultants", "Attachments"}));
+                                               "Advisors and Consultants", "Financial Statements",
+                                               "Profit and loss by year", "Cash flow by year",
+                                               "Balance sheet at the end of each year",
+                                               "Profit and loss, year one by month", "Cash flow, year one by month",
+                                               "Balance sheet, year one by month", "Uses Of Loan",
+                                               "Financial Projections", "Loan schedules by year", "Ratios", "Charts",
+                                               "Attachments"}));
   int last_page = 0;
   for (const auto &[title, page] : entries) {
     EXPECT_GE(page, last_page);
@@ -230,10 +240,100 @@ TEST(Report, SampleDocumentHasCoverContentsNarrativesTablesAndAttachments) {
     EXPECT_TRUE(words_in_order(rows, row)) << row;
   // The subjects the plan does not hold are the owner's attachments.
   std::string attachments = text.substr(text.rfind("Attachments"));
-  for (const char *s : {"Ownership Documentation", "Resumes", "Tax Returns", "Financial Statements", "Uses Of Loan",
-                        "Assets and Debts", "Collateral", "Financial Projections", "Credit References"})
+  for (const char *s : {"Ownership Documentation", "Resumes", "Tax Returns", "Assets and Debts", "Collateral",
+                        "Credit References"})
     EXPECT_NE(attachments.find(s), std::string::npos) << s;
-  EXPECT_EQ(attachments.find("Misc."), std::string::npos);
+  for (const char *s : {"Misc.", "Financial Statements", "Financial Projections"})
+    EXPECT_EQ(attachments.find(s), std::string::npos) << s;
+  // The plan check's findings are not printed in the document.
+  EXPECT_EQ(text.find("personal guarantee"), std::string::npos);
+  expect_nothing_cut_off_or_overlapping(pdf);
+}
+
+namespace {
+
+// Cents of a JSON money figure, as the document rounds them to the dollar.
+std::string whole_dollars(double dollars) {
+  long long d = std::llround(std::abs(dollars));
+  std::string digits = std::to_string(d), out;
+  for (size_t i = 0; i < digits.size(); ++i) out += ((i > 0 && (digits.size() - i) % 3 == 0) ? "," : "") + digits.substr(i, 1);
+  return dollars < 0 ? "(" + out + ")" : out;
+}
+
+// The colour pixels of a page rendered by pdftoppm: the text is black on
+// white, so only the charts' curves give colour.
+int colour_pixels(const fs::path &pdf, int page) {
+  std::string n = std::to_string(page);
+  std::string ppm = poppler("pdftoppm -r 40 -f " + n + " -l " + n + " " + quoted(pdf));
+  // P6 width height 255, then the pixels.
+  std::istringstream head(ppm);
+  std::string magic;
+  int w = 0, h = 0, max = 0;
+  head >> magic >> w >> h >> max;
+  size_t start = static_cast<size_t>(head.tellg()) + 1;
+  EXPECT_EQ(magic, "P6");
+  int colour = 0;
+  for (size_t i = start; i + 2 < ppm.size(); i += 3) {
+    int r = static_cast<unsigned char>(ppm[i]), g = static_cast<unsigned char>(ppm[i + 1]),
+        b = static_cast<unsigned char>(ppm[i + 2]);
+    if (std::max({r, g, b}) - std::min({r, g, b}) > 60) ++colour;
+  }
+  return colour;
+}
+
+}  // namespace
+
+TEST(Report, SampleFinancialPlanStatementsLoansRatiosAndCharts) {
+  FixedDate date;
+  TempDir dir;
+  RunResult r = make_report(kSample, dir.path, {"--pdf", "plan.pdf"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  RunResult json = run_planwork_command({"finance", kSample.string(), "--json"}, dir.path);
+  ASSERT_EQ(json.status, 0) << json.err;
+  nlohmann::json f = nlohmann::json::parse(json.out);
+  const fs::path pdf = dir / "plan.pdf";
+  const std::string footer = "Tidewater Cycle Works, Inc.";
+  std::string rows = document_text(pdf, footer, true);
+
+  // The statements by year carry the forecast's figures.
+  for (const auto &[title, statement, line] :
+       std::vector<std::tuple<std::string, std::string, std::string>>{{"Revenue", "pnl", "revenue"},
+                                                                      {"Net income", "pnl", "net_income"},
+                                                                      {"Ending cash", "cash_flow", "ending_cash"},
+                                                                      {"Total assets", "balance", "total_assets"}}) {
+    std::string row = title;
+    for (double v : f["years"][statement][line]) row += " " + whole_dollars(v);
+    EXPECT_TRUE(words_in_order(rows, row)) << row;
+  }
+  // Year one by month: the first month's revenue, beside the others.
+  std::string first_half = "Revenue";
+  for (int m = 0; m < 6; ++m) first_half += " " + whole_dollars(f["pnl"]["revenue"][m]);
+  EXPECT_TRUE(words_in_order(rows, first_half)) << first_half;
+  EXPECT_TRUE(words_in_order(rows, "Total sources " + whole_dollars(f["sources"]["total"])));
+  EXPECT_TRUE(words_in_order(rows, "Working capital and reserve " + whole_dollars(f["uses"]["working_capital"])));
+  char payment[32];
+  std::snprintf(payment, sizeof payment, "%.2f", f["loans"][0]["payment"].get<double>());
+  std::string pay = payment;
+  pay.insert(pay.size() - 6, ",");
+  EXPECT_NE(rows.find("$" + pay + " a month"), std::string::npos) << pay;
+  std::string coverage = "Debt service coverage";
+  for (double v : f["ratios"]["dscr"]) {
+    char t[16];
+    std::snprintf(t, sizeof t, "%.2f", v);
+    coverage += std::string(" ") + t;
+  }
+  EXPECT_TRUE(words_in_order(rows, coverage)) << coverage;
+  EXPECT_TRUE(words_in_order(rows, "Lowest cash balance $" + whole_dollars(f["ratios"]["lowest_cash"])));
+
+  // The charts' page, as the contents give it, has its curves drawn.
+  int charts = 0, ratios = 0;
+  for (const auto &[title, page] : contents_entries(pdf, footer)) {
+    if (title == "Charts") charts = page;
+    if (title == "Ratios") ratios = page;
+  }
+  ASSERT_GT(charts, 0);
+  EXPECT_GT(colour_pixels(pdf, charts), 200);
+  EXPECT_EQ(colour_pixels(pdf, ratios == charts ? 1 : ratios), 0);
   expect_nothing_cut_off_or_overlapping(pdf);
 }
 
@@ -324,12 +424,29 @@ std::string largest_plan() {
   return std::string(reinterpret_cast<const char *>(&plan), sizeof plan);
 }
 
+// A financial plan of the largest figures its file takes: every figure of
+// the statements as wide as it gets.
+std::string largest_financial_plan() {
+  std::string name(40, 'W'), months;
+  for (int m = 0; m < 12; ++m) months += std::string(m ? ", " : "") + "99999999.99";
+  std::string revenue, loans;
+  for (int i = 0; i < 3; ++i)
+    revenue += std::string(i ? ", " : "") + "{\"name\": \"" + name + "\", \"months\": [" + months +
+               "], \"growth\": [10, 10], \"direct_cost\": 0.5}";
+  for (int i = 0; i < 4; ++i)
+    loans += std::string(i ? ", " : "") + "{\"name\": \"" + name + "\", \"program\": \"504\", \"principal\": 99999999.99, " +
+             "\"annual_rate\": 1, \"term_months\": 480, \"interest_only_months\": 12}";
+  return "{\"planwork_finance\": 1, \"start\": \"2027-01\", \"revenue\": [" + revenue + "], \"loans\": [" + loans +
+         "], \"expenses\": [{\"name\": \"" + name + "\", \"monthly\": 99999999.99, \"growth\": 10}]}";
+}
+
 }  // namespace
 
 TEST(Report, LargestPlanLosesNothingAndNothingOverlaps) {
   FixedDate date;
   TempDir dir;
   write_file(dir / "BIG.TXT", largest_plan());
+  write_file(dir / "BIG.FIN", largest_financial_plan());
   RunResult r = make_report(dir / "BIG.TXT", dir.path, {"--pdf", "big.pdf"});
   ASSERT_EQ(r.status, 0) << r.err;
   const fs::path pdf = dir / "big.pdf";
@@ -350,10 +467,30 @@ TEST(Report, LargestPlanLosesNothingAndNothingOverlaps) {
   // 55 lines of 99 at 999,999.99: 5,444,999,455.55 (the price is stored as 1,000,000.00).
   EXPECT_TRUE(words_in_order(rows, "Total equipment 5,445,000,000.00"));
   EXPECT_TRUE(words_in_order(rows, "Total payroll 2,499,500,025 29,994,000,300"));
+  EXPECT_NE(text.find("Monthly revenue and total costs"), std::string::npos);
   // A table that breaks across pages repeats its header on the next.
   int equipment_headers = 0;
   for (size_t at = 0; (at = text.find("Quantity", at)) != std::string::npos; ++at) ++equipment_headers;
   EXPECT_GE(equipment_headers, 2);
+}
+
+TEST(Report, CheckRefusesWhileThePlanCheckFindsAnError) {
+  TempDir dir;
+  write_file(dir / "BIG.TXT", largest_plan());  // six owners of 100% each
+  // The sample's financial plan covers its debt 0.41 times in year one.
+  for (const fs::path &refused_plan : {dir / "BIG.TXT", kSample}) {
+    RunResult refused = make_report(refused_plan, dir.path, {"--pdf", "x.pdf", "--md", "x.md", "--check"});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_TRUE(std::regex_search(refused.err, std::regex("the plan check finds [0-9]+ errors?, so no document is made")))
+        << refused.err;
+    EXPECT_FALSE(fs::exists(dir / "x.pdf"));
+    EXPECT_FALSE(fs::exists(dir / "x.md"));
+  }
+  // The sample plan alone has notes only.
+  fs::copy_file(kSample, dir / "ALONE.TXT");
+  RunResult made = make_report(dir / "ALONE.TXT", dir.path, {"--pdf", "alone.pdf", "--check"});
+  EXPECT_EQ(made.status, 0) << made.err;
+  EXPECT_TRUE(fs::exists(dir / "alone.pdf"));
 }
 
 TEST(Report, Refusals) {
