@@ -82,7 +82,7 @@ bool read_whole_file(const std::string &path, std::string &out, size_t max) {
   return ok;
 }
 
-int save_bytes_to(const std::string &path, const void *bytes, size_t n) {
+int save_bytes_to(const std::string &path, const void *bytes, size_t n, const char *kept_as) {
   std::string target = final_target(path);
   mode_t mode = new_file_mode();
   FileOwner owner;
@@ -101,7 +101,7 @@ int save_bytes_to(const std::string &path, const void *bytes, size_t n) {
     // The old file, whatever it holds, goes into the recovery store first.
     std::string before;
     if (read_whole_file(target, before) && (before.size() != n || std::memcmp(before.data(), bytes, n) != 0))
-      recovery_keep(before.data(), before.size(), {recovery_plan, target, "replaced by a save"});
+      recovery_keep(before.data(), before.size(), {kept_as, target, "replaced by a save"});
   }
   return safe_save(target, bytes, n, mode, owner);
 }

@@ -17,8 +17,11 @@ int save_plan_to(const std::string &path);
 // group where this user may give them, and goes into the recovery store
 // first, whatever it holds. An existing file this user may not write, or
 // one that is not a regular file (a folder, a FIFO, a device: errno EISDIR
-// or EINVAL), is not replaced (save_not_created). The companion file goes through it too.
-int save_bytes_to(const std::string &path, const void *bytes, size_t n);
+// or EINVAL), is not replaced (save_not_created). The companion file goes
+// through it too. `kept_as` is what the store's listing calls the replaced
+// file: "plan" (a plan image: its business name) unless the caller says
+// otherwise.
+int save_bytes_to(const std::string &path, const void *bytes, size_t n, const char *kept_as = "plan");
 // The whole of the file at `path` through the plan files' calls. False when
 // it cannot be opened or read, or holds more than `max` bytes (errno says
 // why: EFBIG for the size).

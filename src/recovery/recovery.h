@@ -16,7 +16,7 @@
 inline constexpr int recovery_kept_most = 20;
 // `what` of a plan image; the listing names its business. Bytes of any
 // other size kept under this name are listed as a file that is not a plan.
-inline constexpr const char *recovery_plan = "plan";
+inline constexpr const char *recovery_plan = "plan";  // as save_bytes_to's default
 
 struct RecoveryNote {
   std::string what;  // recovery_plan, or a short description ("financial workbook, JSON text")

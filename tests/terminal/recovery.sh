@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # A session cut on a real terminal (tmux): a hang-up in the middle of an
-# interview, a kill in the middle of a rewrite. The terminal comes back,
+# interview, a kill in the middle of a rewrite, an interrupt from outside. The terminal comes back,
 # one line says the work was kept, and `planwork recover` gives it back.
 source "$(dirname "$0")/common.bash"
 
@@ -10,7 +10,8 @@ cp "$prog_dir/SAMPLE.TXT" "$work/PLAN.TXT" || fail "no sample plan"
 # start_in_work: planwork in $work, its exit status to $work/exit; waits for the main menu.
 start_in_work() {
   rm -f "$work/exit"
-  tm send-keys -l "clear; cd '$work' && XDG_STATE_HOME='$XDG_STATE_HOME' '$prog'; echo \"EXIT=\$?\" > '$work/exit'"
+  # Under a plain sh, which goes on after a program ended by an interrupt.
+  tm send-keys -l "clear; cd '$work' && sh -c 'XDG_STATE_HOME=\"$XDG_STATE_HOME\" \"$prog\"; echo EXIT=\$? > \"$work/exit.now\"; mv \"$work/exit.now\" \"$work/exit\"'"
   tm send-keys Enter
   wait_for "KESTRAVON PLANWORK" 15 || fail "the title sequence did not show"
   tm send-keys x
@@ -58,12 +59,25 @@ tm send-keys y
 wait_for " REWRITE SUBJECT MENU " 5 || fail "no subject menu"
 cut_by TERM
 
+# An interrupt from outside, right after the company step.
+start_in_work
+tm send-keys 1
+wait_for "Enter name of business:" 5 || fail "no business name question"
+tm send-keys -l "Brook Mill"
+tm send-keys Enter
+wait_for " COMPANY STRUCTURE MENU " 5 || fail "no structure menu"
+tm send-keys 3
+sleep 0.5
+cut_by INT
+
 cd "$work" || fail "no work folder"
 listing=$(XDG_STATE_HOME="$XDG_STATE_HOME" "$prog" recover)
 echo "$listing" | grep -q "^  1  .*Acme Tools .*the session was cut during the interview$" ||
   fail "the interview is not listed: $listing"
 echo "$listing" | grep -q "^  2  .*Tidewater Cycle Works, Inc\. .*the session was cut during a rewrite: $work/PLAN.TXT$" ||
   fail "the rewrite is not listed: $listing"
+echo "$listing" | grep -q "^  3  .*Brook Mill .*the session was cut during the interview$" ||
+  fail "the interrupted interview is not listed: $listing"
 XDG_STATE_HOME="$XDG_STATE_HOME" "$prog" recover 1 BACK.TXT > /dev/null || fail "entry 1 not written back"
 [ "$(stat -c %s BACK.TXT)" = 14174 ] || fail "the kept interview is not a plan"
 XDG_STATE_HOME="$XDG_STATE_HOME" "$prog" export BACK.TXT | grep -q '"mission": "Make tools"' ||
