@@ -97,6 +97,7 @@ void save_plan() {
   line_mode = 0;
   hint_mode = 0;
   if (abort_requested) return;
+  bool usable = usable_plan_name(field_text(plan_name));
   std::string name = add_extension();
 
   std::string dir;
@@ -104,7 +105,8 @@ void save_plan() {
   std::string path = join_plan_path(dir, with_separators(name));
   store_text(plan_path, path);
 
-  int status = save_plan_to(path);
+  // A name that cannot be a plan's is a file that cannot be opened.
+  int status = usable ? save_plan_to(path) : save_not_created;
   if (status == save_not_created) report_failure("Cannot Open " + path + ", - Press Any Key To Continue");
   else if (status == save_not_written) report_failure("Cannot Save " + path + ", - Press Any Key To Continue");
 }
@@ -118,13 +120,14 @@ void open_dialog() {
   move_cursor(35, 13);
   field_editor(plan_name, 10);
   if (abort_requested) return;
+  bool usable = usable_plan_name(field_text(plan_name));
   std::string name = add_extension();
 
   std::string dir;
   if (!directory_dialog(DirectoryInput::field, dir)) return;
   std::string path = join_plan_path(dir, with_separators(name));
   store_text(plan_path, path);
-  if (!open_plan_from(path)) report_failure("Cannot Open " + path + ", - Press Any Key To Continue");
+  if (!usable || !open_plan_from(path)) report_failure("Cannot Open " + path + ", - Press Any Key To Continue");
 }
 
 }  // namespace
@@ -149,7 +152,7 @@ void erase_plan() {
   std::string name = std::string(typed) + std::string(kExtension);
   store_text(plan_path, name);
 
-  EraseResult result = erase_plan_file(host_path(name));
+  EraseResult result = usable_plan_name(typed) ? erase_plan_file(host_path(name)) : EraseResult::not_found;
   if (result == EraseResult::not_found) {
     report_failure("Cannot Find That File - Press Any Key To Continue");
     return;

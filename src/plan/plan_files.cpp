@@ -28,6 +28,14 @@ std::string with_separators(std::string text) {
   return text;
 }
 
+bool usable_plan_name(std::string_view typed) {
+  size_t last = typed.find_last_of("/\\");
+  if (last != std::string_view::npos && last + 1 == typed.size()) return false;
+  for (char c : typed)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return false;
+  return !typed.empty();
+}
+
 std::string join_plan_path(const std::string &dir, const std::string &name) {
   if (!dir.empty() && dir.back() == '/') return dir + name;
   return dir + "/" + name;

@@ -46,5 +46,9 @@ EraseResult erase_plan_file(const std::string &path);
 std::string host_path(std::string_view typed);
 // The text with every "\" turned into "/".
 std::string with_separators(std::string text);
+// True when a typed plan name can name a plan file: its last part (after
+// any "\" or "/") is not empty, and no character of it is a control
+// character (Tab, Ctrl-G, ...), which would end up in a file name.
+bool usable_plan_name(std::string_view typed);
 // directory, "/" unless it ends with one, name.
 std::string join_plan_path(const std::string &dir, const std::string &name);

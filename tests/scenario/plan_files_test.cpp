@@ -323,6 +323,35 @@ TEST_F(PlanFiles, ReplacedFileThatIsNoPlanIsKeptWhole) {
   }
 }
 
+TEST_F(PlanFiles, NamesThatCannotBePlansCannotBeOpened) {
+  // An empty name would make the hidden file ".TXT"; a Tab or a Ctrl-G
+  // would go into the file name. Each is a file that cannot be opened.
+  struct Case {
+    const char *keys, *file;
+  } cases[] = {{"{Enter}", ".TXT"}, {"A{Tab}B{Enter}", "A\tB.TXT"}, {"AB{Key 2207}{Enter}", "AB\a.TXT"}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.file);
+    write_file(tmp / c.file, "an old file");
+    start(std::string(c.keys) + "Yk");
+    save_plan();
+    EXPECT_EQ(abort_requested, 1);
+    EXPECT_EQ(keys_left(), 0u);
+    EXPECT_TRUE(starts_with(flow(current_page(), 15, 12), "Cannot Open " + here + "/")) << flow(current_page(), 15, 12);
+    EXPECT_EQ(read_file(tmp / c.file), "an old file");
+
+    fill_plan(5);
+    std::string before = image();
+    start(std::string(c.keys) + "Yk");
+    open_plan();
+    EXPECT_EQ(abort_requested, 1);
+    EXPECT_EQ(keys_left(), 0u);
+    EXPECT_TRUE(starts_with(flow(current_page(), 15, 12), "Cannot Open " + here + "/"));
+    EXPECT_EQ(image(), before);
+    fs::remove(tmp / c.file);
+  }
+  EXPECT_TRUE(files().empty());
+}
+
 TEST_F(PlanFiles, FailedSaveKeepsTheOldPlan) {
   struct Case {
     Fail fail;
@@ -514,6 +543,21 @@ TEST_F(EraseCommand, MissingNameDeletesNothing) {
   ASSERT_GE(r.snaps.size(), 2u);
   EXPECT_EQ(r.snaps[1].text(15, 12, 49), "Cannot Find That File - Press Any Key To Continue");
   EXPECT_TRUE(fs::exists(tmp / "ACME.TXT"));
+}
+
+TEST_F(EraseCommand, NamesThatCannotBePlansAreNotFound) {
+  for (const char *name : {".TXT", "PLANS/.TXT", "A\tB.TXT"}) {
+    SCOPED_TRACE(name);
+    fs::create_directories(tmp / "PLANS");
+    write_file(tmp / name, "plan");
+    std::string typed = std::string(name).substr(0, std::string(name).size() - 4);
+    if (typed == "A\tB") typed = "A{Tab}B";
+    RunResult r = erase(typed);
+    EXPECT_EQ(r.status, 0) << r.err;
+    ASSERT_GE(r.snaps.size(), 2u);
+    EXPECT_EQ(r.snaps[1].text(15, 12, 49), "Cannot Find That File - Press Any Key To Continue");
+    EXPECT_TRUE(fs::exists(tmp / name));
+  }
 }
 
 TEST_F(EraseCommand, DeleteThatFails) {
