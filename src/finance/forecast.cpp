@@ -68,11 +68,7 @@ Cents amortizing_payment(Cents principal, Millionths annual_rate, int months) {
   if (months <= 0) return principal;
   if (annual_rate == 0) return round_div(principal, months);
   double r = static_cast<double>(annual_rate) / 1e6 / 12.0;
-  // (1 + r)^k in double precision, by squaring.
-  double grown = 1.0, factor = 1.0 + r;
-  for (int k = months; k > 0; k >>= 1, factor *= factor)
-    if (k & 1) grown *= factor;
-  double p = static_cast<double>(principal) * r / (1.0 - 1.0 / grown);
+  double p = static_cast<double>(principal) * r / (1.0 - std::pow(1.0 + r, -static_cast<double>(months)));
   return static_cast<Cents>(std::round(p));
 }
 

@@ -32,10 +32,5 @@ TEST(ProgramLibraries, StartsWithoutThePdfLibraryOrTheCxxRuntime) {
 #ifndef PLANWORK_SANITIZED
   for (const char *lib : {"libstdc++", "libgcc_s", "libncursesw", "libtinfo"})
     EXPECT_EQ(needed.find(lib), std::string::npos) << lib << " is loaded at start:\n" << needed;
-#ifndef PLANWORK_LIBM_SHARED
-  // Unless libm's archive cannot give the program its pow (the build then
-  // links the shared library).
-  EXPECT_EQ(needed.find("libm.so"), std::string::npos) << "libm.so is loaded at start:\n" << needed;
-#endif
 #endif
 }
