@@ -1,5 +1,6 @@
 #include "platform/term_writer.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/cp437.h"
@@ -13,6 +14,10 @@ constexpr int kHidden = 0, kShown = 1;
 constexpr int kBlockCursor = 1, kUnderlineCursor = 3;  // DECSCUSR, blinking as the PC's
 // Cells of the current style rewritten rather than skipped with a cursor move.
 constexpr int kMaxRewrite = 4;
+// A clear is weighed when this many rows changed, and made when it leaves
+// this many cells fewer to write than the plain update.
+constexpr int kClearRows = 4;
+constexpr int kClearWorth = 40;
 
 std::string cursor_position(int col, int row) {
   if (col == 0 && row == 0) return "\x1b[H";
@@ -39,6 +44,7 @@ TermWriter::TermWriter(const TermWriterOptions &opts) : opts_(opts) {
     auto code = static_cast<uint8_t>(c);
     if (opts_.utf8) cp437::append_utf8(glyphs_[c], cp437::to_unicode(code));
     else glyphs_[c] = std::string(1, cp437::ascii_fallback(code));
+    blank_glyph_[c] = glyphs_[c] == " ";
   }
 }
 
@@ -104,28 +110,77 @@ void TermWriter::set_style(CellStyle s, std::string &out) {
   style_known_ = true;
 }
 
+// A control sequence with a count that 1 may leave out: ESC [ n F.
+static std::string counted(int n, char final) {
+  return n == 1 ? std::string("\x1b[") + final : "\x1b[" + std::to_string(n) + final;
+}
+
+bool TermWriter::blank(const uint8_t *cell, bool blink) const {
+  return blank_glyph_[cell[0]] || cell_style(cell[1], blink, opts_.mono).invisible;
+}
+
+bool TermWriter::looks_shown(const TermFrame &f, int i) const {
+  const uint8_t *want = f.page + i * 2, *have = shown_ + i * 2;
+  if (want[0] == have[0] && want[1] == have[1]) return true;
+  CellStyle a = cell_style(want[1], f.blink, opts_.mono), b = cell_style(have[1], f.blink, opts_.mono);
+  bool a_blank = a.invisible || blank_glyph_[want[0]], b_blank = b.invisible || blank_glyph_[have[0]];
+  if (a_blank != b_blank) return false;
+  a.invisible = b.invisible = false;
+  if (!a_blank) return want[0] == have[0] && a == b;
+  // A blank shows only its background, an underline, or in reverse video its foreground.
+  return a.bg == b.bg && a.underline == b.underline && a.reverse == b.reverse && (!a.reverse || a.fg == b.fg);
+}
+
+bool TermWriter::erases_as(const CellStyle &s) const {
+  return !s.underline && !s.reverse && (opts_.erase_in_colour || s.bg == 0);
+}
+
+std::string TermWriter::horizontal_move(int from, int col, int row, const TermFrame &f) const {
+  if (col == from) return {};
+  std::string best = counted(col + 1, 'G');
+  auto take = [&](std::string s) {
+    if (s.size() < best.size()) best = std::move(s);
+  };
+  if (col < from) {
+    int back = from - col;
+    if (back <= 3) take(std::string(static_cast<size_t>(back), '\b'));
+    take(counted(back, 'D'));
+    take("\r" + horizontal_move(0, col, row, f));
+    return best;
+  }
+  int gap = col - from;
+  take(counted(gap, 'C'));
+  if (style_known_ && gap <= kMaxRewrite) {  // the cells between may be cheaper to write again
+    std::string again;
+    for (int c = from; c < col; ++c) {
+      const uint8_t *cell = f.page + (row * pc::columns + c) * 2;
+      CellStyle s = cell_style(cell[1], f.blink, opts_.mono);
+      bool invisible = s.invisible;
+      s.invisible = false;
+      if (!(s == style_)) return best;
+      again += invisible ? std::string(" ") : glyphs_[cell[0]];
+    }
+    take(again);
+  }
+  return best;
+}
+
 void TermWriter::move_to(int col, int row, const TermFrame &f, std::string &out) {
   if (at_row_ == row && at_col_ == col) return;
-  std::string jump = cursor_position(col, row);
-  if (at_row_ == row && at_col_ >= 0 && col > at_col_) {
-    int gap = col - at_col_;
-    std::string forward = gap == 1 ? std::string("\x1b[C") : "\x1b[" + std::to_string(gap) + "C";
-    if (forward.size() < jump.size()) jump = forward;
-    if (style_known_ && gap <= kMaxRewrite) {  // the cells between may be cheaper to write again
-      std::string again;
-      bool same = true;
-      for (int c = at_col_; c < col && same; ++c) {
-        const uint8_t *cell = f.page + (row * pc::columns + c) * 2;
-        CellStyle s = cell_style(cell[1], f.blink, opts_.mono);
-        bool blank = s.invisible;
-        s.invisible = false;
-        same = s == style_;
-        again += blank ? std::string(" ") : glyphs_[cell[0]];
-      }
-      if (same && again.size() <= jump.size()) jump = again;
+  std::string best = cursor_position(col, row);
+  if (at_row_ >= 0 && at_col_ >= 0) {
+    auto take = [&](std::string s) {
+      if (s.size() < best.size()) best = std::move(s);
+    };
+    if (row == at_row_) {
+      take(horizontal_move(at_col_, col, row, f));
+    } else {
+      std::string vertical = row > at_row_ ? counted(row - at_row_, 'B') : counted(at_row_ - row, 'A');
+      take(vertical + horizontal_move(at_col_, col, row, f));
+      take(vertical + "\r" + horizontal_move(0, col, row, f));
     }
   }
-  out += jump;
+  out += best;
   at_col_ = col;
   at_row_ = row;
 }
@@ -142,6 +197,94 @@ void TermWriter::put_cell(int col, int row, const TermFrame &f, std::string &out
   if (++at_col_ >= pc::columns) at_col_ = at_row_ = -1;  // wrap pending, or past the page: not relied on
 }
 
+bool TermWriter::clear_for(const TermFrame &f, bool all, std::string &out) {
+  constexpr int kCells = pc::columns * pc::rows;
+  int blanks[256] = {};
+  for (int i = 0; i < kCells; ++i)
+    if (blank(f.page + i * 2, f.blink)) ++blanks[f.page[i * 2 + 1]];
+  int commonest = 0;
+  for (int a = 1; a < 256; ++a)
+    if (blanks[a] > blanks[commonest]) commonest = a;
+  CellStyle style = cell_style(static_cast<uint8_t>(commonest), f.blink, opts_.mono);
+  style.invisible = false;
+  if (blanks[commonest] == 0 || !erases_as(style)) return false;
+  // What a clear leaves to write, against what the plain update writes.
+  uint8_t cleared[pc::page_bytes];
+  for (int i = 0; i < kCells; ++i) {
+    cleared[i * 2] = ' ';
+    cleared[i * 2 + 1] = static_cast<uint8_t>(commonest);
+  }
+  int after_clear = 0, changed = 0;
+  std::swap_ranges(cleared, cleared + pc::page_bytes, shown_);
+  for (int i = 0; i < kCells; ++i) after_clear += !looks_shown(f, i);
+  std::swap_ranges(cleared, cleared + pc::page_bytes, shown_);
+  if (!all) {
+    for (int i = 0; i < kCells; ++i) changed += !looks_shown(f, i);
+    if (changed <= after_clear + kClearWorth) return false;
+  }
+  set_style(style, out);
+  out += "\x1b[H\x1b[2J";
+  at_col_ = at_row_ = 0;
+  std::memcpy(shown_, cleared, sizeof shown_);
+  return true;
+}
+
+void TermWriter::update_row(int row, const TermFrame &f, bool all, bool blink_changed, std::string &out) {
+  for (int col = 0; col < pc::columns; ++col) {
+    int i = row * pc::columns + col;
+    const uint8_t *cell = f.page + i * 2;
+    bool rewrite = blink_changed && ((cell[1] | shown_[i * 2 + 1]) & 0x80);
+    if (!all && !rewrite && looks_shown(f, i)) continue;
+    CellStyle s = cell_style(cell[1], f.blink, opts_.mono);
+    bool is_blank = s.invisible || blank_glyph_[cell[0]];
+    s.invisible = false;
+    if (is_blank && erases_as(s)) {
+      // The blanks from here on that look like this one, and how many need writing.
+      int end = col, need = 0;
+      for (; end < pc::columns; ++end) {
+        const uint8_t *c = f.page + (row * pc::columns + end) * 2;
+        CellStyle t = cell_style(c[1], f.blink, opts_.mono);
+        if (!(t.invisible || blank_glyph_[c[0]])) break;
+        if (t.bg != s.bg || (t.underline && !t.invisible) || (t.reverse && !t.invisible)) break;
+        need += all || !looks_shown(f, row * pc::columns + end);
+      }
+      std::string erase = end == pc::columns ? std::string("\x1b[K")
+                          : opts_.erase_chars ? counted(end - col, 'X')
+                                              : std::string();
+      // An erase that stops short leaves the cursor where it was: count a move on.
+      size_t cost = erase.size() + (end == pc::columns ? 0 : 4);
+      if (!erase.empty() && static_cast<size_t>(need) > cost) {
+        move_to(col, row, f, out);
+        set_style(s, out);
+        out += erase;
+        for (int c = col; c < end; ++c) {
+          shown_[(row * pc::columns + c) * 2] = ' ';
+          shown_[(row * pc::columns + c) * 2 + 1] = cell[1];
+        }
+        col = end - 1;
+        continue;
+      }
+    }
+    if (opts_.repeat_char) {
+      int end = col + 1;
+      while (end < pc::columns && std::memcmp(f.page + (row * pc::columns + end) * 2, cell, 2) == 0) ++end;
+      int more = end - col - 1;
+      std::string rep = counted(more, 'b');
+      const std::string &glyph = s.invisible || is_blank ? glyphs_[' '] : glyphs_[cell[0]];
+      if (more > 0 && rep.size() < static_cast<size_t>(more) * glyph.size()) {
+        put_cell(col, row, f, out);
+        out += rep;
+        for (int c = col + 1; c < end; ++c) std::memcpy(shown_ + (row * pc::columns + c) * 2, cell, 2);
+        if (at_col_ >= 0) at_col_ += more;
+        if (at_col_ >= pc::columns) at_col_ = at_row_ = -1;
+        col = end - 1;
+        continue;
+      }
+    }
+    put_cell(col, row, f, out);
+  }
+}
+
 void TermWriter::update(const TermFrame &f, std::string &out) {
   bool visible = !f.cursor_hidden && pc::on_page(f.cursor_col, f.cursor_row);
   if (!visible && cursor_visible_ != kHidden) {
@@ -149,22 +292,28 @@ void TermWriter::update(const TermFrame &f, std::string &out) {
     cursor_visible_ = kHidden;
   }
   bool all = !valid_;
+  bool blink_changed = !all && f.blink != shown_blink_;
+  constexpr int row_bytes = pc::columns * 2;
   if (all) {
-    out += "\x1b[0m\x1b[2J";
     style_known_ = false;
     at_col_ = at_row_ = -1;
   }
-  bool blink_changed = !all && f.blink != shown_blink_;
-  constexpr int row_bytes = pc::columns * 2;
+  // A page that changed in many cells may be cheaper cleared and drawn anew.
+  int changed_rows = 0;
+  for (int row = 0; row < pc::rows; ++row)
+    changed_rows += std::memcmp(f.page + row * row_bytes, shown_ + row * row_bytes, row_bytes) != 0;
+  if (all || changed_rows >= kClearRows) {
+    if (clear_for(f, all, out)) {
+      all = false;
+    } else if (all) {
+      out += "\x1b[0m\x1b[2J";
+      style_known_ = false;
+    }
+  }
   for (int row = 0; row < pc::rows; ++row) {
     if (!all && !blink_changed && std::memcmp(f.page + row * row_bytes, shown_ + row * row_bytes, row_bytes) == 0)
       continue;
-    for (int col = 0; col < pc::columns; ++col) {
-      int i = (row * pc::columns + col) * 2;
-      uint8_t attr = f.page[i + 1];
-      if (!all && f.page[i] == shown_[i] && attr == shown_[i + 1] && !(blink_changed && (attr & 0x80))) continue;
-      put_cell(col, row, f, out);
-    }
+    update_row(row, f, all, blink_changed, out);
   }
   valid_ = true;
   shown_blink_ = f.blink;

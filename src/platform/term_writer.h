@@ -18,10 +18,14 @@ struct TermFrame {
 // The PC's page, cursor and blink switch as they are now (pc.h).
 TermFrame current_frame();
 
+// What the terminal takes, decided once from its description (terminfo).
 struct TermWriterOptions {
   bool mono = false;           // show attributes as a monochrome adapter does: no colours
   bool utf8 = true;            // characters as UTF-8; otherwise ASCII stand-ins
   bool cursor_shapes = true;   // the terminal takes DECSCUSR (block / underline cursor)
+  bool erase_in_colour = false;  // bce: erasing (EL, ECH, ED) fills with the current background
+  bool erase_chars = false;      // ech: ECH erases characters from the cursor on
+  bool repeat_char = false;      // rep: REP repeats the character just written
 };
 
 // How a cell of an attribute looks on the terminal.
@@ -54,10 +58,22 @@ class TermWriter {
  private:
   void set_style(CellStyle s, std::string &out);
   void move_to(int col, int row, const TermFrame &f, std::string &out);
+  std::string horizontal_move(int from, int col, int row, const TermFrame &f) const;
   void put_cell(int col, int row, const TermFrame &f, std::string &out);
+  // True when the terminal shows cell i of `f` as it shows cell i of shown_.
+  bool looks_shown(const TermFrame &f, int i) const;
+  bool blank(const uint8_t *cell, bool blink) const;
+  // True when erasing in style s leaves exactly what a blank cell of s shows.
+  bool erases_as(const CellStyle &s) const;
+  // Clears the terminal in the style of the page's commonest blank when that
+  // is cheaper than writing the cells that changed.
+  bool clear_for(const TermFrame &f, bool all, std::string &out);
+  // Writes the changed cells of one row, erasing and repeating where shorter.
+  void update_row(int row, const TermFrame &f, bool all, bool blink_changed, std::string &out);
 
   TermWriterOptions opts_;
   std::string glyphs_[256];
+  bool blank_glyph_[256] = {};  // the glyph is a space
   uint8_t shown_[pc::page_bytes] = {};
   bool valid_ = false;
   bool shown_blink_ = true;

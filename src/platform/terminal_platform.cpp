@@ -242,7 +242,7 @@ struct UserLocale {
 
 // The parts of the set-up that must come before the writer is built.
 struct Opened {
-  bool utf8, mono, shapes;
+  TermWriterOptions writer;
 };
 
 Opened open_session(const TerminalOptions &opts) {
@@ -285,8 +285,8 @@ Opened open_session(const TerminalOptions &opts) {
   curs_set(0);  // also sends ncurses's own start-up strings (alternate screen, plain colours)
   tcgetattr(fd, &session.program_modes);
 
-  int colours = tigetnum("colors");
-  bool shapes = takes_cursor_shapes(term);
+  TermWriterOptions writer = described_writer_options(term, utf8, opts.mono);
+  bool shapes = writer.cursor_shapes;
   session.shapes = shapes;
   const char *sgr0 = terminfo_string("sgr0");
   const char *cnorm = terminfo_string("cnorm");
@@ -314,16 +314,10 @@ Opened open_session(const TerminalOptions &opts) {
     std::atexit(restore_terminal);
     at_exit_registered = true;
   }
-  return {utf8, opts.mono || colours < 8, shapes};
+  return {writer};
 }
 
-TermWriterOptions writer_options(const Opened &o) {
-  TermWriterOptions w;
-  w.mono = o.mono;
-  w.utf8 = o.utf8;
-  w.cursor_shapes = o.shapes;
-  return w;
-}
+TermWriterOptions writer_options(const Opened &o) { return o.writer; }
 
 // The terminal hung up: the program ends as a hang-up ends it, and where
 // hang-ups are ignored, with status 1 (there is nothing left to show it on).
@@ -379,7 +373,7 @@ class TerminalPlatform : public Platform {
 };
 
 TerminalPlatform::TerminalPlatform(const Opened &o, Sound *sound)
-    : mono_(o.mono), sound_(sound), escdelay_ms_(get_escdelay()), writer_(writer_options(o)) {
+    : mono_(o.writer.mono), sound_(sound), escdelay_ms_(get_escdelay()), writer_(writer_options(o)) {
   for (const TerminfoKey &k : terminfo_keys())
     if (const char *s = terminfo_string(k.capname)) decoder_.add_sequence(s, k.word);
   query_size();
@@ -567,4 +561,25 @@ void restore_terminal() {
   session.open = 0;
   put_back_handlers();
   sigprocmask(SIG_SETMASK, &before, nullptr);
+}
+
+TermWriterOptions described_writer_options(const char *term, bool utf8, bool mono) {
+  TermWriterOptions w;
+  w.utf8 = utf8;
+  w.mono = mono || tigetnum("colors") < 8;
+  w.cursor_shapes = takes_cursor_shapes(term ? term : "");
+  // What says more in fewer bytes, where the description vouches for it.
+  w.erase_in_colour = tigetflag("bce") > 0;
+  w.erase_chars = terminfo_string("ech") != nullptr;
+  w.repeat_char = terminfo_string("rep") != nullptr;
+  return w;
+}
+
+// term.h last: its capability macros (columns, lines, ...) would clash with
+// the names above.
+#include <term.h>
+
+bool load_terminal_description(const char *term) {
+  int err = 0;
+  return setupterm(term, STDOUT_FILENO, &err) == OK;
 }

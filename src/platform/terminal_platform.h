@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "platform/term_writer.h"
 
 class Sound;
 
@@ -23,3 +24,9 @@ void restore_terminal();
 // the end when the terminal is gone, call `hook` after the terminal has been
 // given back and before the program ends. It must be async-signal-safe.
 void set_session_cut_hook(void (*hook)());
+// What the writer may use on the terminal whose description is loaded (by
+// the session, or by setupterm): every terminal quirk is decided here once.
+TermWriterOptions described_writer_options(const char *term, bool utf8, bool mono);
+// Loads the description of the terminal type `term` without opening a
+// terminal, for described_writer_options. False when there is none.
+bool load_terminal_description(const char *term);
