@@ -157,10 +157,19 @@ bool is_open_session(int number);
 // that was stopped, go.
 void prune() {
   std::vector<RecoveryEntry> entries = recovery_entries();
-  if (entries.size() <= static_cast<size_t>(recovery_kept_most)) return;
-  int oldest_kept = entries[entries.size() - recovery_kept_most].number;
-  for (int number : numbers_present())
-    if (number < oldest_kept && !is_open_session(number)) remove_entry(number);
+  int oldest_kept = entries.size() > static_cast<size_t>(recovery_kept_most)
+                        ? entries[entries.size() - recovery_kept_most].number
+                        : 0;
+  // A number held a day without an entry belongs to a program stopped
+  // before its first step was kept.
+  const std::time_t stale = std::time(nullptr) - 24 * 60 * 60;
+  for (int number : numbers_present()) {
+    if (is_open_session(number)) continue;
+    struct stat st;
+    bool held_only = stat(entry_path(number, kInfo).c_str(), &st) == 0 && st.st_size == 0 &&
+                     st.st_mtime < stale && stat(entry_path(number, kData).c_str(), &st) != 0;
+    if (number < oldest_kept || held_only) remove_entry(number);
+  }
 }
 
 // ---- sessions ----

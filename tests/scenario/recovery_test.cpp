@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -255,6 +256,16 @@ TEST(RecoveryStore, TheNewestTwentyArePrivate) {
   }
   EXPECT_EQ(files, 40);
   EXPECT_EQ(recovery_line(entries.back()).substr(26, 6), "notes ");
+
+  // Numbers held for a session that never kept a step: a day old, one goes
+  // at the next entry; a fresh one may be a program still under way.
+  write_file(home.store() / "26.info", "");
+  fs::last_write_time(home.store() / "26.info", fs::file_time_type::clock::now() - std::chrono::hours(48));
+  write_file(home.store() / "27.info", "");
+  EXPECT_EQ(recovery_keep(bytes.data(), bytes.size(), {"notes", "", "kept 28"}), 28);
+  EXPECT_FALSE(fs::exists(home.store() / "26.info"));
+  EXPECT_TRUE(fs::exists(home.store() / "27.info"));
+  EXPECT_EQ(recovery_entries().front().number, 7);
 }
 
 TEST(RecoveryStore, AStoreThatCannotBeWrittenChangesNothing) {
