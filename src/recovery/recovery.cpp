@@ -42,13 +42,13 @@ std::string home_directory() {
   return pw && pw->pw_dir ? pw->pw_dir : "";
 }
 
-// Makes `path` and its missing parents (0700, as the state folders are).
-bool make_folders(const std::string &path) {
+// Makes `path` with `mode`, and its missing parents as folders usually are.
+bool make_folders(const std::string &path, mode_t mode) {
   struct stat st;
   if (stat(path.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
   std::string parent = directory_of(path);
-  if (parent != path && parent != "." && !make_folders(parent)) return false;
-  return mkdir(path.c_str(), kFolderMode) == 0 || errno == EEXIST;
+  if (parent != path && parent != "." && !make_folders(parent, 0755)) return false;
+  return mkdir(path.c_str(), mode) == 0 || errno == EEXIST;
 }
 
 // The folder, made and opened; false when it cannot be had.
@@ -60,7 +60,8 @@ bool open_store() {
   if (store_fd >= 0 && path == store_path && fstat(store_fd, &st) == 0 && st.st_nlink > 0) return true;
   if (store_fd >= 0) close(store_fd);
   store_fd = -1;
-  if (!make_folders(path)) return false;
+  // The state folder, when it is made here, is private as the store is.
+  if (!make_folders(directory_of(path), kFolderMode) || !make_folders(path, kFolderMode)) return false;
   int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return false;
   if (fstat(fd, &st) == 0 && st.st_uid == geteuid() && (st.st_mode & 07777) != kFolderMode) fchmod(fd, kFolderMode);

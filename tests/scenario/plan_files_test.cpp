@@ -63,7 +63,7 @@ ssize_t fake_write(int fd, const void *buf, size_t n) {
     errno = ENOSPC;
     return -1;
   }
-  if (failing == Fail::short_write) n = 1000;
+  if (failing == Fail::short_write) n = std::min<size_t>(n, 1000);
   return system_file_ops.write(fd, buf, n);
 }
 int fake_fsync(int fd) {
