@@ -81,7 +81,8 @@ const std::string &pdf_library_missing() { return library().missing; }
   X(HPDF_STATUS, HPDF_Page_LineTo, (HPDF_Page a, HPDF_REAL b, HPDF_REAL c), (a, b, c))                   \
   X(HPDF_STATUS, HPDF_Page_ClosePath, (HPDF_Page a), (a))                                                \
   X(HPDF_STATUS, HPDF_Page_Fill, (HPDF_Page a), (a))                                                     \
-  X(HPDF_STATUS, HPDF_Page_Stroke, (HPDF_Page a), (a))
+  X(HPDF_STATUS, HPDF_Page_Stroke, (HPDF_Page a), (a))                                                   \
+  X(HPDF_STATUS, HPDF_Page_SetTextRenderingMode, (HPDF_Page a, HPDF_TextRenderingMode b), (a, b))
 
 #define PDF_FORWARD(result, name, params, args)                                        \
   extern "C" result name params {                                                      \

@@ -15,7 +15,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char *kRegular = "DejaVuSans.ttf";
-constexpr const char *kBold = "DejaVuSans-Bold.ttf";
 
 // The folders fonts are installed in, the user's own first.
 std::vector<fs::path> font_folders() {
@@ -56,25 +55,28 @@ uint32_t big_endian(const std::string &b, size_t at, int bytes) {
 // the file, every table the PDF library reads: the library itself does not
 // survive a broken font.
 bool sound_truetype(const std::string &path) {
-  std::string bytes;
-  if (std::FILE *f = std::fopen(path.c_str(), "rb")) {
-    char buf[65536];
-    for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0 && bytes.size() < (64u << 20);) bytes.append(buf, n);
-    std::fclose(f);
-  }
-  if (bytes.size() < 12) return false;
-  uint32_t version = big_endian(bytes, 0, 4);
-  if (version != 0x00010000 && version != 0x74727565) return false;  // 1.0 or "true"
-  size_t tables = big_endian(bytes, 4, 2);
-  if (tables == 0 || 12 + tables * 16 > bytes.size()) return false;
+  std::error_code ec;
+  uint64_t size = fs::file_size(path, ec);
+  if (ec || size < 12) return false;
+  std::string head(12, '\0');
+  std::FILE *f = std::fopen(path.c_str(), "rb");
+  if (!f) return false;
+  bool ok = std::fread(head.data(), 1, 12, f) == 12;
+  uint32_t version = ok ? big_endian(head, 0, 4) : 0;
+  size_t tables = ok ? big_endian(head, 4, 2) : 0;
+  std::string directory(tables * 16, '\0');
+  ok = ok && (version == 0x00010000 || version == 0x74727565) && tables > 0 &&  // 1.0 or "true"
+       12 + tables * 16 <= size && std::fread(directory.data(), 1, directory.size(), f) == directory.size();
+  std::fclose(f);
+  if (!ok) return false;
   static const char *const needed[] = {"cmap", "glyf", "head", "hhea", "hmtx", "loca", "maxp", "name", "post"};
   size_t found = 0;
   for (size_t t = 0; t < tables; ++t) {
-    size_t rec = 12 + t * 16;
-    uint64_t offset = big_endian(bytes, rec + 8, 4), length = big_endian(bytes, rec + 12, 4);
-    if (offset + length > bytes.size()) return false;
+    size_t rec = t * 16;
+    uint64_t offset = big_endian(directory, rec + 8, 4), length = big_endian(directory, rec + 12, 4);
+    if (offset + length > size) return false;
     for (const char *tag : needed)
-      if (bytes.compare(rec, 4, tag) == 0) ++found;
+      if (directory.compare(rec, 4, tag) == 0) ++found;
   }
   return found == std::size(needed);
 }
@@ -93,16 +95,12 @@ bool find_report_fonts(ReportFonts &fonts, std::string &error) {
       return false;
     }
     fonts.regular = chosen;
-    const char *bold = std::getenv("PLANWORK_FONT_BOLD");
-    fonts.bold = bold && *bold && sound_truetype(bold) ? bold : chosen;
     return true;
   }
   for (const fs::path &folder : font_folders()) {
     std::string regular = find_below(folder, kRegular);
     if (regular.empty() || !sound_truetype(regular)) continue;
     fonts.regular = regular;
-    std::string bold = (fs::path(regular).parent_path() / kBold).string();
-    fonts.bold = sound_truetype(bold) ? bold : regular;
     return true;
   }
   error = "no TrueType font found for the document: install the Debian package fonts-dejavu-core "

@@ -4,7 +4,9 @@
 
 #include <hpdf.h>
 
+#include <algorithm>
 #include <memory>
+#include <unordered_map>
 #include <type_traits>
 
 #include "output/pdf_library.h"
@@ -18,6 +20,9 @@ struct FreeDoc {
 };
 
 HPDF_REAL real(double v) { return static_cast<HPDF_REAL>(v); }
+
+// The outline that makes the letters bold, in parts of the type size.
+constexpr double kBoldStroke = 0.04;
 
 void set_color(HPDF_Page page, uint32_t rgb, bool fill) {
   HPDF_REAL r = real(((rgb >> 16) & 0xFF) / 255.0), g = real(((rgb >> 8) & 0xFF) / 255.0), b = real((rgb & 0xFF) / 255.0);
@@ -58,21 +63,35 @@ std::string report_pdf(const ReportDocument &doc, const PaperSize &paper, const 
   HPDF_SetCompressionMode(pdf.get(), HPDF_COMP_ALL);
   HPDF_UseUTFEncodings(pdf.get());
   HPDF_SetCurrentEncoder(pdf.get(), "UTF-8");
-  HPDF_Font face[2] = {nullptr, nullptr};
-  const std::string *files[2] = {&fonts.regular, fonts.bold.empty() ? &fonts.regular : &fonts.bold};
-  for (int f = 0; f < 2; ++f) {
-    const char *name = HPDF_LoadTTFontFromFile(pdf.get(), files[f]->c_str(), HPDF_TRUE);
-    if (name && !failed) face[f] = HPDF_GetFont(pdf.get(), name, "UTF-8");
-    if (!face[f] || failed) {
-      error = "cannot use the font '" + *files[f] + "': it is not a TrueType font the PDF library can embed";
-      return {};
-    }
+  // One font, embedded once: bold is the same letters drawn with an outline.
+  const char *name = HPDF_LoadTTFontFromFile(pdf.get(), fonts.regular.c_str(), HPDF_TRUE);
+  HPDF_Font font = name && !failed ? HPDF_GetFont(pdf.get(), name, "UTF-8") : nullptr;
+  if (!font || failed) {
+    error = "cannot use the font '" + fonts.regular + "': it is not a TrueType font the PDF library can embed";
+    return {};
   }
-  TextMeasure measure = [&face](std::string_view text, Face f, double size) {
-    if (text.empty()) return 0.0;
-    HPDF_TextWidth w = HPDF_Font_TextWidth(face[f == Face::bold ? 1 : 0], reinterpret_cast<const HPDF_BYTE *>(text.data()),
-                                           static_cast<HPDF_UINT>(text.size()));
-    return w.width * size / 1000.0;
+  // A text's width is the sum of its characters' widths (the library sets
+  // no kerning), each asked of the library once.
+  std::unordered_map<uint32_t, double> widths;
+  TextMeasure measure = [font, &widths](std::string_view text, Face, double size) {
+    double total = 0;
+    for (size_t at = 0; at < text.size();) {
+      size_t len = 1;
+      unsigned char lead = static_cast<unsigned char>(text[at]);
+      if (lead >= 0xC0) len = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+      len = std::min(len, text.size() - at);
+      uint32_t key = 0;
+      for (size_t k = 0; k < len; ++k) key = key << 8 | static_cast<unsigned char>(text[at + k]);
+      auto [it, fresh] = widths.try_emplace(key, 0.0);
+      if (fresh) {
+        HPDF_TextWidth w = HPDF_Font_TextWidth(font, reinterpret_cast<const HPDF_BYTE *>(text.data() + at),
+                                               static_cast<HPDF_UINT>(len));
+        it->second = w.width / 1000.0;
+      }
+      total += it->second;
+      at += len;
+    }
+    return total * size;
   };
   Layout layout = lay_out(doc, paper, measure);
   if (pages) *pages = static_cast<int>(layout.pages.size());
@@ -85,15 +104,21 @@ std::string report_pdf(const ReportDocument &doc, const PaperSize &paper, const 
     HPDF_Page_SetHeight(page, real(paper.height));
     for (const PlacedPath &p : laid.paths) draw_path(page, p);
     HPDF_Page_SetRGBFill(page, 0, 0, 0);
+    HPDF_Page_SetRGBStroke(page, 0, 0, 0);
+    HPDF_Page_SetDash(page, nullptr, 0, 0);
     HPDF_Page_BeginText(page);
-    HPDF_Font current = nullptr;
     double current_size = 0;
+    bool bold = false;
     for (const PlacedText &t : laid.texts) {
-      HPDF_Font font = face[t.face == Face::bold ? 1 : 0];
-      if (font != current || t.size != current_size) {
+      if (t.size != current_size) {
         HPDF_Page_SetFontAndSize(page, font, real(t.size));
-        current = font;
         current_size = t.size;
+        if (bold) HPDF_Page_SetLineWidth(page, real(t.size * kBoldStroke));
+      }
+      if ((t.face == Face::bold) != bold) {
+        bold = t.face == Face::bold;
+        HPDF_Page_SetTextRenderingMode(page, bold ? HPDF_FILL_THEN_STROKE : HPDF_FILL);
+        if (bold) HPDF_Page_SetLineWidth(page, real(t.size * kBoldStroke));
       }
       HPDF_Page_TextOut(page, real(t.x), real(t.y), t.text.c_str());
     }

@@ -1,5 +1,5 @@
-// The typeset document as a PDF: a TrueType font embedded (regular and
-// bold), the text as Unicode, the layout drawn page by page.
+// The typeset document as a PDF: one TrueType font embedded, the text as
+// Unicode, the layout drawn page by page.
 #pragma once
 #include <string>
 
@@ -7,12 +7,12 @@
 #include "report/layout.h"
 
 struct ReportFonts {
-  std::string regular, bold;  // TrueType files; bold may be the regular one
+  std::string regular;  // a TrueType file
 };
 
-// The fonts for the document: PLANWORK_FONT (and PLANWORK_FONT_BOLD) when
-// set, else DejaVu Sans found under the usual font folders. False, with a
-// sentence for the user in `error`, when none is found.
+// The font for the document: PLANWORK_FONT when set, else DejaVu Sans found
+// under the usual font folders. False, with a sentence for the user in
+// `error`, when none is found.
 bool find_report_fonts(ReportFonts &fonts, std::string &error);
 
 // The PDF of the document on paper of `paper`: its bytes, or empty with a

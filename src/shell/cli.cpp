@@ -61,11 +61,13 @@ const Subcommand kSubcommands[] = {
      "above; with --json or --csv, its forecast as JSON, or its\n"
      "statements as CSV, to standard output\n",
      finance_command},
-    {"report", "PLANFILE --pdf OUT [--paper a4] | --md OUT",
+    {"report", "PLANFILE --pdf OUT [--paper a4] [--check] | --md OUT",
      "make the plan a typeset document: cover, contents with\n"
-     "page numbers, narratives, tables and totals; --pdf\n"
+     "page numbers, narratives, tables and totals, and the\n"
+     "financial plan (NAME.FIN) when there is one; --pdf\n"
      "writes a PDF (US Letter, or A4 with --paper a4), --md\n"
-     "the same document as Markdown (- = standard output)\n",
+     "the same document as Markdown (- = standard output);\n"
+     "--check makes nothing while the plan check finds an error\n",
      report_command},
 };
 
