@@ -2,6 +2,7 @@
 // of any screen file back out.
 //   screenc build SRCDIR OUT.BUF
 //   screenc dump IN.BUF OUTDIR
+//   screenc names OUT.H SRCDIR...
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -17,7 +18,8 @@ namespace {
 
 int usage() {
   std::fputs("Usage: screenc build SRCDIR OUT.BUF\n"
-             "       screenc dump IN.BUF OUTDIR\n",
+             "       screenc dump IN.BUF OUTDIR\n"
+             "       screenc names OUT.H SRCDIR...\n",
              stderr);
   return 2;
 }
@@ -39,11 +41,29 @@ std::vector<uint8_t> read_bytes(const fs::path &in) {
   return std::vector<uint8_t>(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
 }
 
+// The header of screen names, written only when it changes, so that what
+// includes it is not rebuilt for nothing.
+void write_names(const fs::path &out, const std::vector<fs::path> &dirs) {
+  std::string text = screen_names_header(dirs);
+  std::ifstream old(out, std::ios::binary);
+  if (old && std::string(std::istreambuf_iterator<char>(old), std::istreambuf_iterator<char>()) == text) return;
+  write_atomically(out, std::vector<uint8_t>(text.begin(), text.end()));
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
+  std::string command = argc > 1 ? argv[1] : "";
+  if (command == "names" && argc >= 4) {
+    try {
+      write_names(argv[2], std::vector<fs::path>(argv + 3, argv + argc));
+    } catch (const std::exception &e) {
+      std::fprintf(stderr, "screenc: %s\n", e.what());
+      return 1;
+    }
+    return 0;
+  }
   if (argc != 4) return usage();
-  std::string command = argv[1];
   try {
     if (command == "build") {
       write_atomically(argv[3], build_screen_dir(argv[2]));

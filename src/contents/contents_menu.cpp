@@ -5,6 +5,7 @@
 #include "screen/menu.h"
 #include "screen/page.h"
 #include "screen/video.h"
+#include "screenfile/screen_names.h"
 #include "screenfile/screenfile.h"
 
 int16_t ask_all_subjects = 0;
@@ -57,9 +58,9 @@ const Action kPlanActions[] = {create_contents, print_after_ready, display_conte
 void contents_instructions() {
   open_screen_file("TABLES");
   clear_page();
-  show_screen(1, 1, 2);
+  show_screen(1, 1, screen::contents_help_1);
   wait_key();
-  show_screen(1, 1, 1);
+  show_screen(1, 1, screen::contents_help_2);
   wait_key();
   clear_page();
   open_screen_file("REZIVIV");
@@ -68,7 +69,7 @@ void contents_instructions() {
 void contents_menu() {
   clear_page();
   show_cursor(0);
-  show_screen(1, 1, 7);
+  menu_backdrop();
   int choice = run_menu(&contents_menu_def, 0, 22, 1);
 
   if (choice >= 0 && choice < static_cast<int>(std::size(kPlanActions))) {

@@ -175,7 +175,7 @@ void change_contents() {
   quiet_mode = 1;
   line_mode = 1;
   show_cursor(0);
-  show_screen(1, 1, 7);
+  menu_backdrop();
   int choice = run_menu(&action_menu_def, 10, 22, 1);
 
   if (choice == kModify || choice == kDelete) explain_item_numbers();

@@ -5,6 +5,7 @@
 #include "entry/field_editor.h"
 #include "entry/interview.h"
 #include "entry/narrative_entry.h"
+#include "entry/subjects.h"
 #include "entry/team_profit_funds.h"
 #include "entry/text_format.h"
 #include "plan/plan_dialogs.h"
@@ -13,32 +14,10 @@
 #include "screen/menu.h"
 #include "screen/page.h"
 #include "screen/video.h"
-#include "screenfile/screenfile.h"
 
 int16_t interview_step = 0;
 
 namespace {
-
-// A narrative step: the text block it fills, its entry and help screens and
-// where typing starts.
-struct NarrativeSubject {
-  int16_t step;
-  TextBlock PlanRecord::*field;
-  int16_t entry, help;
-  int16_t col, row;
-};
-
-const NarrativeSubject kNarratives[] = {
-    {2, &PlanRecord::mission, 9, 10, 6, 3},
-    {3, &PlanRecord::mission_detail, 11, 12, 6, 3},
-    {4, &PlanRecord::marketing_plans, 13, 14, 7, 3},
-    {5, &PlanRecord::uniqueness, 15, 16, 7, 4},
-    {6, &PlanRecord::primary_market, 17, 18, 30, 2},
-    {7, &PlanRecord::market_potential, 19, 20, 32, 2},
-    {8, &PlanRecord::competition, 21, 22, 5, 4},
-    {10, &PlanRecord::management_objectives, 25, 26, 2, 2},
-    {13, &PlanRecord::facilities, 31, 32, 5, 4},
-};
 
 using Step = void (*)();
 // Steps 1 to 16.
@@ -88,7 +67,7 @@ void company_step() {
 
   clear_page();
   show_cursor(0);
-  show_screen(1, 1, 7);
+  menu_backdrop();
   int choice = run_menu(&structure_menu_def, 10, 22, 1);
   show_cursor(1);
 
@@ -115,19 +94,14 @@ void company_step() {
 }
 
 void narrative_step() {
-  for (const NarrativeSubject &n : kNarratives) {
-    if (n.step != interview_step) continue;
-    field_size = text_block_size;
-    entry_screen = n.entry;
-    help_screen = n.help;
-    text_col = n.col;
-    text_row = n.row;
-    line_mode = 0;
-    narrative_entry();
-    if (abort_requested) return;
-    store_text(plan.*n.field, field_text(work_text));
-    return;
-  }
+  const NarrativeSubject *n = narrative_of_step(interview_step);
+  if (!n) return;
+  field_size = text_block_size;
+  use_entry_screens(n->screens, n->col, n->row);
+  line_mode = 0;
+  narrative_entry();
+  if (abort_requested) return;
+  store_text(plan.*n->field, field_text(work_text));
 }
 
 void new_plan_interview() {

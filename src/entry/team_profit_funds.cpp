@@ -7,6 +7,7 @@
 #include "entry/field_editor.h"
 #include "entry/interview.h"
 #include "entry/narrative_entry.h"
+#include "entry/subjects.h"
 #include "entry/team_profit_funds.h"
 #include "entry/text_format.h"
 #include "plan/plan_record.h"
@@ -179,12 +180,9 @@ void store_source(FundSource &f) {
 }
 
 void team_step() {
-  entry_screen = 23;
-  help_screen = 24;
-  text_row = 4;
-  text_col = 8;
+  use_entry_screens(team_screens, 8, 4);
   empty_team();
-  show_screen(1, 1, 23);
+  show_screen(1, 1, entry_screen);
   line_mode = 1;
   for (TeamMember &m : plan.team) {
     team_member_entry();
@@ -197,12 +195,9 @@ void team_step() {
 }
 
 void profit_step() {
-  text_row = 7;
-  text_col = 40;
-  entry_screen = 27;
-  help_screen = 28;
+  use_entry_screens(profit_screens, 40, 7);
   line_mode = 1;
-  show_screen(1, 1, 27);
+  show_screen(1, 1, entry_screen);
   for (char(&year)[9] : plan.profit) {
     profit_year_entry();
     if (abort_requested) return;
@@ -214,9 +209,7 @@ void profit_step() {
 }
 
 void funds_step() {
-  entry_screen = 29;
-  help_screen = 30;
-  text_row = 3;
+  use_entry_screens(funds_screens, 8, 3);  // the first source shows the entry screen
   funds_started = 0;
   empty_funds();
   for (FundSource &f : plan.funds) {

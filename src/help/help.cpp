@@ -5,13 +5,14 @@
 #include "screen/menu.h"
 #include "screen/page.h"
 #include "screen/video.h"
+#include "screenfile/screen_names.h"
 #include "screenfile/screenfile.h"
 
 namespace {
 
 // A help choice: up to two REZIVIV screens shown in turn, or a routine.
 struct HelpChoice {
-  int16_t screens[2];  // 0: none
+  int16_t screens[2];  // no_screen: none
   void (*run)();
 };
 
@@ -19,8 +20,13 @@ const char *const kHelpItems[] = {"  1. About SBA Loans         ", "  2. About B
                                   "  3. Requirements Help Menu  ", "  4. Table Of Contents       ",
                                   "  5. Return To Main Menu     ", ""};
 const int16_t kHelpHot[] = {2, 2, 2, 2, 2};
+constexpr int16_t no_screen = 0;
 const HelpChoice kHelpChoices[] = {
-    {{2, 0}, nullptr}, {{5, 6}, nullptr}, {{0, 0}, lender_help_menu}, {{0, 0}, contents_instructions}, {{0, 0}, nullptr},
+    {{screen::sba_loans, no_screen}, nullptr},
+    {{screen::business_plans_1, screen::business_plans_2}, nullptr},
+    {{no_screen, no_screen}, lender_help_menu},
+    {{no_screen, no_screen}, contents_instructions},
+    {{no_screen, no_screen}, nullptr},
 };
 static_assert(std::size(kHelpChoices) == std::size(kHelpItems) - 1);
 
@@ -36,8 +42,21 @@ const char *const kLenderItems[] = {
     "  k. Completed Loan Application             ", "  l. Financial Projections (Forecasts)      ",
     "  m. Go to Previous Menu  - (Exit This Menu)", ""};
 const int16_t kLenderHot[] = {2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2};
-const int16_t kLenderScreens[][2] = {{35, 36}, {37, 0}, {5, 6},   {37, 0}, {38, 0}, {39, 0}, {39, 40},
-                                     {40, 0},  {41, 0}, {41, 0}, {42, 0}, {42, 0}, {0, 0}};
+const int16_t kLenderScreens[][2] = {
+    {screen::ownership_1, screen::ownership_2},
+    {screen::resumes_tax_returns, no_screen},
+    {screen::business_plans_1, screen::business_plans_2},
+    {screen::resumes_tax_returns, no_screen},
+    {screen::financial_statements, no_screen},
+    {screen::loan_uses_assets, no_screen},
+    {screen::loan_uses_assets, screen::debts_collateral},
+    {screen::debts_collateral, no_screen},
+    {screen::aging_credit_references, no_screen},
+    {screen::aging_credit_references, no_screen},
+    {screen::application_projections, no_screen},
+    {screen::application_projections, no_screen},
+    {no_screen, no_screen},
+};
 static_assert(std::size(kLenderScreens) == std::size(kLenderItems) - 1);
 
 MenuDefinition lender_help_def = {&menu_colors, &menu_frame, nullptr, &menu_keys, menu_title_fg, menu_title_bg,
@@ -46,7 +65,7 @@ MenuDefinition lender_help_def = {&menu_colors, &menu_frame, nullptr, &menu_keys
 // Shows each screen at the top left until a key.
 void show_screens(const int16_t (&screens)[2]) {
   for (int16_t n : screens) {
-    if (n == 0) continue;
+    if (n == no_screen) continue;
     show_screen(1, 1, n);
     wait_key();
   }
@@ -56,7 +75,7 @@ void show_screens(const int16_t (&screens)[2]) {
 
 void help_menu() {
   show_cursor(0);
-  show_screen(1, 1, 7);
+  menu_backdrop();
   int choice = run_menu(&help_menu_def, 10, 22, 1);
   if (choice >= 0 && choice < static_cast<int>(std::size(kHelpChoices))) {
     const HelpChoice &c = kHelpChoices[choice];

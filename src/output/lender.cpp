@@ -8,6 +8,7 @@
 #include "screen/menu.h"
 #include "screen/page.h"
 #include "screen/video.h"
+#include "screenfile/screen_names.h"
 #include "screenfile/screenfile.h"
 
 namespace {
@@ -96,9 +97,9 @@ void lender_menu() {
 
 void show_checklist() {
   clear_page();
-  show_screen(1, 1, 3);
+  show_screen(1, 1, screen::checklist_1);
   wait_key();
-  show_screen(1, 1, 4);
+  show_screen(1, 1, screen::checklist_2);
   wait_key();
 }
 

@@ -7,6 +7,7 @@
 #include "entry/field_editor.h"
 #include "entry/list_screen.h"
 #include "entry/narrative_entry.h"
+#include "entry/subjects.h"
 #include "entry/team_profit_funds.h"
 #include "entry/text_format.h"
 #include "rewrite/rewrite.h"
@@ -82,14 +83,11 @@ void write_at(int col, int row, std::string_view text) {
 }  // namespace
 
 void rewrite_team() {
-  entry_screen = 23;
-  help_screen = 24;
-  text_row = 5;
-  text_col = 8;
+  use_entry_screens(team_screens, 8, 5);
   keep_screen = 1;
   line_mode = 1;
   int answer = 'Y';
-  show_screen(1, 1, 23);
+  show_screen(1, 1, entry_screen);
   int row = 5;
   for (const auto &m : plan.team) {
     if (slot_empty(m.name)) continue;
@@ -115,14 +113,11 @@ void rewrite_team() {
 }
 
 void rewrite_profits() {
-  text_row = 7;
-  text_col = 40;
-  entry_screen = 27;
-  help_screen = 28;
+  use_entry_screens(profit_screens, 40, 7);
   keep_screen = 1;
   line_mode = 1;
   hint_mode = 3;
-  show_screen(1, 1, 27);
+  show_screen(1, 1, entry_screen);
   con_at(64, 5, "New Data");
   for (int y = 0; y < 3; ++y) write_at(40, 7 + 2 * y, field_text(plan.profit[y]));
   text_col = 64;
@@ -141,14 +136,12 @@ void rewrite_profits() {
 }
 
 void rewrite_funds() {
-  entry_screen = 29;
-  help_screen = 30;
-  text_row = 8;
+  use_entry_screens(funds_screens, 8, 8);
   rewrite_mode = 1;
   line_mode = 1;
   hint_mode = 3;
   funds_started = 0;
-  show_screen(1, 1, 29);
+  show_screen(1, 1, entry_screen);
   int row = 8;
   for (int k = 0; k < fund_slots; ++k) {
     const FundSource &f = plan.funds[k];

@@ -15,18 +15,6 @@
 
 int16_t skip_save_prompt = 0;
 
-const NarrativeSubject NarrativeSubjects[9] = {
-    {1, &PlanRecord::mission, 9, 10, 3, 7},
-    {2, &PlanRecord::mission_detail, 11, 12, 3, 7},
-    {3, &PlanRecord::marketing_plans, 13, 14, 3, 7},
-    {4, &PlanRecord::uniqueness, 15, 16, 4, 7},
-    {5, &PlanRecord::primary_market, 17, 18, 2, 30},
-    {6, &PlanRecord::market_potential, 19, 20, 2, 32},
-    {7, &PlanRecord::competition, 21, 22, 4, 5},
-    {9, &PlanRecord::management_objectives, 25, 26, 2, 7},
-    {12, &PlanRecord::facilities, 31, 32, 3, 8},
-};
-
 namespace {
 
 const char *const kSubjectItems[] = {
@@ -42,12 +30,6 @@ MenuDefinition subject_menu = {&menu_colors, &menu_frame, nullptr, &menu_keys, m
                                6, " REWRITE SUBJECT MENU ", ' ', kSubjectItems, 0, 0, kSubjectHot};
 
 constexpr int kReturnItem = 16;
-
-const NarrativeSubject *narrative_for(int item) {
-  for (const auto &s : NarrativeSubjects)
-    if (s.item == item) return &s;
-  return nullptr;
-}
 
 using Editor = void (*)();
 struct ListSubject {
@@ -67,16 +49,13 @@ constexpr int kLowestLabelRow = 18;
 }  // namespace
 
 void rewrite_narrative(const NarrativeSubject &subject) {
-  entry_screen = subject.entry_screen;
-  help_screen = subject.help_screen;
-  text_row = subject.start_row;
-  text_col = subject.start_col;
+  use_entry_screens(subject.screens, subject.old_col, subject.old_row);
   field_size = 700;
   rewrite_mode = 1;
   std::string_view old = field_text(plan.*subject.field);
   store_text(old_text, old);
-  rewrite_start_row = subject.start_row;
-  rewrite_start_col = subject.start_col;
+  rewrite_start_row = subject.old_row;
+  rewrite_start_col = subject.old_col;
 
   char first = 0;
   int new_row = 0;
@@ -161,7 +140,7 @@ void rewrite_plan() {
     clear_page();
     return;
   }
-  if (const NarrativeSubject *s = narrative_for(item)) {
+  if (const NarrativeSubject *s = narrative_of_item(item)) {
     rewrite_narrative(*s);
   } else {
     for (const auto &l : kListSubjects)

@@ -3,20 +3,10 @@
 #pragma once
 #include <cstdint>
 
-#include "plan/plan_record.h"
+#include "entry/subjects.h"
 
 // Set by the advisors editor when nothing changed: no save question follows.
 extern int16_t skip_save_prompt;
-
-// One row per narrative subject: the text block it rewrites, its entry and
-// help screens, and where its old text starts on the entry screen.
-struct NarrativeSubject {
-  int item;
-  char (PlanRecord::*field)[700];
-  int16_t entry_screen, help_screen;
-  int16_t start_row, start_col;
-};
-extern const NarrativeSubject NarrativeSubjects[9];
 
 void rewrite_plan();
 void rewrite_narrative(const NarrativeSubject &subject);

@@ -2,6 +2,7 @@
 #include "screen/page.h"
 
 #include "screen/video.h"
+#include "screenfile/screen_names.h"
 #include "screenfile/screenfile.h"
 
 int16_t screen_fg = 0, screen_bg = 0;
@@ -19,4 +20,4 @@ void choose_colours() {
 
 void clear_page() { clear_screen(screen_fg, screen_bg); }
 
-void menu_backdrop() { show_screen(1, 1, 7); }
+void menu_backdrop() { show_screen(1, 1, screen::menu_backdrop); }

@@ -361,7 +361,11 @@ std::vector<ScreenPicture> decode_screen_file(const std::vector<uint8_t> &bytes)
   return pics;
 }
 
-std::vector<uint8_t> build_screen_dir(const fs::path &dir) {
+namespace {
+
+// The sources NN-name.scr of a directory by screen number, checked to run
+// from 1 without gaps or repeats.
+std::map<long, fs::path> numbered_sources(const fs::path &dir) {
   std::error_code ec;
   if (!fs::is_directory(dir, ec)) throw ScreenSourceError(dir.string() + ": not a directory");
   std::map<long, fs::path> sources;
@@ -387,6 +391,29 @@ std::vector<uint8_t> build_screen_dir(const fs::path &dir) {
                               " is missing; screen numbers run from 1 without gaps (next found: " + path.filename().string() + ")");
     ++expect;
   }
+  return sources;
+}
+
+// The name of a source NN-name.scr: name with "-" as "_".
+std::string screen_name(const fs::path &source) {
+  std::string stem = source.stem().string();
+  std::string name = stem.substr(stem.find('-') + 1);
+  std::replace(name.begin(), name.end(), '-', '_');
+  return name;
+}
+
+bool is_identifier(const std::string &name) {
+  if (name.empty() || !(std::islower(static_cast<unsigned char>(name[0])) || name[0] == '_')) return false;
+  for (char c : name)
+    if (!(std::islower(static_cast<unsigned char>(c)) || std::isdigit(static_cast<unsigned char>(c)) || c == '_'))
+      return false;
+  return true;
+}
+
+}  // namespace
+
+std::vector<uint8_t> build_screen_dir(const fs::path &dir) {
+  std::map<long, fs::path> sources = numbered_sources(dir);
   std::vector<ScreenPicture> pics;
   for (const auto &[number, path] : sources) pics.push_back(parse_screen_source(read_whole(path), path.string()));
   return encode_screen_file(pics);
@@ -423,4 +450,48 @@ std::vector<std::string> dump_screen_file(const std::vector<uint8_t> &bytes, con
     if (!out) throw ScreenSourceError(p.string() + ": cannot be written");
   }
   return notes;
+}
+
+std::string screen_names_header(const std::vector<fs::path> &dirs) {
+  struct Named {
+    std::string file;
+    long number;
+  };
+  std::map<std::string, std::vector<Named>> names;
+  std::vector<std::string> order;
+  for (const fs::path &dir : dirs) {
+    std::string file = dir.filename().string();
+    if (file.empty()) file = dir.parent_path().filename().string();
+    for (const auto &[number, path] : numbered_sources(dir)) {
+      std::string name = screen_name(path);
+      if (!is_identifier(name))
+        throw ScreenSourceError(path.string() + ": '" + name +
+                                "' cannot name a screen: lower-case letters, digits, \"-\" and \"_\", not a digit first");
+      if (names[name].empty()) order.push_back(name);
+      names[name].push_back({file, number});
+    }
+  }
+  std::string out =
+      "// The screens by name, from the file names of the screen sources\n"
+      "// (NN-name.scr is screen NN of its screen file). Written by screenc; do not edit.\n"
+      "#pragma once\n\nnamespace screen {\n\n";
+  std::string shared;
+  std::string file;
+  for (const std::string &name : order) {
+    const std::vector<Named> &uses = names[name];
+    if (uses.size() > 1) {  // a name that is not unique names no screen
+      shared += "//   " + name + ":";
+      for (const Named &n : uses) shared += " " + n.file + " " + std::to_string(n.number);
+      shared += "\n";
+      continue;
+    }
+    if (uses[0].file != file) {
+      file = uses[0].file;
+      out += "// " + file + ".BUF\n";
+    }
+    out += "inline constexpr int " + name + " = " + std::to_string(uses[0].number) + ";\n";
+  }
+  if (!shared.empty()) out += "\n// Unnamed, their names being shared:\n" + shared;
+  out += "\n}  // namespace screen\n";
+  return out;
 }

@@ -51,6 +51,11 @@ std::vector<ScreenPicture> decode_screen_file(const std::vector<uint8_t> &bytes)
 // Compiles a directory of sources named NN-name.scr, numbered 1 to N
 // without gaps, into the bytes of a screen file.
 std::vector<uint8_t> build_screen_dir(const std::filesystem::path &dir);
+// The C++ header that names the screens of the source directories `dirs`:
+// the source NN-name.scr of a directory gives `screen::name` the value NN,
+// with "-" in the name as "_". A name that more than one source carries
+// names none of them (the header lists those in a comment).
+std::string screen_names_header(const std::vector<std::filesystem::path> &dirs);
 // Writes one source per screen of a screen file into `dir` (created when
 // missing, refused when it already holds sources) as NN-screen.scr. Returns
 // notes about screens whose records are not in the compiler's own encoding,

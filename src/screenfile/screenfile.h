@@ -52,9 +52,11 @@ int load_screen_file(const uint8_t *bytes, size_t size);
 // screens into `out` (the clip window is left alone). Returns the status
 // load_screen_file would; `out` is unchanged on failure.
 int parse_screen_file(const uint8_t *bytes, size_t size, ScreenFile &out);
-// Draws screen `number` (1 = first, 0 = the last, which is then dropped) with
-// its top-left cell at 1-based (row, column). 0 on success.
+// Draws screen `number` (1 = first, last_screen = the last, which is then
+// dropped) with its top-left cell at 1-based (row, column). 0 on success.
+// The screens' names are in screenfile/screen_names.h.
 int show_screen(int row, int column, int number);
+inline constexpr int last_screen = 0;
 
 // Where screen files are looked for, in order: the present directory, each
 // PATH directory, beside the program, share/planwork beside the program's

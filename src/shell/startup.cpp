@@ -2,6 +2,7 @@
 #include "platform/platform.h"
 #include "screen/speaker.h"
 #include "screen/video.h"
+#include "screenfile/screen_names.h"
 #include "screenfile/screenfile.h"
 #include "shell/shell.h"
 
@@ -16,10 +17,10 @@ constexpr uint16_t kTitleTones[12] = {1047, 1109, 1175, 1245, 1319, 1397, 1480, 
 void startup_screens() {
   show_cursor(0);
   open_screen_file("TABLES");
-  show_screen(1, 1, 0);
+  show_screen(1, 1, last_screen);
   title_sequence();
   open_screen_file("REZIVIV");
-  show_screen(1, 1, 1);
+  show_screen(1, 1, screen::startup);
   startup_wait();
 }
 
@@ -48,6 +49,6 @@ void startup_wait() {
 }
 
 void farewell_screen() {
-  show_screen(1, 1, 34);
+  show_screen(1, 1, screen::farewell);
   wait_key();
 }

@@ -225,6 +225,35 @@ TEST(ScreenSource, DirectoryNumbersRunFromOneWithoutGaps) {
   EXPECT_EQ(build_screen_dir(only_notes), (Bytes{0, 0, 0, 0}));
 }
 
+TEST(ScreenSource, NamesComeFromTheFileNames) {
+  TempDir tmp;
+  write_dir(tmp / "ONE", {{"01-title.scr", kSource}, {"02-spare.scr", kSource}, {"3-profit-help.scr", kSource}});
+  write_dir(tmp / "TWO", {{"01-spare.scr", kSource}, {"02-team_2.scr", kSource}});
+  std::string header = screen_names_header({tmp / "ONE", tmp / "TWO"});
+  for (const char *line : {"inline constexpr int title = 1;\n", "inline constexpr int profit_help = 3;\n",
+                           "inline constexpr int team_2 = 2;\n", "//   spare: ONE 2 TWO 1\n", "namespace screen {"})
+    EXPECT_NE(header.find(line), std::string::npos) << line << "\n" << header;
+  EXPECT_EQ(header.find("int spare"), std::string::npos) << header;  // a shared name names no screen
+  EXPECT_LT(header.find("// ONE.BUF"), header.find("// TWO.BUF"));
+
+  struct Case {
+    const char *file;
+    const char *message;
+  } refused[] = {
+      {"01-Title.scr", "'Title' cannot name a screen"},
+      {"01-2nd.scr", "'2nd' cannot name a screen"},
+      {"01-a.b.scr", "'a.b' cannot name a screen"},
+      {"02-b.scr", "screen 1 is missing"},
+  };
+  int n = 0;
+  for (const Case &c : refused) {
+    fs::path dir = tmp / ("bad" + std::to_string(n++));
+    write_dir(dir, {{c.file, kSource}});
+    std::string got = error_of([&] { screen_names_header({dir}); });
+    EXPECT_NE(got.find(c.message), std::string::npos) << got;
+  }
+}
+
 TEST(ScreenSource, EncodingTakesTheFewestBytes) {
   ScreenPicture blank;
   blank.chars.assign(2000, ' ');
