@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "plan/plan_record.h"
+#include "platform/keys.h"
 #include "platform/pc.h"
 #include "screen/video.h"
 
@@ -13,9 +14,6 @@ int16_t line_mode = 0, hint_mode = 0, quiet_mode = 0, abort_requested = 0;
 char entry_buffer[700];
 
 namespace {
-
-constexpr int kScanEsc = 1, kScanBackspace = 14, kScanEnter = 28, kScanBackquote = 41, kScanF10 = 68,
-              kScanLeft = 75;
 
 // Echoes one typed character into its cell, keeping the cell's colours.
 // Control characters show as their glyphs rather than moving the cursor.
@@ -80,10 +78,10 @@ char *field_editor(char *buffer, int size) {
     }
     move_cursor(col, row);
     uint16_t key = read_key_word();
-    int scan = key >> 8;
-    uint8_t ch = static_cast<uint8_t>(key & 0xFF);
+    int scan_code = key::scan_of(key);
+    uint8_t ch = key::char_of(key);
 
-    if (scan == kScanBackspace || scan == kScanLeft) {
+    if (scan_code == scan::backspace || scan_code == scan::left) {
       if (n > 0) {
         --n;
         if (!echoed.empty()) {
@@ -99,14 +97,14 @@ char *field_editor(char *buffer, int size) {
       continue;
     }
     bool new_line = false;
-    if (line_mode == 0 && (scan == kScanEnter || (ch == ' ' && col >= 69))) {
+    if (line_mode == 0 && (scan_code == scan::enter || (ch == ' ' && col >= 69))) {
       new_line = true;
       ch = ' ';
-    } else if (line_mode == 0 && scan == kScanF10) {
+    } else if (line_mode == 0 && scan_code == scan::f10) {
       break;
-    } else if (line_mode != 0 && scan == kScanEnter) {
+    } else if (line_mode != 0 && scan_code == scan::enter) {
       break;
-    } else if (scan == kScanEsc || scan == kScanBackquote) {
+    } else if (scan_code == scan::esc || scan_code == scan::backquote) {
       abort_requested = 1;
       return buffer;
     } else if (line_mode != 0 && ch == ' ' && col >= 70) {
@@ -162,14 +160,14 @@ void line_input(char *buffer, size_t max) {
   read_cursor(&col0, &row0);
   for (;;) {
     uint16_t key = read_key_word();
-    int scan = key >> 8;
-    uint8_t ch = static_cast<uint8_t>(key & 0xFF);
-    if (scan == kScanEnter && ch == '\r') break;
-    if (scan == kScanBackspace) {
+    int scan_code = key::scan_of(key);
+    uint8_t ch = key::char_of(key);
+    if (scan_code == scan::enter && ch == '\r') break;
+    if (scan_code == scan::backspace) {
       if (n > 0) rub_out(&n);
       continue;
     }
-    if (scan == kScanEsc) {  // the console's line input starts the line over
+    if (scan_code == scan::esc) {  // the console's line input starts the line over
       while (n > 0) rub_out(&n);
       continue;
     }

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/keys.h"
+
 extern int16_t line_mode;        // 1: single line, Enter ends; 0: text block, F10 ends
 extern int16_t hint_mode;        // 0: standard hint on row 23; 1: blank 35 cells at column 24; 3: none
 extern int16_t quiet_mode;       // 1: no ESC hint and no counters
@@ -33,7 +35,7 @@ void line_input(char *buffer, size_t max);
 // True for the keys that abandon an entry: ESC and the back-quote key.
 // They abandon it as its first key too, so no escape character ever
 // lands in a plan.
-inline bool key_abandons(uint16_t key) { return (key >> 8) == 1 || (key >> 8) == 41; }
+inline bool key_abandons(uint16_t key) { return key::scan_of(key) == scan::esc || key::scan_of(key) == scan::backquote; }
 // True for "Y" or "y".
 inline bool is_yes(int ch) { return ch == 'Y' || ch == 'y'; }
 // The decimal number at the start of a text, as the C library reads it

@@ -6,6 +6,7 @@
 
 #include "entry/field_editor.h"
 #include "entry/text_format.h"
+#include "platform/keys.h"
 #include "platform/pc.h"
 #include "screen/speaker.h"
 #include "screen/video.h"
@@ -30,7 +31,7 @@ void help_screen_key(int entry, int help) {
       work_text[0] = 0;
       return;
     }
-    work_text[0] = static_cast<char>(key & 0xFF);
+    work_text[0] = static_cast<char>(key::char_of(key));
     if (work_text[0] != 0) return;
   }
 }
@@ -42,8 +43,8 @@ void narrative_entry() {
     move_cursor(text_col, text_row);
     uint16_t key = read_key_word();
     if (key_abandons(key)) abort_requested = 1;
-    first = static_cast<char>(key & 0xFF);
-    if ((key >> 8) == 59) {  // F1
+    first = static_cast<char>(key::char_of(key));
+    if (key::scan_of(key) == scan::f1) {
       help_screen_key(entry_screen, help_screen);
       first = work_text[0];
     }

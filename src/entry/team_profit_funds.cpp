@@ -11,6 +11,7 @@
 #include "entry/team_profit_funds.h"
 #include "entry/text_format.h"
 #include "plan/plan_record.h"
+#include "platform/keys.h"
 #include "platform/pc.h"
 #include "screen/video.h"
 #include "screenfile/screenfile.h"
@@ -27,8 +28,6 @@ const char add_source_question[] = "Add another source of funds? (Y/N) (Maximum 
 
 namespace {
 
-constexpr int kScanEnter = 28, kScanSpace = 57, kScanF1 = 59;
-
 // The first key of a team member's name: Enter, the space bar and keys
 // without a character are passed over; F1 shows the help screen, and the key
 // that leaves it is not used.
@@ -36,13 +35,13 @@ char team_first_key() {
   for (;;) {
     move_cursor(text_col, text_row);
     uint16_t key = read_key_word();
-    int scan = key >> 8;
-    char ch = static_cast<char>(key & 0xFF);
+    int scan_code = key::scan_of(key);
+    char ch = static_cast<char>(key::char_of(key));
     if (key_abandons(key)) abort_requested = 1;
-    if (scan == kScanF1) help_screen_key(entry_screen, help_screen);
+    if (scan_code == scan::f1) help_screen_key(entry_screen, help_screen);
     if (abort_requested) return 0;
-    if (scan == kScanF1) continue;
-    if (ch == 0 || ch == '\r' || scan == kScanEnter || scan == kScanSpace) continue;
+    if (scan_code == scan::f1) continue;
+    if (ch == 0 || ch == '\r' || scan_code == scan::enter || scan_code == scan::space) continue;
     return ch;
   }
 }
@@ -54,7 +53,7 @@ char amount_first_key() {
   for (;;) {
     move_cursor(text_col, text_row);
     uint16_t key = read_key_word();
-    char ch = static_cast<char>(key & 0xFF);
+    char ch = static_cast<char>(key::char_of(key));
     if (key_abandons(key)) abort_requested = 1;
     if (ch == 0) {
       help_screen_key(entry_screen, help_screen);

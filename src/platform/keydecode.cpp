@@ -23,18 +23,18 @@ struct WordPair {
 
 // Control bytes whose PC key is not Ctrl+letter (keys.h covers those).
 constexpr ByteKey kControlKeys[] = {
-    {0x00, 0x0300},  // Ctrl+@ / Ctrl+Space
-    {0x1C, 0x2B1C},  // Ctrl+Backslash
-    {0x1D, 0x1B1D},  // Ctrl+]
-    {0x1E, 0x071E},  // Ctrl+^
-    {0x1F, 0x0C1F},  // Ctrl+_
+    {0x00, key::ctrl_at},  // Ctrl+@ / Ctrl+Space
+    {0x1C, key::ctrl_backslash},
+    {0x1D, key::ctrl_right_bracket},
+    {0x1E, key::ctrl_caret},
+    {0x1F, key::ctrl_underscore},
 };
 
 // Final bytes of CSI sequences (Esc [ ... final).
 constexpr ByteKey kCsiFinal[] = {
     {'A', key::up},   {'B', key::down}, {'C', key::right}, {'D', key::left},
     {'H', key::home}, {'F', key::end},  {'P', key::f(1)},  {'Q', key::f(2)},
-    {'R', key::f(3)}, {'S', key::f(4)}, {'Z', 0x0F00},  // Shift+Tab
+    {'R', key::f(3)}, {'S', key::f(4)}, {'Z', key::shift_tab},
     {'a', key::up},   {'b', key::down}, {'c', key::right}, {'d', key::left},  // rxvt Shift+arrows
 };
 
@@ -57,25 +57,27 @@ constexpr ByteKey kSs3Final[] = {
     {'A', key::up},   {'B', key::down},   {'C', key::right}, {'D', key::left},
     {'H', key::home}, {'F', key::end},    {'P', key::f(1)},  {'Q', key::f(2)},
     {'R', key::f(3)}, {'S', key::f(4)},   {'M', key::enter}, {'a', key::up},
-    {'b', key::down}, {'c', 0x7400},      {'d', 0x7300},  // rxvt Ctrl+arrows
-    {'j', 0x092A},    {'k', 0x0D2B},      {'l', 0x332C},     {'m', 0x0C2D},
-    {'n', 0x342E},    {'o', 0x352F},      {'X', 0x0D3D},     {'p', 0x0B30},
-    {'q', 0x0231},    {'r', 0x0332},      {'s', 0x0433},     {'t', 0x0534},
-    {'u', 0x0635},    {'v', 0x0736},      {'w', 0x0837},     {'x', 0x0938},
-    {'y', 0x0A39},
+    {'b', key::down}, {'c', key::ctrl_right}, {'d', key::ctrl_left},  // rxvt Ctrl+arrows
+    // the keypad's characters
+    {'j', key_word_for_char('*')}, {'k', key_word_for_char('+')}, {'l', key_word_for_char(',')},
+    {'m', key_word_for_char('-')}, {'n', key_word_for_char('.')}, {'o', key_word_for_char('/')},
+    {'X', key_word_for_char('=')}, {'p', key_word_for_char('0')}, {'q', key_word_for_char('1')},
+    {'r', key_word_for_char('2')}, {'s', key_word_for_char('3')}, {'t', key_word_for_char('4')},
+    {'u', key_word_for_char('5')}, {'v', key_word_for_char('6')}, {'w', key_word_for_char('7')},
+    {'x', key_word_for_char('8')}, {'y', key_word_for_char('9')},
 };
 
 // Keys that the PC keyboard gives a word of their own with Ctrl held.
 constexpr WordPair kCtrlWords[] = {
-    {key::left, 0x7300}, {key::right, 0x7400}, {key::home, 0x7700},
-    {key::end, 0x7500},  {key::pgup, 0x8400},  {key::pgdn, 0x7600},
+    {key::left, key::ctrl_left}, {key::right, key::ctrl_right}, {key::home, key::ctrl_home},
+    {key::end, key::ctrl_end},   {key::pgup, key::ctrl_pgup},   {key::pgdn, key::ctrl_pgdn},
 };
 
 // Alt with a key that has a PC Alt word other than its scan code alone.
 constexpr ByteKey kAltWords[] = {
     {'1', key::f(1)}, {'2', key::f(2)}, {'3', key::f(3)}, {'4', key::f(4)}, {'5', key::f(5)},
     {'6', key::f(6)}, {'7', key::f(7)}, {'8', key::f(8)}, {'9', key::f(9)}, {'0', key::f(10)},
-    {'-', 0x8200},    {'=', 0x8300},
+    {'-', key::alt_minus}, {'=', key::alt_equals},
 };
 
 constexpr TerminfoKey kTerminfoKeys[] = {
@@ -84,7 +86,7 @@ constexpr TerminfoKey kTerminfoKeys[] = {
     {"kf9", key::f(9)}, {"kf10", key::f(10)}, {"kcuu1", key::up}, {"kcud1", key::down},
     {"kcub1", key::left}, {"kcuf1", key::right}, {"khome", key::home}, {"kend", key::end},
     {"kpp", key::pgup}, {"knp", key::pgdn}, {"kich1", key::ins}, {"kdch1", key::del},
-    {"kcbt", 0x0F00}, {"ka1", key::home}, {"ka3", key::pgup}, {"kc1", key::end},
+    {"kcbt", key::shift_tab}, {"ka1", key::home}, {"ka3", key::pgup}, {"kc1", key::end},
     {"kc3", key::pgdn}, {"kent", key::enter},
 };
 
@@ -98,15 +100,15 @@ DecodedKey key_of(uint16_t word, size_t used) { return {DecodedKey::key, word, u
 DecodedKey none_of(size_t used) { return {DecodedKey::none, 0, used}; }
 constexpr DecodedKey kNeedMore{DecodedKey::need_more, 0, 0};
 
-bool is_fkey(uint16_t word) { return (word & 0xFF) == 0 && word >= key::f1 && word <= key::f10; }
+bool is_fkey(uint16_t word) { return key::char_of(word) == 0 && word >= key::f1 && word <= key::f10; }
 
 // Shift = 1, Alt = 2, Ctrl = 4, as xterm counts them (its parameter is 1 + these).
 uint16_t with_modifiers(uint16_t word, int mods) {
   if (is_fkey(word)) {
-    int n = (word >> 8) - 0x3B;
-    if (mods & 2) return static_cast<uint16_t>((0x68 + n) << 8);
-    if (mods & 4) return static_cast<uint16_t>((0x5E + n) << 8);
-    if (mods & 1) return static_cast<uint16_t>((0x54 + n) << 8);
+    int n = key::scan_of(word) - key::scan_of(key::f1) + 1;
+    if (mods & 2) return key::alt_f(n);
+    if (mods & 4) return key::ctrl_f(n);
+    if (mods & 1) return key::shift_f(n);
     return word;
   }
   if ((mods & 4) && !(mods & 2))
@@ -116,8 +118,8 @@ uint16_t with_modifiers(uint16_t word, int mods) {
 }
 
 uint16_t alt_of(uint16_t word) {
-  uint8_t ch = word & 0xFF;
-  if ((ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z')) return word & 0xFF00;
+  uint8_t ch = key::char_of(word);
+  if ((ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z')) return key::word(key::scan_of(word), 0);
   if (const ByteKey *a = find_in(kAltWords, ch)) return a->word;
   return word;  // no Alt word of its own: the key itself
 }

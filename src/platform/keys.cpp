@@ -1,3 +1,4 @@
+// The key words named as the key scripts spell them.
 #include "platform/keys.h"
 
 #include <cctype>
@@ -5,45 +6,21 @@
 
 namespace {
 
-// Scan codes of the printable ASCII characters, 0x20..0x7E.
-constexpr uint8_t kScan[95] = {
-    0x39, 0x02, 0x28, 0x04, 0x05, 0x06, 0x08, 0x28, 0x0A, 0x0B, 0x09, 0x0D, 0x33, 0x0C, 0x34, 0x35,  //  !"#$%&'()*+,-./
-    0x0B, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0A,                                      // 0-9
-    0x27, 0x27, 0x33, 0x0D, 0x34, 0x35, 0x03,                                                        // :;<=>?@
-    0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17, 0x24, 0x25, 0x26, 0x32,                    // A-M
-    0x31, 0x18, 0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C,                    // N-Z
-    0x1A, 0x2B, 0x1B, 0x07, 0x0C, 0x29,                                                              // [\]^_`
-    0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17, 0x24, 0x25, 0x26, 0x32,                    // a-m
-    0x31, 0x18, 0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C,                    // n-z
-    0x1A, 0x2B, 0x1B, 0x29,                                                                          // {|}~
-};
-
 struct Named {
   const char *name;
   uint16_t word;
 };
 constexpr Named kNames[] = {
-    {"enter", 0x1C0D}, {"esc", 0x011B},   {"tab", 0x0F09},  {"backspace", 0x0E08}, {"space", 0x3920},
-    {"up", 0x4800},    {"down", 0x5000},  {"left", 0x4B00}, {"right", 0x4D00},     {"home", 0x4700},
-    {"end", 0x4F00},   {"pgup", 0x4900},  {"pgdn", 0x5100}, {"ins", 0x5200},       {"del", 0x5300},
-    {"break", 0x0000}, {"f1", 0x3B00},    {"f2", 0x3C00},   {"f3", 0x3D00},        {"f4", 0x3E00},
-    {"f5", 0x3F00},    {"f6", 0x4000},    {"f7", 0x4100},   {"f8", 0x4200},        {"f9", 0x4300},
-    {"f10", 0x4400},
+    {"enter", key::enter}, {"esc", key::esc},   {"tab", key::tab},     {"backspace", key::backspace},
+    {"space", key::space}, {"up", key::up},     {"down", key::down},   {"left", key::left},
+    {"right", key::right}, {"home", key::home}, {"end", key::end},     {"pgup", key::pgup},
+    {"pgdn", key::pgdn},   {"ins", key::ins},   {"del", key::del},     {"break", key::ctrl_break},
+    {"f1", key::f(1)},     {"f2", key::f(2)},   {"f3", key::f(3)},     {"f4", key::f(4)},
+    {"f5", key::f(5)},     {"f6", key::f(6)},   {"f7", key::f(7)},     {"f8", key::f(8)},
+    {"f9", key::f(9)},     {"f10", key::f(10)},
 };
 
 }  // namespace
-
-uint16_t key_word_for_char(uint8_t ch) {
-  if (ch == '\r' || ch == '\n') return 0x1C0D;
-  if (ch == '\t') return 0x0F09;
-  if (ch == 8 || ch == 127) return 0x0E08;
-  if (ch == 27) return 0x011B;
-  if (ch >= 1 && ch <= 26) {  // Ctrl+letter: the letter's scan code
-    return static_cast<uint16_t>(kScan['a' + ch - 1 - 0x20] << 8 | ch);
-  }
-  if (ch >= 0x20 && ch <= 0x7E) return static_cast<uint16_t>(kScan[ch - 0x20] << 8 | ch);
-  return ch;
-}
 
 std::optional<uint16_t> key_word_for_name(std::string_view name) {
   std::string lower;

@@ -6,6 +6,7 @@
 #include "entry/narrative_entry.h"
 #include "entry/text_format.h"
 #include "plan/plan_dialogs.h"
+#include "platform/keys.h"
 #include "platform/pc.h"
 #include "recovery/recovery.h"
 #include "screen/menu.h"
@@ -83,7 +84,7 @@ void rewrite_narrative(const NarrativeSubject &subject) {
       rewrite_mode = 0;
       return;
     }
-    first = static_cast<char>(key & 0xFF);
+    first = static_cast<char>(key::char_of(key));
     if (first != 0) break;
     help_screen_key(entry_screen, help_screen);
   }

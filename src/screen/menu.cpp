@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "platform/keys.h"
 #include "platform/pc.h"
 #include "screen/video.h"
 
@@ -14,7 +15,8 @@ uint8_t owner_map[owner_rows][owner_cols];
 
 const MenuColors menu_colors = {11, 1, 15, 1, 7};
 const FrameStyle menu_frame = {14, 1, 's', 'd'};
-const MenuKeys menu_keys = {0x4700, 0x4F00, 0x4800, 0x5000, 0x1C0D, 0x4900, 0x5100, 0x001B, 0x0000, nullptr};
+const MenuKeys menu_keys = {key::home, key::end,  key::up,          key::down,       key::enter,
+                            key::pgup, key::pgdn, key::escape_char, key::ctrl_break, nullptr};
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/keys.h"
 #include "platform/pc.h"
 #include "platform/platform.h"
 
@@ -126,8 +127,8 @@ int wait_key() {
     return scan;
   }
   uint16_t word = platform->read_key();
-  int ch = word & 0xFF;
-  if (ch == 0 && (word >> 8) != 0) pending_scan = word >> 8;
+  int ch = key::char_of(word);
+  if (ch == 0 && key::scan_of(word) != 0) pending_scan = key::scan_of(word);
   return ch;
 }
 

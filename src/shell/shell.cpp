@@ -1,6 +1,7 @@
 // The main menu and its commands, and the run of the program from start-up to farewell.
 #include "shell/shell.h"
 
+#include "platform/keys.h"
 #include "shell/cli.h"
 #include "contents/contents.h"
 #include "entry/field_editor.h"
@@ -30,7 +31,7 @@ const int16_t kMainHot[] = {2, 2, 2, 2, 2, 2, 2, 2, -1};
 
 // The keys of every menu, and F (either case), which no item uses, for the
 // financial plan: the backdrop screen says so.
-const uint16_t kMainExitKeys[] = {0x2146, 0x2166, 0};  // "F", "f"
+const uint16_t kMainExitKeys[] = {key_word_for_char('F'), key_word_for_char('f'), 0};
 const MenuKeys main_menu_keys = {menu_keys.home, menu_keys.end,   menu_keys.up,    menu_keys.down,
                                  menu_keys.enter, menu_keys.pgup, menu_keys.pgdn, menu_keys.hook1,
                                  menu_keys.hook2, kMainExitKeys};
