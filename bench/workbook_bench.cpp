@@ -1,0 +1,107 @@
+// The cost of one key in the financial workbook on the script backend: a
+// move in a sheet (the whole sheet redrawn), a typed figure (the forecast
+// recomputed, then redrawn), a move in a view of 15 columns, beside a bar
+// move in a pop-up menu of the program.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "finance/forecast.h"
+#include "plan/plan_record.h"
+#include "platform/pc.h"
+#include "platform/script_platform.h"
+#include "screen/menu.h"
+#include "screen/page.h"
+#include "workbook/sheets.h"
+#include "workbook/workbook.h"
+
+namespace {
+
+// A shop of six streams, five jobs, twenty items of equipment, two loans.
+void set_up_workbook() {
+  plan = PlanRecord{};
+  for (int j = 0; j < 5; ++j) {
+    plan.jobs[j].monthly_wage = static_cast<int16_t>(2000 + 100 * j);
+    plan.jobs[j].number_required = 2;
+  }
+  for (int i = 0; i < 20; ++i) {
+    plan.equipment[i].quantity = 2;
+    plan.equipment[i].unit_price = 450.5f + i;
+  }
+  Assumptions a;
+  a.start_year = 2027;
+  for (int s = 0; s < 6; ++s) {
+    RevenueStream r;
+    r.name = "Stream " + std::to_string(s + 1);
+    for (int m = 0; m < 12; ++m) r.months[m] = 500'000 + 10'000 * m;
+    r.growth[0] = 100'000;
+    r.growth[1] = 50'000;
+    r.direct_cost = 350'000;
+    a.revenue.push_back(r);
+  }
+  a.payroll.burden = 180'000;
+  a.expenses = {{"Rent", 420'000, 30'000}, {"Insurance", 65'000, 0}};
+  a.loans.push_back({"Bank", LoanProgram::sba_7a, 0, 15'000'000, 100'000, 120, 0, 1});
+  a.loans.push_back({"Lease", LoanProgram::other, -1, 2'500'000, 85'000, 60, 6, 3});
+  a.equity.push_back({"Owners", 6'000'000, 1});
+  a.tax_rate = 210'000;
+  workbook_assumptions = a;
+  compute_forecast(workbook_assumptions, plan, workbook_forecast);
+}
+
+// Runs `sheet` on `keys` then ESC, `keys_per_run` keys a run.
+void run_keys(benchmark::State &state, const SheetDef &sheet, const std::string &key, int keys_per_run) {
+  set_up_workbook();
+  std::string script;
+  for (int i = 0; i < keys_per_run; ++i) script += key;
+  script += "{Esc}";
+  for (auto _ : state) {
+    state.PauseTiming();
+    pc::reset();
+    ScriptPlatform sp(script);
+    platform = &sp;
+    choose_colours();
+    state.ResumeTiming();
+    run_sheet(sheet);
+    platform = nullptr;
+  }
+  state.counters["per_key"] = benchmark::Counter(static_cast<double>(state.iterations() * (keys_per_run + 1)),
+                                                 benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void BM_WorkbookMoveInSheet(benchmark::State &state) { run_keys(state, revenue_sheet, "{Right}", 200); }
+BENCHMARK(BM_WorkbookMoveInSheet);
+
+// "5{Enter}": two keys, the second stores the figure and recomputes.
+void BM_WorkbookTypedFigure(benchmark::State &state) { run_keys(state, revenue_sheet, "{Right}5{Enter}{Up}", 50); }
+BENCHMARK(BM_WorkbookTypedFigure);
+
+void BM_WorkbookMoveInView(benchmark::State &state) { run_keys(state, cash_flow_view, "{Right}", 200); }
+BENCHMARK(BM_WorkbookMoveInView);
+
+// The program's own measure: a bar move in a framed menu of nine items.
+void BM_MenuBarMove(benchmark::State &state) {
+  const char *const items[] = {"  1. One  ", "  2. Two  ", "  3. Three", "  4. Four ", "  5. Five ",
+                               "  6. Six  ", "  7. Seven", "  8. Eight", "  9. Nine ", ""};
+  const int16_t hot[] = {2, 2, 2, 2, 2, 2, 2, 2, 2};
+  MenuDefinition def = {&menu_colors, &menu_frame, nullptr, &menu_keys, menu_title_fg, menu_title_bg,
+                        2, " MENU ", ' ', items, 0, 0, hot};
+  std::string script;
+  for (int i = 0; i < 200; ++i) script += "{Down}";
+  script += "{Enter}";
+  for (auto _ : state) {
+    state.PauseTiming();
+    pc::reset();
+    ScriptPlatform sp(script);
+    platform = &sp;
+    choose_colours();
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(run_menu(&def, 0, 22, 1));
+    platform = nullptr;
+  }
+  state.counters["per_key"] = benchmark::Counter(static_cast<double>(state.iterations() * 201),
+                                                 benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_MenuBarMove);
+
+}  // namespace
