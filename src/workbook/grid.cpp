@@ -166,7 +166,9 @@ void draw_grid(const SheetDef &s, const GridState &g) {
   }
   for (int i = 0; i < kVisibleLines && g.top + i < lines; ++i) {
     int line = g.top + i, row = kFirstLineRow + i;
-    put_text(kLabelCol, row, r.label_fg, r.frame_bg, fit(s.label(line), s.label_width, false));
+    bool on_label = line == g.line && g.col < 0;
+    put_text(kLabelCol, row, on_label ? r.cursor_fg : s.label_editable ? r.entry_fg : r.label_fg,
+             on_label ? r.cursor_bg : r.frame_bg, fit(s.label(line), s.label_width, false));
     for (int j = 0; j < vc && g.left + j < cols; ++j) {
       int col = g.left + j;
       Cell c = s.cell(line, col);
@@ -210,12 +212,12 @@ void describe_cell(const SheetDef &s, const GridState &g) {
 void settle(const SheetDef &s, GridState &g) {
   int lines = s.lines(), cols = s.columns();
   g.line = std::clamp(g.line, 0, std::max(0, lines - 1));
-  g.col = std::clamp(g.col, 0, std::max(0, cols - 1));
+  g.col = std::clamp(g.col, s.label_editable ? -1 : 0, std::max(0, cols - 1));
   if (g.line < g.top) g.top = g.line;
   if (g.line >= g.top + kVisibleLines) g.top = g.line - kVisibleLines + 1;
   g.top = std::clamp(g.top, 0, std::max(0, lines - kVisibleLines));
   int vc = visible_columns(s);
-  if (g.col < g.left) g.left = g.col;
+  if (g.col >= 0 && g.col < g.left) g.left = g.col;
   if (g.col >= g.left + vc) g.left = g.col - vc + 1;
   g.left = std::clamp(g.left, 0, std::max(0, cols - vc));
 }
@@ -334,7 +336,7 @@ void run_sheet(const SheetDef &s) {
     } else if (key == key::tab) {
       move_after_edit(s, g, EditEnd::right);
     } else if (key == key::home) {
-      g.col = 0;
+      g.col = s.label_editable ? -1 : 0;
     } else if (key == key::end) {
       g.col = s.columns() - 1;
     } else if (key == key::pgup) {

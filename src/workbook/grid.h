@@ -56,6 +56,9 @@ struct SheetDef {
   bool (*remove)(int line);
   // A figure or a note the sheet shows on its bottom frame line (optional).
   std::string (*footer)();
+  // The labels are the lines' names, typed as column -1 of `cell`,
+  // `describe` and `store`: Left from the first column reaches them.
+  bool label_editable;
 };
 
 // Runs the sheet until ESC. Every stored change calls workbook_changed.

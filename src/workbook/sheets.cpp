@@ -203,15 +203,14 @@ std::string opening_footer() {
 
 // ---- Revenue streams ---------------------------------------------------------
 
-constexpr int kRevName = 0, kRevFirstMonth = 1, kRevGrowth2 = 13, kRevGrowth3 = 14, kRevDirect = 15, kRevYear = 16;
+constexpr int kRevGrowth2 = 12, kRevGrowth3 = 13, kRevDirect = 14;  // months 0-11, then the year
 
 int revenue_lines() { return static_cast<int>(a().revenue.size()); }
-int revenue_columns() { return 17; }
+int revenue_columns() { return 16; }
 
 std::string revenue_heading(int col) {
   if (col < 0) return "Stream";
-  if (col == kRevName) return "Name";
-  if (col < kRevGrowth2) return workbook_month_name(col);
+  if (col < kRevGrowth2) return workbook_month_name(col + 1);
   const char *const rest[] = {"Growth Y2", "Growth Y3", "Direct %", "Year 1"};
   return rest[col - kRevGrowth2];
 }
@@ -220,8 +219,8 @@ std::string revenue_label(int line) { return screen_text(a().revenue[line].name)
 
 Cell revenue_cell(int line, int col) {
   const RevenueStream &s = a().revenue[line];
-  if (col == kRevName) return text_cell(screen_text(s.name));
-  if (col < kRevGrowth2) return money_cell(s.months[col - 1], true);
+  if (col < 0) return text_cell(screen_text(s.name));
+  if (col < kRevGrowth2) return money_cell(s.months[col], true);
   if (col == kRevGrowth2 || col == kRevGrowth3) return percent_cell(s.growth[col - kRevGrowth2]);
   if (col == kRevDirect) return percent_cell(s.direct_cost);
   Cents year = 0;
@@ -231,8 +230,8 @@ Cell revenue_cell(int line, int col) {
 
 std::string revenue_describe(int line, int col) {
   std::string name = screen_text(a().revenue[line].name);
-  if (col == kRevName) return "Name of the stream";
-  if (col < kRevGrowth2) return name + ", revenue of " + workbook_month_name(col);
+  if (col < 0) return "Name of the stream";
+  if (col < kRevGrowth2) return name + ", revenue of " + workbook_month_name(col + 1);
   if (col == kRevGrowth2) return name + ", growth in year 2";
   if (col == kRevGrowth3) return name + ", growth in year 3";
   if (col == kRevDirect) return name + ", direct cost of its revenue";
@@ -242,8 +241,8 @@ std::string revenue_describe(int line, int col) {
 std::string revenue_store(int line, int col, std::string_view typed) {
   RevenueStream &s = a().revenue[line];
   std::string error;
-  if (col == kRevName) store_name(typed, s.name, error);
-  else if (col < kRevGrowth2) store_money(typed, s.months[col - 1], false, "Revenue", error);
+  if (col < 0) store_name(typed, s.name, error);
+  else if (col < kRevGrowth2) store_money(typed, s.months[col], false, "Revenue", error);
   else if (col == kRevGrowth2 || col == kRevGrowth3)
     store_percent(typed, s.growth[col - kRevGrowth2], -1'000'000, growth_max, "Growth", error);
   else if (col == kRevDirect) store_percent(typed, s.direct_cost, 0, 1'000'000, "Direct cost", error);
@@ -338,10 +337,10 @@ std::string payroll_footer() {
 // ---- Expenses ----------------------------------------------------------------
 
 int expenses_lines() { return static_cast<int>(a().expenses.size()); }
-int expenses_columns() { return 3; }
+int expenses_columns() { return 2; }
 
 std::string expenses_heading(int col) {
-  const char *const h[] = {"Name", "Monthly", "Growth/yr"};
+  const char *const h[] = {"Monthly", "Growth/yr"};
   return col < 0 ? "Expense" : h[col];
 }
 
@@ -349,21 +348,21 @@ std::string expenses_label(int line) { return screen_text(a().expenses[line].nam
 
 Cell expenses_cell(int line, int col) {
   const Expense &e = a().expenses[line];
-  if (col == 0) return text_cell(screen_text(e.name));
-  if (col == 1) return money_cell(e.monthly, true);
+  if (col < 0) return text_cell(screen_text(e.name));
+  if (col == 0) return money_cell(e.monthly, true);
   return percent_cell(e.growth);
 }
 
 std::string expenses_describe(int line, int col) {
   const char *const what[] = {"name", "a month of year 1", "growth a year"};
-  return screen_text(a().expenses[line].name) + ", " + what[col];
+  return screen_text(a().expenses[line].name) + ", " + what[col + 1];
 }
 
 std::string expenses_store(int line, int col, std::string_view typed) {
   Expense &e = a().expenses[line];
   std::string error;
-  if (col == 0) store_name(typed, e.name, error);
-  else if (col == 1) store_money(typed, e.monthly, false, "Monthly", error);
+  if (col < 0) store_name(typed, e.name, error);
+  else if (col == 0) store_money(typed, e.monthly, false, "Monthly", error);
   else store_percent(typed, e.growth, -1'000'000, growth_max, "Growth", error);
   return error;
 }
@@ -462,17 +461,16 @@ std::string capital_footer() {
 
 // ---- Loans -------------------------------------------------------------------
 
-constexpr int kLoanName = 0, kLoanProgram = 1, kLoanFund = 2, kLoanPrincipal = 3, kLoanRate = 4, kLoanTerm = 5,
-              kLoanInterestOnly = 6, kLoanMonth = 7, kLoanPayment = 8;
+constexpr int kLoanName = -1, kLoanProgram = 0, kLoanFund = 1, kLoanPrincipal = 2, kLoanRate = 3, kLoanTerm = 4,
+              kLoanInterestOnly = 5, kLoanMonth = 6;  // then the payment
 
 const char *const kProgramNames[] = {"SBA 7(a)", "SBA 504", "Microloan", "Other"};
 
 int loans_lines() { return static_cast<int>(a().loans.size()); }
-int loans_columns() { return 9; }
+int loans_columns() { return 8; }
 
 std::string loans_heading(int col) {
-  const char *const h[] = {"Name", "Program", "Funds", "Principal", "Rate", "Months", "Int. only", "Arrives",
-                           "Payment"};
+  const char *const h[] = {"Program", "Funds", "Principal", "Rate", "Months", "Int. only", "Arrives", "Payment"};
   return col < 0 ? "Loan" : h[col];
 }
 
@@ -500,7 +498,7 @@ std::string loans_describe(int line, int col) {
   const char *const what[] = {"name", "SBA program", "the plan's funds source it finances", "principal",
                               "yearly interest rate", "term in months", "interest-only months",
                               "month the money arrives", "monthly payment once it amortizes"};
-  return screen_text(a().loans[line].name) + ", " + what[col];
+  return screen_text(a().loans[line].name) + ", " + what[col + 1];
 }
 
 std::string loans_store(int line, int col, std::string_view typed) {
@@ -588,10 +586,10 @@ std::string loans_footer() {
 // ---- Equity ------------------------------------------------------------------
 
 int equity_lines() { return static_cast<int>(a().equity.size()); }
-int equity_columns() { return 3; }
+int equity_columns() { return 2; }
 
 std::string equity_heading(int col) {
-  const char *const h[] = {"Name", "Amount", "Month"};
+  const char *const h[] = {"Amount", "Month"};
   return col < 0 ? "Equity" : h[col];
 }
 
@@ -599,21 +597,21 @@ std::string equity_label(int line) { return screen_text(a().equity[line].name); 
 
 Cell equity_cell(int line, int col) {
   const Equity &e = a().equity[line];
-  if (col == 0) return text_cell(screen_text(e.name));
-  if (col == 1) return money_cell(e.amount, true);
+  if (col < 0) return text_cell(screen_text(e.name));
+  if (col == 0) return money_cell(e.amount, true);
   return month_cell(e.month);
 }
 
 std::string equity_describe(int line, int col) {
   const char *const what[] = {"name", "amount put in", "month it comes in"};
-  return screen_text(a().equity[line].name) + ", " + what[col];
+  return screen_text(a().equity[line].name) + ", " + what[col + 1];
 }
 
 std::string equity_store(int line, int col, std::string_view typed) {
   Equity &e = a().equity[line];
   std::string error;
-  if (col == 0) store_name(typed, e.name, error);
-  else if (col == 1) store_money(typed, e.amount, true, "Amount", error);
+  if (col < 0) store_name(typed, e.name, error);
+  else if (col == 0) store_money(typed, e.amount, true, "Amount", error);
   else store_month(typed, e.month, "Month", error);
   return error;
 }
@@ -640,25 +638,25 @@ std::string equity_footer() {
 
 const SheetDef start_sheet = {"START, TAX AND WORKING CAPITAL", help_start, 24, 12, start_lines, one_column,
                               value_heading, start_label, start_cell, start_describe, start_store, start_pick,
-                              nullptr, nullptr, start_footer};
+                              nullptr, nullptr, start_footer, false};
 const SheetDef opening_sheet = {"OPENING BALANCE", help_opening, 26, 14, opening_lines, one_column, value_heading,
                                 opening_label, opening_cell, opening_describe, opening_store, nullptr, nullptr,
-                                nullptr, opening_footer};
-const SheetDef revenue_sheet = {"REVENUE STREAMS", help_revenue, 14, 10, revenue_lines, revenue_columns,
+                                nullptr, opening_footer, false};
+const SheetDef revenue_sheet = {"REVENUE STREAMS", help_revenue, 24, 10, revenue_lines, revenue_columns,
                                 revenue_heading, revenue_label, revenue_cell, revenue_describe, revenue_store,
-                                nullptr, revenue_insert, revenue_remove, revenue_footer};
+                                nullptr, revenue_insert, revenue_remove, revenue_footer, true};
 const SheetDef payroll_sheet = {"PAYROLL", help_payroll, 28, 11, payroll_lines, payroll_columns, payroll_heading,
                                 payroll_label, payroll_cell, payroll_describe, payroll_store, nullptr, nullptr,
-                                nullptr, payroll_footer};
+                                nullptr, payroll_footer, false};
 const SheetDef expenses_sheet = {"EXPENSES", help_expenses, 24, 12, expenses_lines, expenses_columns,
                                  expenses_heading, expenses_label, expenses_cell, expenses_describe,
-                                 expenses_store, nullptr, expenses_insert, expenses_remove, expenses_footer};
+                                 expenses_store, nullptr, expenses_insert, expenses_remove, expenses_footer, true};
 const SheetDef capital_sheet = {"CAPITAL PURCHASES", help_capital, 34, 10, capital_lines, capital_columns,
                                 capital_heading, capital_label, capital_cell, capital_describe, capital_store,
-                                nullptr, nullptr, nullptr, capital_footer};
-const SheetDef loans_sheet = {"LOANS", help_loans, 14, 10, loans_lines, loans_columns, loans_heading, loans_label,
+                                nullptr, nullptr, nullptr, capital_footer, false};
+const SheetDef loans_sheet = {"LOANS", help_loans, 20, 10, loans_lines, loans_columns, loans_heading, loans_label,
                               loans_cell, loans_describe, loans_store, loans_pick, loans_insert, loans_remove,
-                              loans_footer};
+                              loans_footer, true};
 const SheetDef equity_sheet = {"EQUITY", help_equity, 24, 12, equity_lines, equity_columns, equity_heading,
                                equity_label, equity_cell, equity_describe, equity_store, nullptr, equity_insert,
-                               equity_remove, equity_footer};
+                               equity_remove, equity_footer, true};

@@ -262,16 +262,16 @@ void show_sources_uses() {
 
 const SheetDef pnl_month_view = {"PROFIT AND LOSS BY MONTH, YEAR 1", help_pnl_month, 22, 10, pnl_lines_count,
                                  pnl_month_columns, pnl_month_heading, pnl_label, pnl_month_cell, pnl_describe,
-                                 nullptr, nullptr, nullptr, nullptr, net_income_footer};
+                                 nullptr, nullptr, nullptr, nullptr, net_income_footer, false};
 const SheetDef pnl_year_view = {"PROFIT AND LOSS BY YEAR", help_pnl_year, 28, 14, pnl_lines_count, three_columns,
                                 year_heading, pnl_label, pnl_year_cell, pnl_year_describe, nullptr, nullptr, nullptr,
-                                nullptr, net_income_footer};
+                                nullptr, net_income_footer, false};
 const SheetDef cash_flow_view = {"CASH FLOW", help_cash_flow, 22, 10, cash_lines_count, months_and_three_years,
                                  cash_heading, cash_label, cash_cell, cash_describe, nullptr, nullptr, nullptr,
-                                 nullptr, lowest_cash_footer};
+                                 nullptr, lowest_cash_footer, false};
 const SheetDef balance_view = {"BALANCE SHEET", help_balance, 24, 10, balance_lines_count, months_and_three_years,
                                cash_heading, balance_label, balance_cell, balance_describe, nullptr, nullptr,
-                               nullptr, nullptr, balance_footer};
+                               nullptr, nullptr, balance_footer, false};
 const SheetDef schedules_view = {"LOAN SCHEDULES", help_schedules, 22, 13, schedules_count, four_columns,
                                  schedules_heading, schedules_label, schedules_cell, schedules_describe, nullptr,
-                                 nullptr, nullptr, nullptr, schedules_footer};
+                                 nullptr, nullptr, nullptr, schedules_footer, false};

@@ -299,11 +299,11 @@ void draw_panel() {
   draw_frame(kPanelLeft, 1, 79, 21, 'D', 'D', color_yellow, color_blue);
   put_text(kPanelLeft + 12, 1, color_white, color_blue, " AT A GLANCE ");
   int x = kPanelLeft + 2;
-  // A label and three years in the 37 cells inside the frame.
+  // A label and three years in the 37 cells inside the frame, after its blank.
   auto row3 = [&](int row, const std::string &label, const std::string (&v)[3]) {
     std::string l = label + std::string(10 - std::min<size_t>(label.size(), 10), ' ');
     for (const std::string &s : v) l += std::string(9 - std::min<size_t>(s.size(), 9), ' ') + s;
-    put_text(kPanelLeft + 1, row, color_yellow, color_blue, l.substr(0, 37));
+    put_text(x, row, color_yellow, color_blue, l.substr(0, 37));
   };
   put_text(x, 2, color_lightcyan, color_blue,
            "Forecast " + workbook_month_name(1) + " to " + workbook_month_name(forecast_months));

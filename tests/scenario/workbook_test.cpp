@@ -109,7 +109,7 @@ TEST(Workbook, TypedCellRecomputesEveryFigure) {
   ShopDir d;
   // Revenue sheet: month 1 of the stream becomes 12,500.50; then the
   // profit and loss by month, and the cash flow.
-  RunResult r = d.run(kRevenue + "{Right}12,500.50{Enter}{Snap}{Esc}i{Snap}{Esc}k{Snap}{Esc}" + kLeave + "n");
+  RunResult r = d.run(kRevenue + "12,500.50{Enter}{Snap}{Esc}i{Snap}{Esc}k{Snap}{Esc}" + kLeave + "n");
   ASSERT_EQ(r.status, 0) << r.err;
   ASSERT_EQ(r.snaps.size(), 4u);
   Assumptions a = read_assumptions(kCompanion);
@@ -142,8 +142,10 @@ TEST(Workbook, RefusedFigureNamesTheRuleAndKeepsTheCell) {
 
 TEST(Workbook, SaveWritesTheCompanionThatReadsBack) {
   ShopDir d;
-  // Tax rate 25%, a second expense line, then save.
-  RunResult r = d.run("a{Down}{Down}25{Enter}{Esc}e{Ins}{Right}300{Enter}{Esc}" + kSave + "{Snap}x" + kLeave);
+  // Tax rate 25%, a second expense line, the stream renamed on its label
+  // (Left from the first month), then save.
+  RunResult r = d.run("a{Down}{Down}25{Enter}{Esc}e{Ins}300{Enter}{Esc}" + kRevenue + "{Left}Café & more{Enter}{Esc}" +
+                      kSave + "{Snap}x" + kLeave);
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_TRUE(r.snaps.at(0).contains("The Financial Plan Is Saved In"));
   Assumptions a = read_assumptions(read_file(d.dir / "SHOP.FIN"));
@@ -151,6 +153,7 @@ TEST(Workbook, SaveWritesTheCompanionThatReadsBack) {
   ASSERT_EQ(a.expenses.size(), 2u);
   EXPECT_EQ(a.expenses[1].name, "Expense 2");
   EXPECT_EQ(a.expenses[1].monthly, 30'000);
+  EXPECT_EQ(a.revenue[0].name, "Café & more");
   EXPECT_EQ(read_file(d.dir / "SHOP.TXT"), bytes_of(d.plan_image));
 }
 
@@ -216,10 +219,10 @@ TEST(Workbook, UnsavedWorkGoesToTheRecoveryStore) {
     Kept kept;
   };
   const Case cases[] = {
-      {"left with ESC, not saved", kRevenue + "{Right}777{Enter}{Esc}" + kLeave + "n", 0, the_edit},
-      {"session cut: the keys run out", kRevenue + "{Right}777{Enter}", 3, the_edit},
+      {"left with ESC, not saved", kRevenue + "777{Enter}{Esc}" + kLeave + "n", 0, the_edit},
+      {"session cut: the keys run out", kRevenue + "777{Enter}", 3, the_edit},
       {"nothing changed", kLeave, 0, nothing},
-      {"saved on the way out", kRevenue + "{Right}777{Enter}{Esc}" + kLeave + "y", 0, the_replaced_file},
+      {"saved on the way out", kRevenue + "777{Enter}{Esc}" + kLeave + "y", 0, the_replaced_file},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
@@ -257,8 +260,8 @@ TEST(Workbook, EveryScreenKeepsRowTwentyFourEmpty) {
   for (char c : std::string("abcdefghijklm")) keys += std::string(1, c) + "{Snap}{F1}{Snap}x{Esc}";
   keys += "n{Snap}{F1}{Snap}x{Esc}o{Snap}{F1}{Snap}x{Esc}p{Snap}{F1}{Snap}x{Esc}" + kCopy + "{Snap}x";
   keys += kCheck + "{Snap}{F1}{Snap}x{Esc}";
-  keys += "a{Down}{Enter}{Snap}{Esc}{Esc}g{Right}{Enter}{Snap}{Esc}{Right}{Enter}{Snap}{Esc}{Esc}";
-  keys += kRevenue + "{Right}1{Enter}{Esc}" + kLeave + "{Snap}n";
+  keys += "a{Down}{Enter}{Snap}{Esc}{Esc}g{Enter}{Snap}{Esc}{Right}{Enter}{Snap}{Esc}{Left}{Left}{Snap}{Esc}";
+  keys += kRevenue + "1{Enter}{Esc}" + kLeave + "{Snap}n";
   RunResult r = d.run(keys);
   ASSERT_EQ(r.status, 0) << r.err;
   ASSERT_GE(r.snaps.size(), 40u);
@@ -379,7 +382,7 @@ TEST(Workbook, DocumentIsMadeBesideThePlanAfterTheCheck) {
   {
     // Unsaved changes are saved first; the check finds no error.
     ShopDir d;
-    RunResult r = d.run(kRevenue + "{Right}777{Enter}{Esc}" + kDocument + "{Snap}y{Esc}{Snap}x" + kLeave);
+    RunResult r = d.run(kRevenue + "777{Enter}{Esc}" + kDocument + "{Snap}y{Esc}{Snap}x" + kLeave);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(r.snaps.at(0).contains("Save the changes in SHOP.FIN first? (Y/N)"));
     EXPECT_TRUE(r.snaps.at(1).contains("The Document Is In"));
