@@ -70,7 +70,18 @@ std::vector<Page> read_dump(const std::string &text) {
 struct Smallest {
   int style = -1;            // the terminal's colour: an attribute, -1 unknown
   int col = -1, row = -1;    // where the terminal's cursor is
-  bool mono = false;
+  TermWriterOptions o;
+
+  // A run of equal cells can be said at once: repeated where the terminal
+  // repeats, erased where erasing leaves what the cells show.
+  bool repeats(uint8_t ch, uint8_t attr) const {
+    if (o.repeat_char) return true;
+    return (ch == ' ' || ch == 0) && erases(attr);
+  }
+  bool erases(int attr) const {
+    CellStyle s = cell_style(static_cast<uint8_t>(attr), true, o.mono);
+    return !s.underline && !s.reverse && (o.erase_in_colour || s.bg == 0);
+  }
 
   static size_t glyph_bytes(uint8_t ch) {
     std::string s;
@@ -78,7 +89,7 @@ struct Smallest {
     return s.size();
   }
   bool same_style(int a, int b) const {
-    return a >= 0 && b >= 0 && cell_style(static_cast<uint8_t>(a), true, mono) == cell_style(static_cast<uint8_t>(b), true, mono);
+    return a >= 0 && b >= 0 && cell_style(static_cast<uint8_t>(a), true, o.mono) == cell_style(static_cast<uint8_t>(b), true, o.mono);
   }
   // The bytes that draw `next` over `before` (nullptr: an unknown screen),
   // the state moving on as the writing leaves it.
@@ -99,8 +110,9 @@ struct Smallest {
         int attr = next.cells[i + 1];
         if (attr != st.style && !same_style(attr, st.style)) bytes += 5;
         st.style = attr;
-        int n = same >= 4 ? same : 1;
-        bytes += glyph_bytes(next.cells[i]) + (same >= 4 ? 4 : 0);
+        bool cheap = same >= 4 && repeats(next.cells[i], next.cells[i + 1]);
+        int n = cheap ? same : 1;
+        bytes += glyph_bytes(next.cells[i]) + (cheap ? 4 : 0);
         c += n;
         st.row = r;
         st.col = c;
@@ -129,7 +141,7 @@ struct Smallest {
     home.col = home.row = 0;
     home.style = common;
     size_t clear = 7 + (same_style(common, style) ? 0 : 5) + home.draw(blank.data(), next, cleared);
-    if (clear < best) {
+    if (erases(common) && clear < best) {
       best = clear;
       plain = cleared;
     }
@@ -169,7 +181,7 @@ int main(int argc, char **argv) {
   TermWriter writer(o);
   size_t total = 0, total_smallest = 0;
   Smallest least_state;
-  least_state.mono = o.mono;
+  least_state.o = o;
   std::printf("%s: bce %d, ech %d, rep %d%s\n", term, o.erase_in_colour, o.erase_chars, o.repeat_char,
               o.mono ? ", monochrome" : "");
   std::printf(" step  writer  smallest\n");

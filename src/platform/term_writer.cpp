@@ -89,25 +89,25 @@ std::string attribute_sgr(uint8_t attr, bool blink, bool mono) { return style_sg
 
 void TermWriter::set_style(CellStyle s, std::string &out) {
   s.invisible = false;
-  if (style_known_ && s == style_) return;
+  if (st_.style_known && s == st_.style) return;
   std::string full = style_sgr(s);
   std::string diff;
   auto add = [&](int code) {
     diff += diff.empty() ? "\x1b[" : ";";
     diff += std::to_string(code);
   };
-  if (style_known_) {
-    if (s.bold != style_.bold) add(s.bold ? 1 : 22);
-    if (s.underline != style_.underline) add(s.underline ? 4 : 24);
-    if (s.blink != style_.blink) add(s.blink ? 5 : 25);
-    if (s.reverse != style_.reverse) add(s.reverse ? 7 : 27);
-    if (s.fg != style_.fg) add(s.fg);
-    if (s.bg != style_.bg) add(s.bg);
+  if (st_.style_known) {
+    if (s.bold != st_.style.bold) add(s.bold ? 1 : 22);
+    if (s.underline != st_.style.underline) add(s.underline ? 4 : 24);
+    if (s.blink != st_.style.blink) add(s.blink ? 5 : 25);
+    if (s.reverse != st_.style.reverse) add(s.reverse ? 7 : 27);
+    if (s.fg != st_.style.fg) add(s.fg);
+    if (s.bg != st_.style.bg) add(s.bg);
     diff += 'm';
   }
-  out += style_known_ && diff.size() <= full.size() ? diff : full;
-  style_ = s;
-  style_known_ = true;
+  out += st_.style_known && diff.size() <= full.size() ? diff : full;
+  st_.style = s;
+  st_.style_known = true;
 }
 
 // A control sequence with a count that 1 may leave out: ESC [ n F.
@@ -120,7 +120,7 @@ bool TermWriter::blank(const uint8_t *cell, bool blink) const {
 }
 
 bool TermWriter::looks_shown(const TermFrame &f, int i) const {
-  const uint8_t *want = f.page + i * 2, *have = shown_ + i * 2;
+  const uint8_t *want = f.page + i * 2, *have = st_.shown + i * 2;
   if (want[0] == have[0] && want[1] == have[1]) return true;
   CellStyle a = cell_style(want[1], f.blink, opts_.mono), b = cell_style(have[1], f.blink, opts_.mono);
   bool a_blank = a.invisible || blank_glyph_[want[0]], b_blank = b.invisible || blank_glyph_[have[0]];
@@ -150,14 +150,14 @@ std::string TermWriter::horizontal_move(int from, int col, int row, const TermFr
   }
   int gap = col - from;
   take(counted(gap, 'C'));
-  if (style_known_ && gap <= kMaxRewrite) {  // the cells between may be cheaper to write again
+  if (st_.style_known && gap <= kMaxRewrite) {  // the cells between may be cheaper to write again
     std::string again;
     for (int c = from; c < col; ++c) {
       const uint8_t *cell = f.page + (row * pc::columns + c) * 2;
       CellStyle s = cell_style(cell[1], f.blink, opts_.mono);
       bool invisible = s.invisible;
       s.invisible = false;
-      if (!(s == style_)) return best;
+      if (!(s == st_.style)) return best;
       again += invisible ? std::string(" ") : glyphs_[cell[0]];
     }
     take(again);
@@ -166,23 +166,23 @@ std::string TermWriter::horizontal_move(int from, int col, int row, const TermFr
 }
 
 void TermWriter::move_to(int col, int row, const TermFrame &f, std::string &out) {
-  if (at_row_ == row && at_col_ == col) return;
+  if (st_.at_row == row && st_.at_col == col) return;
   std::string best = cursor_position(col, row);
-  if (at_row_ >= 0 && at_col_ >= 0) {
+  if (st_.at_row >= 0 && st_.at_col >= 0) {
     auto take = [&](std::string s) {
       if (s.size() < best.size()) best = std::move(s);
     };
-    if (row == at_row_) {
-      take(horizontal_move(at_col_, col, row, f));
+    if (row == st_.at_row) {
+      take(horizontal_move(st_.at_col, col, row, f));
     } else {
-      std::string vertical = row > at_row_ ? counted(row - at_row_, 'B') : counted(at_row_ - row, 'A');
-      take(vertical + horizontal_move(at_col_, col, row, f));
+      std::string vertical = row > st_.at_row ? counted(row - st_.at_row, 'B') : counted(st_.at_row - row, 'A');
+      take(vertical + horizontal_move(st_.at_col, col, row, f));
       take(vertical + "\r" + horizontal_move(0, col, row, f));
     }
   }
   out += best;
-  at_col_ = col;
-  at_row_ = row;
+  st_.at_col = col;
+  st_.at_row = row;
 }
 
 void TermWriter::put_cell(int col, int row, const TermFrame &f, std::string &out) {
@@ -192,9 +192,9 @@ void TermWriter::put_cell(int col, int row, const TermFrame &f, std::string &out
   CellStyle s = cell_style(attr, f.blink, opts_.mono);
   set_style(s, out);
   out += s.invisible ? std::string(" ") : glyphs_[ch];
-  shown_[i] = ch;
-  shown_[i + 1] = attr;
-  if (++at_col_ >= pc::columns) at_col_ = at_row_ = -1;  // wrap pending, or past the page: not relied on
+  st_.shown[i] = ch;
+  st_.shown[i + 1] = attr;
+  if (++st_.at_col >= pc::columns) st_.at_col = st_.at_row = -1;  // wrap pending, or past the page: not relied on
 }
 
 bool TermWriter::clear_for(const TermFrame &f, bool all, std::string &out) {
@@ -215,25 +215,27 @@ bool TermWriter::clear_for(const TermFrame &f, bool all, std::string &out) {
     cleared[i * 2 + 1] = static_cast<uint8_t>(commonest);
   }
   int after_clear = 0, changed = 0;
-  std::swap_ranges(cleared, cleared + pc::page_bytes, shown_);
+  std::swap_ranges(cleared, cleared + pc::page_bytes, st_.shown);
   for (int i = 0; i < kCells; ++i) after_clear += !looks_shown(f, i);
-  std::swap_ranges(cleared, cleared + pc::page_bytes, shown_);
+  std::swap_ranges(cleared, cleared + pc::page_bytes, st_.shown);
   if (!all) {
     for (int i = 0; i < kCells; ++i) changed += !looks_shown(f, i);
     if (changed <= after_clear + kClearWorth) return false;
   }
   set_style(style, out);
   out += "\x1b[H\x1b[2J";
-  at_col_ = at_row_ = 0;
-  std::memcpy(shown_, cleared, sizeof shown_);
+  st_.at_col = st_.at_row = 0;
+  std::memcpy(st_.shown, cleared, sizeof st_.shown);
   return true;
 }
 
-void TermWriter::update_row(int row, const TermFrame &f, bool all, bool blink_changed, std::string &out) {
+void TermWriter::update_row(int row, const TermFrame &f, bool all, bool blink_changed, std::string &out, int skip_from,
+                            int skip_to) {
   for (int col = 0; col < pc::columns; ++col) {
+    if (col >= skip_from && col < skip_to) continue;
     int i = row * pc::columns + col;
     const uint8_t *cell = f.page + i * 2;
-    bool rewrite = blink_changed && ((cell[1] | shown_[i * 2 + 1]) & 0x80);
+    bool rewrite = blink_changed && ((cell[1] | st_.shown[i * 2 + 1]) & 0x80);
     if (!all && !rewrite && looks_shown(f, i)) continue;
     CellStyle s = cell_style(cell[1], f.blink, opts_.mono);
     bool is_blank = s.invisible || blank_glyph_[cell[0]];
@@ -241,7 +243,7 @@ void TermWriter::update_row(int row, const TermFrame &f, bool all, bool blink_ch
     if (is_blank && erases_as(s)) {
       // The blanks from here on that look like this one, and how many need writing.
       int end = col, need = 0;
-      for (; end < pc::columns; ++end) {
+      for (; end < pc::columns && !(end >= skip_from && end < skip_to); ++end) {
         const uint8_t *c = f.page + (row * pc::columns + end) * 2;
         CellStyle t = cell_style(c[1], f.blink, opts_.mono);
         if (!(t.invisible || blank_glyph_[c[0]])) break;
@@ -258,8 +260,8 @@ void TermWriter::update_row(int row, const TermFrame &f, bool all, bool blink_ch
         set_style(s, out);
         out += erase;
         for (int c = col; c < end; ++c) {
-          shown_[(row * pc::columns + c) * 2] = ' ';
-          shown_[(row * pc::columns + c) * 2 + 1] = cell[1];
+          st_.shown[(row * pc::columns + c) * 2] = ' ';
+          st_.shown[(row * pc::columns + c) * 2 + 1] = cell[1];
         }
         col = end - 1;
         continue;
@@ -267,16 +269,20 @@ void TermWriter::update_row(int row, const TermFrame &f, bool all, bool blink_ch
     }
     if (opts_.repeat_char) {
       int end = col + 1;
-      while (end < pc::columns && std::memcmp(f.page + (row * pc::columns + end) * 2, cell, 2) == 0) ++end;
+      while (end < pc::columns && !(end >= skip_from && end < skip_to) &&
+             std::memcmp(f.page + (row * pc::columns + end) * 2, cell, 2) == 0)
+        ++end;
+      // Up to the last of them that needs writing.
+      while (end > col + 1 && !all && looks_shown(f, row * pc::columns + end - 1)) --end;
       int more = end - col - 1;
       std::string rep = counted(more, 'b');
       const std::string &glyph = s.invisible || is_blank ? glyphs_[' '] : glyphs_[cell[0]];
       if (more > 0 && rep.size() < static_cast<size_t>(more) * glyph.size()) {
         put_cell(col, row, f, out);
         out += rep;
-        for (int c = col + 1; c < end; ++c) std::memcpy(shown_ + (row * pc::columns + c) * 2, cell, 2);
-        if (at_col_ >= 0) at_col_ += more;
-        if (at_col_ >= pc::columns) at_col_ = at_row_ = -1;
+        for (int c = col + 1; c < end; ++c) std::memcpy(st_.shown + (row * pc::columns + c) * 2, cell, 2);
+        if (st_.at_col >= 0) st_.at_col += more;
+        if (st_.at_col >= pc::columns) st_.at_col = st_.at_row = -1;
         col = end - 1;
         continue;
       }
@@ -286,54 +292,91 @@ void TermWriter::update_row(int row, const TermFrame &f, bool all, bool blink_ch
 }
 
 void TermWriter::update(const TermFrame &f, std::string &out) {
-  bool visible = !f.cursor_hidden && pc::on_page(f.cursor_col, f.cursor_row);
-  if (!visible && cursor_visible_ != kHidden) {
-    out += "\x1b[?25l";
-    cursor_visible_ = kHidden;
+  // The cursor shown where it was: the change at it and the change away from
+  // it (a typed character and a counter, say) may be cheaper written with the
+  // cursor saved and restored than with moves there and back.
+  bool excursion = opts_.save_cursor && st_.valid && st_.cursor_visible == kShown && st_.style_known &&
+                   st_.at_col >= 0 && f.blink == st_.shown_blink;
+  if (!excursion) return draw(f, false, out);
+  State before = st_;
+  std::string plain;
+  draw(f, false, plain);
+  State after_plain = st_;
+  st_ = before;
+  std::string saved;
+  draw(f, true, saved);
+  if (saved.size() < plain.size()) {
+    out += saved;
+    return;
   }
-  bool all = !valid_;
-  bool blink_changed = !all && f.blink != shown_blink_;
+  st_ = after_plain;
+  out += plain;
+}
+
+void TermWriter::draw(const TermFrame &f, bool excursion, std::string &out) {
+  bool visible = !f.cursor_hidden && pc::on_page(f.cursor_col, f.cursor_row);
+  if (!visible && st_.cursor_visible != kHidden) {
+    out += "\x1b[?25l";
+    st_.cursor_visible = kHidden;
+  }
+  bool all = !st_.valid;
+  bool blink_changed = !all && f.blink != st_.shown_blink;
   constexpr int row_bytes = pc::columns * 2;
   if (all) {
-    style_known_ = false;
-    at_col_ = at_row_ = -1;
+    st_.style_known = false;
+    st_.at_col = st_.at_row = -1;
   }
   // A page that changed in many cells may be cheaper cleared and drawn anew.
   int changed_rows = 0;
   for (int row = 0; row < pc::rows; ++row)
-    changed_rows += std::memcmp(f.page + row * row_bytes, shown_ + row * row_bytes, row_bytes) != 0;
-  if (all || changed_rows >= kClearRows) {
+    changed_rows += std::memcmp(f.page + row * row_bytes, st_.shown + row * row_bytes, row_bytes) != 0;
+  if (!excursion && (all || changed_rows >= kClearRows)) {
     if (clear_for(f, all, out)) {
       all = false;
     } else if (all) {
       out += "\x1b[0m\x1b[2J";
-      style_known_ = false;
+      st_.style_known = false;
     }
   }
-  for (int row = 0; row < pc::rows; ++row) {
-    if (!all && !blink_changed && std::memcmp(f.page + row * row_bytes, shown_ + row * row_bytes, row_bytes) == 0)
-      continue;
-    update_row(row, f, all, blink_changed, out);
+  // With an excursion: the run of changed cells at the cursor is written last.
+  int at_row = st_.at_row, at_col = st_.at_col, run_end = at_col;
+  CellStyle at_style = st_.style;
+  if (excursion) {
+    while (run_end < pc::columns && !looks_shown(f, at_row * pc::columns + run_end)) ++run_end;
+    out += "\x1b" "7";
   }
-  valid_ = true;
-  shown_blink_ = f.blink;
+  for (int row = 0; row < pc::rows; ++row) {
+    if (!all && !blink_changed && std::memcmp(f.page + row * row_bytes, st_.shown + row * row_bytes, row_bytes) == 0)
+      continue;
+    if (excursion && row == at_row) update_row(row, f, all, blink_changed, out, at_col, run_end);
+    else update_row(row, f, all, blink_changed, out);
+  }
+  if (excursion) {
+    out += "\x1b" "8";  // back where the cursor was, in the colours it had
+    st_.at_col = at_col;
+    st_.at_row = at_row;
+    st_.style = at_style;
+    for (int col = at_col; col < run_end; ++col) put_cell(col, at_row, f, out);
+  }
+  st_.valid = true;
+  st_.shown_blink = f.blink;
   if (!visible) return;
   move_to(f.cursor_col, f.cursor_row, f, out);
   int shape = cursor_shape_of(f.cursor_start, f.cursor_end);
-  if (opts_.cursor_shapes && shape != cursor_shape_) {
+  if (opts_.cursor_shapes && shape != st_.cursor_shape) {
     out += "\x1b[" + std::to_string(shape) + " q";
-    cursor_shape_ = shape;
+    st_.cursor_shape = shape;
   }
-  if (cursor_visible_ != kShown) {
+  if (st_.cursor_visible != kShown) {
     out += "\x1b[?25h";
-    cursor_visible_ = kShown;
+    st_.cursor_visible = kShown;
   }
 }
 
 void TermWriter::invalidate() {
-  valid_ = false;
-  style_known_ = false;
-  at_col_ = at_row_ = -1;
-  cursor_visible_ = -1;
-  cursor_shape_ = -1;
+  st_.valid = false;
+  st_.style_known = false;
+  st_.at_col = st_.at_row = -1;
+  st_.cursor_visible = -1;
+  st_.cursor_shape = -1;
 }

@@ -26,6 +26,7 @@ struct TermWriterOptions {
   bool erase_in_colour = false;  // bce: erasing (EL, ECH, ED) fills with the current background
   bool erase_chars = false;      // ech: ECH erases characters from the cursor on
   bool repeat_char = false;      // rep: REP repeats the character just written
+  bool save_cursor = false;      // sc, rc: DECSC and DECRC save and restore the cursor and its colours
 };
 
 // How a cell of an attribute looks on the terminal.
@@ -68,18 +69,28 @@ class TermWriter {
   // Clears the terminal in the style of the page's commonest blank when that
   // is cheaper than writing the cells that changed.
   bool clear_for(const TermFrame &f, bool all, std::string &out);
-  // Writes the changed cells of one row, erasing and repeating where shorter.
-  void update_row(int row, const TermFrame &f, bool all, bool blink_changed, std::string &out);
+  // Writes the changed cells of one row, erasing and repeating where shorter,
+  // leaving out the cells [skip_from, skip_to).
+  void update_row(int row, const TermFrame &f, bool all, bool blink_changed, std::string &out, int skip_from = 0,
+                  int skip_to = 0);
+  // The whole of update; with `excursion`, the cells away from the cursor are
+  // written between a save and a restore of the cursor (DECSC, DECRC), and the
+  // run at the cursor after it.
+  void draw(const TermFrame &f, bool excursion, std::string &out);
 
   TermWriterOptions opts_;
   std::string glyphs_[256];
   bool blank_glyph_[256] = {};  // the glyph is a space
-  uint8_t shown_[pc::page_bytes] = {};
-  bool valid_ = false;
-  bool shown_blink_ = true;
-  int at_col_ = -1, at_row_ = -1;  // the terminal's cursor; -1 = not known
-  CellStyle style_;  // the terminal's current SGR state
-  bool style_known_ = false;
-  int cursor_visible_ = -1;  // -1 = not known
-  int cursor_shape_ = -1;
+  // What the terminal shows and where it stands: copied whole to weigh two
+  // ways of writing a frame.
+  struct State {
+    uint8_t shown[pc::page_bytes] = {};
+    bool valid = false;
+    bool shown_blink = true;
+    int at_col = -1, at_row = -1;  // the terminal's cursor; -1 = not known
+    CellStyle style;               // the terminal's current SGR state
+    bool style_known = false;
+    int cursor_visible = -1;  // -1 = not known
+    int cursor_shape = -1;
+  } st_;
 };

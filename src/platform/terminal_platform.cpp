@@ -572,6 +572,8 @@ TermWriterOptions described_writer_options(const char *term, bool utf8, bool mon
   w.erase_in_colour = tigetflag("bce") > 0;
   w.erase_chars = terminfo_string("ech") != nullptr;
   w.repeat_char = terminfo_string("rep") != nullptr;
+  const char *sc = terminfo_string("sc"), *rc = terminfo_string("rc");
+  w.save_cursor = sc && rc && std::strcmp(sc, "\x1b" "7") == 0 && std::strcmp(rc, "\x1b" "8") == 0;
   return w;
 }
 

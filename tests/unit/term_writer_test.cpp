@@ -154,4 +154,66 @@ TEST(TermWriter, InvalidateRepaintsEverything) {
   EXPECT_EQ(update(w, p.frame()), first);
 }
 
+// What the terminal offers says the same in fewer bytes: each case starts
+// from a drawn page with the cursor shown at (col, row), changes the page,
+// and expects exactly these bytes.
+TEST(TermWriter, ShorterFormsWhereTheTerminalHasThem) {
+  TermWriterOptions all_forms;
+  all_forms.erase_in_colour = all_forms.erase_chars = all_forms.repeat_char = all_forms.save_cursor = true;
+  TermWriterOptions plain;
+  struct Case {
+    const char *what;
+    TermWriterOptions opts;
+    int col, row;                      // the cursor before
+    void (*change)(Page &);
+    int new_col, new_row;              // the cursor after
+    const char *bytes;
+  } cases[] = {
+      {"Backspace: back, a blank, back", plain, 6, 3, [](Page &p) { p.put(5, 3, ' ', 0x1E); }, 5, 3, "\b \b"},
+      {"a key at the cursor", plain, 5, 3, [](Page &p) { p.put(5, 3, 'k', 0x1E); }, 6, 3, "k"},
+      {"a row up: CUU", plain, 70, 4, [](Page &p) { p.put(70, 3, 'x', 0x1E); }, 71, 3, "\x1b[Ax"},
+      {"a row's rest blanked: erase to its end", all_forms, 0, 9,
+       [](Page &p) { for (int c = 10; c < 80; ++c) p.put(c, 5, ' ', 0x1E); }, 0, 9, "\x1b" "7\x1b[6;11H\x1b[K\x1b" "8"},
+      {"a run of one character: repeated", all_forms, 0, 9,
+       [](Page &p) { for (int c = 10; c < 40; ++c) p.put(c, 7, 0xCD, 0x1E); }, 0, 9,
+       "\x1b" "7\x1b[8;11H\xe2\x95\x90\x1b[29b\x1b" "8"},
+      {"a key and a counter far away: the cursor saved and restored", all_forms, 5, 12,
+       [](Page &p) {
+         p.put(5, 12, 'k', 0x1E);
+         p.put(75, 0, '9', 0x1B);
+       },
+       6, 12, "\x1b" "7\x1b[1;76H\x1b[96m9\x1b" "8k"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    Page p(0x1E);
+    for (int col = 10; col < 80; ++col) p.put(col, 5, 'x', 0x1E);
+    p.put(75, 0, '8', 0x1B);
+    p.put(5, 3, 'z', 0x1E);
+    TermWriter w(c.opts);
+    TermFrame f = p.frame();
+    f.cursor_hidden = false;
+    f.cursor_col = c.col, f.cursor_row = c.row, f.cursor_start = 6, f.cursor_end = 7;
+    update(w, f);
+    c.change(p);
+    f = p.frame();
+    f.cursor_hidden = false;
+    f.cursor_col = c.new_col, f.cursor_row = c.new_row, f.cursor_start = 6, f.cursor_end = 7;
+    EXPECT_EQ(update(w, f), c.bytes);
+  }
+}
+
+TEST(TermWriter, AMostlyBlankPageIsClearedInItsBackground) {
+  TermWriterOptions o;
+  o.erase_in_colour = true;
+  Page p(0x1E);
+  p.put(40, 12, 'X', 0x1F);
+  TermWriter w(o);
+  std::string out = update(w, p.frame());
+  EXPECT_EQ(out, "\x1b[?25l\x1b[0;93;44m\x1b[H\x1b[2J\x1b[13;41H\x1b[97mX");
+  // Without bce a clear would leave the terminal's own background: every cell is written.
+  TermWriter plain_writer({});
+  EXPECT_GT(update(plain_writer, p.frame()).size(), 2000u);
+}
+
 }  // namespace
