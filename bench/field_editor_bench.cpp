@@ -33,7 +33,7 @@ void BM_FieldEditorKeystroke(benchmark::State &state) {
     ScriptPlatform sp(script);
     platform = &sp;
     choose_colours();
-    line_mode = 0;
+    line_mode = LineMode::block;
     move_cursor(1, 2);
     state.ResumeTiming();
     field_editor(buffer, sizeof buffer);

@@ -110,15 +110,14 @@ void review_contents() {
 void build_contents() {
   for (;;) {
     clear_page();
-    quiet_mode = 1;
-    line_mode = 1;
     bool completed = true;
-    for (int i = 0; i < contents_slots && completed; ++i) {
-      if (!ask_all_subjects && included_text_is_y(plan.contents[i])) continue;
-      completed = ask_subject(i);
+    {
+      EntryModes modes(LineMode::single, std::nullopt, true);
+      for (int i = 0; i < contents_slots && completed; ++i) {
+        if (!ask_all_subjects && included_text_is_y(plan.contents[i])) continue;
+        completed = ask_subject(i);
+      }
     }
-    line_mode = 0;
-    quiet_mode = 0;
     if (!completed) return;
 
     review_contents();

@@ -113,8 +113,8 @@ void modify_page() {
 
     e.page = static_cast<int16_t>(page);
     blank_centred(14, 23);
-    line_mode = 0;
-    quiet_mode = 0;
+    line_mode = LineMode::block;
+    quiet_mode = false;
     show_cursor(1);
     if (ask_row14("Save ? (Y/N) ", 17)) save_plan();
     return;
@@ -172,8 +172,7 @@ void show_contents() {
 
 void change_contents() {
   clear_page();
-  quiet_mode = 1;
-  line_mode = 1;
+  EntryModes modes(LineMode::single, std::nullopt, true);
   show_cursor(0);
   menu_backdrop();
   int choice = run_menu(&action_menu_def, 10, 22, 1);
@@ -187,6 +186,4 @@ void change_contents() {
     ask_all_subjects = 0;
     build_contents();
   }
-  line_mode = 0;
-  quiet_mode = 0;
 }

@@ -10,8 +10,24 @@
 #include "platform/pc.h"
 #include "screen/video.h"
 
-int16_t line_mode = 0, hint_mode = 0, quiet_mode = 0, abort_requested = 0;
+LineMode line_mode = LineMode::block;
+HintMode hint_mode = HintMode::standard;
+bool quiet_mode = false;
+int16_t abort_requested = 0;
 char entry_buffer[700];
+
+EntryModes::EntryModes(LineMode line, std::optional<HintMode> hint, std::optional<bool> quiet)
+    : hint_set_(hint.has_value()), quiet_set_(quiet.has_value()) {
+  line_mode = line;
+  if (hint) hint_mode = *hint;
+  if (quiet) quiet_mode = *quiet;
+}
+
+EntryModes::~EntryModes() {
+  line_mode = LineMode::block;
+  if (hint_set_) hint_mode = HintMode::standard;
+  if (quiet_set_) quiet_mode = false;
+}
 
 namespace {
 
@@ -46,14 +62,15 @@ char *field_editor(char *buffer, int size) {
   read_cursor(&start_col, &start_row);
 
   move_cursor(5, 23);
-  if (line_mode == 1 && hint_mode == 0 && quiet_mode == 0)
+  bool single = line_mode == LineMode::single;
+  if (single && hint_mode == HintMode::standard && !quiet_mode)
     con_at(16, 23, "Press 'ESC' to abort and return to the Main Menu");
-  else if (line_mode == 0 && hint_mode == 0)
+  else if (!single && hint_mode == HintMode::standard)
     con_at(5, 23, "Press 'F10' When Finished Or 'ESC' To Abort And Return To The Main Menu");
-  else if (line_mode == 1 && hint_mode == 1)
+  else if (single && hint_mode == HintMode::blank)
     con_blank(24, 23, 35);
 
-  bool counters = line_mode == 0 && quiet_mode == 0;
+  bool counters = !single && !quiet_mode;
   if (counters) {
     con_at(48, 0, "Max Char's");
     move_cursor(60, 0);
@@ -97,17 +114,17 @@ char *field_editor(char *buffer, int size) {
       continue;
     }
     bool new_line = false;
-    if (line_mode == 0 && (scan_code == scan::enter || (ch == ' ' && col >= 69))) {
+    if (!single && (scan_code == scan::enter || (ch == ' ' && col >= 69))) {
       new_line = true;
       ch = ' ';
-    } else if (line_mode == 0 && scan_code == scan::f10) {
+    } else if (!single && scan_code == scan::f10) {
       break;
-    } else if (line_mode != 0 && scan_code == scan::enter) {
+    } else if (single && scan_code == scan::enter) {
       break;
     } else if (scan_code == scan::esc || scan_code == scan::backquote) {
       abort_requested = 1;
       return buffer;
-    } else if (line_mode != 0 && ch == ' ' && col >= 70) {
+    } else if (single && ch == ' ' && col >= 70) {
       new_line = true;
     } else if (ch == 0) {
       // A key without a character (a cursor or function key) that has no

@@ -1,16 +1,38 @@
 // The field editor and the console's line input, and the flags that steer
-// them. Callers set the flags for their entry and put them back to 0 when it
-// is over.
+// them. Callers set the flags for their entry with EntryModes, which puts
+// them back to rest when the entry is over.
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 #include "platform/keys.h"
 
-extern int16_t line_mode;        // 1: single line, Enter ends; 0: text block, F10 ends
-extern int16_t hint_mode;        // 0: standard hint on row 23; 1: blank 35 cells at column 24; 3: none
-extern int16_t quiet_mode;       // 1: no ESC hint and no counters
+// How a field ends: a text block ends with F10 (Enter starts a new line),
+// a single line with Enter.
+enum class LineMode : int16_t { block = 0, single = 1 };
+// What the editor writes on the hint row 23: the standard hint, 35 blanks at
+// column 24, or nothing.
+enum class HintMode : int16_t { standard = 0, blank = 1, none = 3 };
+
+extern LineMode line_mode;
+extern HintMode hint_mode;
+extern bool quiet_mode;          // no ESC hint and no counters
 extern int16_t abort_requested;  // set by ESC or back-quote, and by failed plan-file dialogs
+
+// Sets the entry flags it is given for one scope and puts those back to rest
+// (block, standard, not quiet) on every way out of it.
+class EntryModes {
+ public:
+  explicit EntryModes(LineMode line, std::optional<HintMode> hint = std::nullopt,
+                      std::optional<bool> quiet = std::nullopt);
+  ~EntryModes();
+  EntryModes(const EntryModes &) = delete;
+  EntryModes &operator=(const EntryModes &) = delete;
+
+ private:
+  bool hint_set_, quiet_set_;
+};
 
 inline constexpr size_t text_block_size = 700;
 extern char entry_buffer[700];  // the long field of long_line_entry and the narratives

@@ -49,10 +49,9 @@ const StructureChoice kStructures[] = {
 constexpr int kReturnToMenu = 3;
 bool returned_to_menu = false;  // the interview was left by "  4. Return To Main Menu  "
 
-// Everything the interview steered goes back to rest when it ends.
+// Everything the interview steered goes back to rest when it ends (each
+// step puts the entry flags back itself).
 void end_interview() {
-  line_mode = 0;
-  hint_mode = 0;
   keep_screen = 0;
   funds_started = 0;
 }
@@ -60,7 +59,7 @@ void end_interview() {
 }  // namespace
 
 void company_step() {
-  line_mode = 1;
+  EntryModes modes(LineMode::single);
   clear_page();
   put_text(-1, 12, color_white, color_blue, "Enter name of business: ");
   if (!take_field(53, 12, plan.business_name, 40)) return;
@@ -90,7 +89,6 @@ void company_step() {
       if (!take_field(15, 15, plan.managing_partner, 25)) return;
     }
   }
-  line_mode = 0;
 }
 
 void narrative_step() {
@@ -98,7 +96,7 @@ void narrative_step() {
   if (!n) return;
   field_size = text_block_size;
   use_entry_screens(n->screens, n->col, n->row);
-  line_mode = 0;
+  EntryModes modes(LineMode::block);
   narrative_entry();
   if (abort_requested) return;
   store_text(plan.*n->field, field_text(work_text));

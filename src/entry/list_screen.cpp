@@ -4,6 +4,7 @@
 
 #include "entry/field_editor.h"
 #include "plan/plan_record.h"
+#include "screen/colours.h"
 #include "screen/page.h"
 #include "screen/video.h"
 
@@ -57,7 +58,7 @@ bool take_count(int col, int row, int limit, const char *refusal, int message_ro
 bool list_count(const ListScreen &s, long *count) {
   clear_page();
   fill_area(20, 9, 60, s.box_bottom, color_lightgray, color_blue, ' ');
-  draw_frame(20, 9, 60, s.box_bottom, 'd', 'd', 14, color_blue);
+  draw_frame(20, 9, 60, s.box_bottom, 'd', 'd', frame_fg, color_blue);
   for (int i = 0; i < 3; ++i)
     if (s.box_lines[i]) put_text(-1, 11 + i, color_white, color_blue, s.box_lines[i]);
   return take_count(45, 13, s.limit, s.refusal, s.box_bottom + 3, count);

@@ -91,20 +91,17 @@ bool job_entry(JobEntry &j, int row) {
 }  // namespace
 
 void equipment_step() {
-  line_mode = 1;
-  if (!take_counted_list(equipment_screen, plan.equipment, equipment_item, &EquipmentItem::quantity)) return;
-  line_mode = 0;
+  EntryModes modes(LineMode::single);
+  take_counted_list(equipment_screen, plan.equipment, equipment_item, &EquipmentItem::quantity);
 }
 
 void jobs_step() {
-  line_mode = 1;
-  if (!take_counted_list(jobs_screen, plan.jobs, job_entry, &JobEntry::monthly_wage)) return;
-  line_mode = 0;
+  EntryModes modes(LineMode::single);
+  take_counted_list(jobs_screen, plan.jobs, job_entry, &JobEntry::monthly_wage);
 }
 
 void advisors_step() {
-  line_mode = 1;
-  hint_mode = 1;
+  EntryModes modes(LineMode::single, HintMode::blank);
   clear_page();
   con_at(6, 1, "You either have now or will have advisors or consultants to give");
   for (int i = 0; i < static_cast<int>(std::size(kAdvisorExplanation)); ++i) con_at(2, 2 + i, kAdvisorExplanation[i]);
@@ -125,15 +122,13 @@ void advisors_step() {
     Advisor &a = plan.advisors[i];
     if (!take_field(25, 21, a.name, 25)) return;
     if (!take_field(25, 22, a.title, 20)) return;
-    hint_mode = 3;  // the company is typed on the hint row
+    hint_mode = HintMode::none;  // the company is typed on the hint row
     if (!take_field(25, 23, a.company, 40)) return;
     // "Information Services" fills all 20 bytes, without a terminator.
     store_text(a.specialization, SpecializationNames[field], true);
-    hint_mode = 1;
+    hint_mode = HintMode::blank;
     for (int r = 21; r <= 23; ++r) con_blank(1, r, 75);
   }
-  line_mode = 0;
-  hint_mode = 0;
 }
 
 bool save_question() {

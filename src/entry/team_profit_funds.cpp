@@ -182,7 +182,7 @@ void team_step() {
   use_entry_screens(team_screens, 8, 4);
   empty_team();
   show_screen(1, 1, entry_screen);
-  line_mode = 1;
+  EntryModes modes(LineMode::single);
   for (TeamMember &m : plan.team) {
     team_member_entry();
     if (abort_requested) return;
@@ -190,12 +190,11 @@ void team_step() {
     con_at(19, 23, "Add another team member? (Y/N) (Maximum 6)");
     if (!is_yes(wait_key())) break;
   }
-  line_mode = 0;
 }
 
 void profit_step() {
   use_entry_screens(profit_screens, 40, 7);
-  line_mode = 1;
+  EntryModes modes(LineMode::single);
   show_screen(1, 1, entry_screen);
   for (char(&year)[9] : plan.profit) {
     profit_year_entry();
@@ -204,16 +203,14 @@ void profit_step() {
   }
   con_at(27, 24, "Press Any Key To Continue");
   wait_key();
-  line_mode = 0;
 }
 
 void funds_step() {
   use_entry_screens(funds_screens, 8, 3);  // the first source shows the entry screen
   funds_started = 0;
   empty_funds();
+  EntryModes modes(LineMode::single, HintMode::blank);
   for (FundSource &f : plan.funds) {
-    hint_mode = 1;
-    line_mode = 1;
     fund_source_entry();
     if (abort_requested) return;
     store_source(f);
@@ -234,7 +231,5 @@ void funds_step() {
   if (amount_text[0] == '-') con_at(52, 20, "-");
   con_at(27, 24, "Press Any Key To Continue");
   wait_key();
-  hint_mode = 0;
-  line_mode = 0;
   funds_started = 0;
 }

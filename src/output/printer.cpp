@@ -38,11 +38,10 @@ bool printer_open() {
   con_at(11, 12, "Enter number of lines per page your printer is setup for: ");
   move_cursor(70, 12);
   char answer[4] = {};
-  line_mode = 1;
-  hint_mode = 1;
-  field_editor(answer, sizeof answer);
-  line_mode = 0;
-  hint_mode = 0;
+  {
+    EntryModes answer_field(LineMode::single, HintMode::blank);
+    field_editor(answer, sizeof answer);
+  }
   if (abort_requested) {
     // Nothing is printed; the destination opened for the job is closed
     // again, and what the destination makes of an empty job is not news.

@@ -64,8 +64,8 @@ bool directory_dialog(DirectoryInput input, std::string &dir) {
       typed = line;
     } else {
       char field[20];
-      line_mode = 1;
-      hint_mode = 3;
+      line_mode = LineMode::single;
+      hint_mode = HintMode::none;
       field_editor(field, sizeof field);
       if (abort_requested) return false;
       typed = field_text(field);
@@ -91,11 +91,10 @@ void save_plan() {
   con_at(8, 12, "Please Enter File Name In Which To Save Data. (8 Characters or Less)");
   con_at(33, 13, "(        .TXT)");
   move_cursor(34, 13);
-  line_mode = 1;
-  hint_mode = 3;
-  field_editor(plan_name, 10);
-  line_mode = 0;
-  hint_mode = 0;
+  {
+    EntryModes name_field(LineMode::single, HintMode::none);
+    field_editor(plan_name, 10);
+  }
   if (abort_requested) return;
   bool usable = usable_plan_name(field_text(plan_name));
   std::string name = add_extension();
@@ -134,12 +133,9 @@ void open_dialog() {
 
 void open_plan() {
   clear_page();
-  line_mode = 1;
-  hint_mode = 3;
+  EntryModes fields(LineMode::single, HintMode::none);
   show_cursor(1);
   open_dialog();
-  line_mode = 0;
-  hint_mode = 0;
 }
 
 void erase_plan() {

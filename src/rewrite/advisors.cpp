@@ -168,11 +168,8 @@ void review_advisors() {
 
 void rewrite_advisors() {
   clear_page();
-  line_mode = 1;
-  hint_mode = 3;
+  EntryModes modes(LineMode::single, HintMode::none);
   int choice = run_menu(&edit_menu, 7, 22, 1);
   if (choice >= 0 && choice < static_cast<int>(std::size(kActions))) kActions[choice]();
   clear_page();
-  hint_mode = 0;
-  line_mode = 0;
 }

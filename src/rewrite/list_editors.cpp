@@ -85,7 +85,7 @@ void write_at(int col, int row, std::string_view text) {
 void rewrite_team() {
   use_entry_screens(team_screens, 8, 5);
   keep_screen = 1;
-  line_mode = 1;
+  EntryModes modes(LineMode::single);
   int answer = 'Y';
   show_screen(1, 1, entry_screen);
   int row = 5;
@@ -109,14 +109,12 @@ void rewrite_team() {
     keep_screen = 0;
   }
   keep_screen = 0;
-  line_mode = 0;
 }
 
 void rewrite_profits() {
   use_entry_screens(profit_screens, 40, 7);
   keep_screen = 1;
-  line_mode = 1;
-  hint_mode = 3;
+  EntryModes modes(LineMode::single, HintMode::none);
   show_screen(1, 1, entry_screen);
   con_at(64, 5, "New Data");
   for (int y = 0; y < 3; ++y) write_at(40, 7 + 2 * y, field_text(plan.profit[y]));
@@ -131,15 +129,12 @@ void rewrite_profits() {
     wait_key();
   }
   keep_screen = 0;
-  line_mode = 0;
-  hint_mode = 0;
 }
 
 void rewrite_funds() {
   use_entry_screens(funds_screens, 8, 8);
   rewrite_mode = 1;
-  line_mode = 1;
-  hint_mode = 3;
+  EntryModes modes(LineMode::single, HintMode::none);
   funds_started = 0;
   show_screen(1, 1, entry_screen);
   int row = 8;
@@ -186,8 +181,6 @@ void rewrite_funds() {
       con_at(53, 22, formatted_amount);
     }
   }
-  line_mode = 0;
-  hint_mode = 0;
   keep_screen = 0;
   rewrite_mode = 0;
   funds_started = 0;
@@ -208,17 +201,11 @@ double read_decimal(int col, int row) {
 }
 
 void rewrite_equipment() {
-  line_mode = 1;
-  hint_mode = 3;
+  EntryModes modes(LineMode::single, HintMode::none);
   take_counted_list(equipment_screen, plan.equipment, equipment_item, &EquipmentItem::quantity);
-  line_mode = 0;
-  hint_mode = 0;
 }
 
 void rewrite_jobs() {
-  hint_mode = 3;
-  line_mode = 1;
+  EntryModes modes(LineMode::single, HintMode::none);
   take_counted_list(jobs_screen, plan.jobs, job_entry, &JobEntry::monthly_wage);
-  line_mode = 0;
-  hint_mode = 0;
 }

@@ -94,8 +94,8 @@ void rewrite_narrative(const NarrativeSubject &subject) {
   // shows as its glyph, it does not move the cursor).
   if (pc::on_page(7, new_row)) pc::cell_char(7, new_row) = static_cast<uint8_t>(first);
   move_cursor(8, new_row);
-  line_mode = 0;
-  hint_mode = 0;
+  line_mode = LineMode::block;
+  hint_mode = HintMode::standard;
   field_editor(entry_buffer, 700);
   if (!abort_requested) {
     size_t len = strnlen(entry_buffer, sizeof entry_buffer - 2);

@@ -13,14 +13,12 @@ int window_stack_depth = 0;
 uint16_t menu_exit_key = 0;
 uint8_t owner_map[owner_rows][owner_cols];
 
-const MenuColors menu_colors = {11, 1, 15, 1, 7};
-const FrameStyle menu_frame = {14, 1, 's', 'd'};
+const MenuColors menu_colors = {menu_item_fg, menu_item_bg, menu_hot_fg, menu_bar_fg, menu_bar_bg};
+const FrameStyle menu_frame = {frame_fg, frame_bg, 's', 'd'};
 const MenuKeys menu_keys = {key::home, key::end,  key::up,          key::down,       key::enter,
                             key::pgup, key::pgdn, key::escape_char, key::ctrl_break, nullptr};
 
 namespace {
-
-uint8_t attr_of(int fg, int bg) { return static_cast<uint8_t>(((bg & 0xFF) << 4) + (fg & 0xFF)); }
 
 void buf_set(Window *w, int col, int row, uint8_t ch, uint8_t attr) {
   if (col < 0 || row < 0 || col >= w->width || row >= w->height) return;
@@ -307,7 +305,7 @@ int menu_choose(Window *w) {
     } else if (key == k->pgup || key == k->pgdn) {
       // only scrolling lists page
     } else {
-      int ch = key & 0xFF;
+      int ch = key::char_of(key);
       if (ch >= 'a' && ch <= 'z') ch -= 32;
       for (int i = 0; i <= d->last_item && i < rows; ++i) {
         int p = d->hot_positions ? d->hot_positions[i] : -1;

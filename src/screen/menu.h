@@ -2,6 +2,8 @@
 // steps: window_create, window_open, menu_choose, window_close, window_destroy.
 #pragma once
 #include <cstdint>
+
+#include "screen/colours.h"
 #include <vector>
 
 struct MenuColors {
@@ -65,8 +67,6 @@ extern uint8_t owner_map[owner_rows][owner_cols];
 extern const MenuColors menu_colors;
 extern const FrameStyle menu_frame;
 extern const MenuKeys menu_keys;
-inline constexpr int16_t menu_title_fg = 142;  // blinking yellow
-inline constexpr int16_t menu_title_bg = 7;
 
 int window_create(Window **handle, MenuDefinition *def, const void *list, int width, int height);
 int window_open(Window *w, int col, int row, int level);

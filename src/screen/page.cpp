@@ -1,6 +1,7 @@
 // The page: the screen colour pair, the full-page clear and the menu backdrop.
 #include "screen/page.h"
 
+#include "screen/colours.h"
 #include "screen/video.h"
 #include "screenfile/screen_names.h"
 #include "screenfile/screenfile.h"
@@ -10,11 +11,11 @@ int16_t screen_fg = 0, screen_bg = 0;
 void choose_colours() {
   video_init();
   if (video.monochrome) {
-    screen_fg = 15;
-    screen_bg = 0;
+    screen_fg = mono_page_fg;
+    screen_bg = mono_page_bg;
   } else {
-    screen_fg = 14;
-    screen_bg = 1;
+    screen_fg = page_fg;
+    screen_bg = page_bg;
   }
 }
 

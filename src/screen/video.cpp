@@ -7,6 +7,7 @@
 #include "platform/keys.h"
 #include "platform/pc.h"
 #include "platform/platform.h"
+#include "screen/colours.h"
 
 VideoState video = [] {
   VideoState v;
@@ -36,8 +37,6 @@ const ColourRow kColourTable[] = {
 
 // The key word of a key read by wait_key whose scan code is still to come.
 int pending_scan = -1;
-
-uint8_t attr_of(int fg, int bg) { return static_cast<uint8_t>(((bg & 0xFF) << 4) + (fg & 0xFF)); }
 
 void put_cell(int index, uint8_t ch, uint8_t attr) {
   video.output_base[index * 2] = ch;

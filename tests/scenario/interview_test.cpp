@@ -336,7 +336,10 @@ class InterviewSteps : public ::testing::Test {
   std::optional<ScriptHarness> h;
   void SetUp() override {
     std::memset(&plan, 0, sizeof plan);
-    line_mode = hint_mode = quiet_mode = abort_requested = rewrite_mode = keep_screen = 0;
+    line_mode = LineMode::block;
+    hint_mode = HintMode::standard;
+    quiet_mode = false;
+    abort_requested = rewrite_mode = keep_screen = 0;
     funds_started = 0;
     std::memset(work_text, 0, sizeof work_text);
   }
@@ -367,7 +370,7 @@ TEST_F(InterviewSteps, EscInCompetitionEndsTheInterview) {
   EXPECT_EQ(TEXT(plan.competition), "");  // the new plan started empty, and the ESC stored nothing
   EXPECT_EQ(TEXT(plan.business_name), kFirst.name);
   EXPECT_EQ(abort_requested, 0);
-  EXPECT_EQ(line_mode, 0);
+  EXPECT_EQ(line_mode, LineMode::block);
 }
 
 TEST_F(InterviewSteps, CompanyStructureChoices) {
@@ -497,8 +500,8 @@ TEST_F(InterviewSteps, CountsThatTakeNothing) {
     *c.mark = 7;
     run(c.keys, c.step);
     EXPECT_EQ(*c.mark, 0);
-    EXPECT_EQ(line_mode, 0);
-    EXPECT_EQ(hint_mode, 0);
+    EXPECT_EQ(line_mode, LineMode::block);
+    EXPECT_EQ(hint_mode, HintMode::standard);
   }
 }
 
@@ -544,7 +547,7 @@ TEST_F(InterviewSteps, SharedRoutinesInRewriteMode) {
   // passed over before the first character.
   h.emplace("{F1}x{Space}{Enter}Jo{Enter}Chief{Enter}{Snap}25{Enter}Loan{Enter}-77{Enter}");
   rewrite_mode = 1;
-  line_mode = 1;
+  line_mode = LineMode::single;
   entry_screen = 23;
   help_screen = 24;
   text_row = 14;
@@ -557,7 +560,7 @@ TEST_F(InterviewSteps, SharedRoutinesInRewriteMode) {
   entry_screen = 29;
   help_screen = 30;
   text_row = 11;
-  hint_mode = 3;
+  hint_mode = HintMode::none;
   old_text[0] = '\0';
   fund_source_entry();
   EXPECT_EQ(TEXT(source_name), "Loan");

@@ -109,7 +109,9 @@ class PlanFiles : public ::testing::Test {
     h.reset();
     fs::current_path(home);
     file_ops = system_file_ops;
-    line_mode = hint_mode = abort_requested = 0;
+    line_mode = LineMode::block;
+    hint_mode = HintMode::standard;
+    abort_requested = 0;
     std::memset(&plan, 0, sizeof plan);
   }
   void start(const std::string &keys) {
@@ -141,8 +143,8 @@ TEST_F(PlanFiles, SavesAnEightCharacterName) {
   EXPECT_STREQ(plan_name, "ABCDEFGH.TXT");
   EXPECT_EQ(std::string(plan_path), (here + "/ABCDEFGH.TXT").substr(0, 79));
   EXPECT_EQ(abort_requested, 0);
-  EXPECT_EQ(line_mode, 0);
-  EXPECT_EQ(hint_mode, 0);
+  EXPECT_EQ(line_mode, LineMode::block);
+  EXPECT_EQ(hint_mode, HintMode::standard);
   Snapshot s = current_page();
   EXPECT_EQ(s.text(8, 12, 68), "Please Enter File Name In Which To Save Data. (8 Characters or Less)");
   EXPECT_EQ(s.text(33, 13, 14), "(ABCDEFGH.TXT)");
@@ -397,8 +399,8 @@ TEST_F(PlanFiles, EscapeStopsTheDialogs) {
     start(keys);
     open_plan();
     EXPECT_EQ(abort_requested, 1);
-    EXPECT_EQ(line_mode, 0);
-    EXPECT_EQ(hint_mode, 0);
+    EXPECT_EQ(line_mode, LineMode::block);
+    EXPECT_EQ(hint_mode, HintMode::standard);
     EXPECT_EQ(keys_left(), 0u);
     EXPECT_NE(image(), read_file(tmp / "ACME.TXT"));
   }
@@ -420,8 +422,8 @@ TEST_F(PlanFiles, OpenReplacesTheWholeImage) {
     expect.resize(plan_image_size, '\0');  // nothing of the plan held before stays
     EXPECT_EQ(image(), expect);
     EXPECT_EQ(abort_requested, 0);
-    EXPECT_EQ(line_mode, 0);
-    EXPECT_EQ(hint_mode, 0);
+    EXPECT_EQ(line_mode, LineMode::block);
+    EXPECT_EQ(hint_mode, HintMode::standard);
   }
   Snapshot s = current_page();
   EXPECT_EQ(s.text(22, 12, 23), "Please Enter File Name ");
@@ -457,7 +459,7 @@ TEST_F(PlanFiles, OpenThatFailsLeavesTheImage) {
     open_plan();
     EXPECT_EQ(image(), before);
     EXPECT_EQ(abort_requested, 1);
-    EXPECT_EQ(line_mode, 0);
+    EXPECT_EQ(line_mode, LineMode::block);
     EXPECT_EQ(keys_left(), 0u);
     std::string sentence = "Cannot Open " + here + "/" + name + ".TXT, - Press Any Key To Continue";
     EXPECT_TRUE(starts_with(flow(current_page(), 15, 12), sentence));

@@ -21,7 +21,12 @@ struct Modes {
 
 class FieldEditor : public ::testing::Test {
  protected:
-  void TearDown() override { line_mode = hint_mode = quiet_mode = abort_requested = 0; }
+  void TearDown() override {
+    line_mode = LineMode::block;
+    hint_mode = HintMode::standard;
+    quiet_mode = false;
+    abort_requested = 0;
+  }
 
   // A fresh backend; the old one lets go of it first.
   void start(const std::string &keys) {
@@ -31,9 +36,9 @@ class FieldEditor : public ::testing::Test {
   // Runs the editor on a buffer of `size` bytes followed by guard bytes, all '#'.
   void run(const std::string &keys, Modes m, int size, int col = 10, int row = 5) {
     start(keys);
-    line_mode = m.line;
-    hint_mode = m.hint;
-    quiet_mode = m.quiet;
+    line_mode = static_cast<LineMode>(m.line);
+    hint_mode = static_cast<HintMode>(m.hint);
+    quiet_mode = m.quiet != 0;
     abort_requested = 0;
     buffer.assign(static_cast<size_t>(size) + 8, '#');
     move_cursor(col, row);
@@ -100,7 +105,7 @@ TEST_F(FieldEditor, EscAndBackquoteAbandonWithoutTerminator) {
 TEST_F(FieldEditor, EchoesInPlaceKeepingColours) {
   start("Acme{Enter}");
   clear_screen(14, 1);
-  line_mode = 1;
+  line_mode = LineMode::single;
   move_cursor(53, 12);
   char buf[40];
   field_editor(buf, sizeof buf);
@@ -218,9 +223,9 @@ TEST_F(FieldEditor, HintLineOfEachMode) {
     SCOPED_TRACE(testing::Message() << c.modes.line << c.modes.hint << c.modes.quiet);
     start(c.modes.line ? "{Enter}" : "{F10}");
     con_at(0, 23, std::string(79, '.'));
-    line_mode = c.modes.line;
-    hint_mode = c.modes.hint;
-    quiet_mode = c.modes.quiet;
+    line_mode = static_cast<LineMode>(c.modes.line);
+    hint_mode = static_cast<HintMode>(c.modes.hint);
+    quiet_mode = c.modes.quiet != 0;
     move_cursor(10, 5);
     char buf[20];
     field_editor(buf, sizeof buf);
@@ -267,8 +272,8 @@ TEST_F(FieldEditor, BackspaceAfterTheWipeStaysOnThePage) {
 TEST_F(FieldEditor, LongLineEntryFillsEntryBuffer) {
   std::string keys(700, 'q');
   start(keys);
-  line_mode = 1;
-  hint_mode = 3;
+  line_mode = LineMode::single;
+  hint_mode = HintMode::none;
   move_cursor(25, 21);
   EXPECT_EQ(long_line_entry(), entry_buffer);
   EXPECT_EQ(std::strlen(entry_buffer), 698u);

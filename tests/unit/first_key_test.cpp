@@ -27,10 +27,10 @@ void at(int col, int row) {
 
 TEST(FirstKey, AbandonsEveryEntry) {
   const Entry entries[] = {
-      {"narrative", [] { at(6, 3); line_mode = 0; }, narrative_entry},
-      {"team member", [] { at(8, 4); line_mode = 1; }, team_member_entry},
-      {"profit", [] { at(40, 7); line_mode = 1; }, profit_year_entry},
-      {"fund source", [] { at(8, 7); funds_started = 1; line_mode = 1; }, fund_source_entry},
+      {"narrative", [] { at(6, 3); line_mode = LineMode::block; }, narrative_entry},
+      {"team member", [] { at(8, 4); line_mode = LineMode::single; }, team_member_entry},
+      {"profit", [] { at(40, 7); line_mode = LineMode::single; }, profit_year_entry},
+      {"fund source", [] { at(8, 7); funds_started = 1; line_mode = LineMode::single; }, fund_source_entry},
   };
   for (const char *key : {"{Esc}", "{Key 2960}", "{F1}{Enter}{Esc}"}) {
     for (const Entry &e : entries) {
@@ -43,7 +43,7 @@ TEST(FirstKey, AbandonsEveryEntry) {
       EXPECT_EQ(abort_requested, 1);
       EXPECT_EQ(std::strchr(work_text, 0x1B), nullptr);
       abort_requested = 0;
-      line_mode = 0;
+      line_mode = LineMode::block;
       funds_started = 0;
     }
   }

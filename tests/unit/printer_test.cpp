@@ -54,8 +54,8 @@ TEST(Printer, LinesPerPageAnswer) {
     ScriptHarness h(std::string("{Snap}") + c.keys + "{Enter}");
     ASSERT_TRUE(printer_open());
     EXPECT_EQ(page_lines, c.page_lines);
-    EXPECT_EQ(line_mode, 0);
-    EXPECT_EQ(hint_mode, 0);
+    EXPECT_EQ(line_mode, LineMode::block);
+    EXPECT_EQ(hint_mode, HintMode::standard);
     Snapshot asked = snapshots(h).at(0);
     EXPECT_EQ(asked.text(11, 12, 58), "Enter number of lines per page your printer is setup for: ");
     EXPECT_EQ(asked.cursor_col, 70);

@@ -16,14 +16,16 @@ namespace {
 class Narrative : public ::testing::Test {
  protected:
   void SetUp() override {
-    line_mode = 0;
+    line_mode = LineMode::block;
     text_col = 5;
     text_row = 4;
     field_size = 700;
     std::memset(work_text, 0, sizeof work_text);
   }
   void TearDown() override {
-    line_mode = hint_mode = keep_screen = rewrite_mode = abort_requested = 0;
+    line_mode = LineMode::block;
+    hint_mode = HintMode::standard;
+    keep_screen = rewrite_mode = abort_requested = 0;
     text_col = text_row = 0;
     std::memset(work_text, 0, sizeof work_text);
   }
