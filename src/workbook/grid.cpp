@@ -335,6 +335,12 @@ void run_sheet(const SheetDef &s) {
       ++g.col;
     } else if (key == key::tab) {
       move_after_edit(s, g, EditEnd::right);
+    } else if (key == key::shift_tab) {
+      if (g.col > (s.label_editable ? -1 : 0)) --g.col;
+      else if (g.line > 0) {
+        --g.line;
+        g.col = s.columns() - 1;
+      }
     } else if (key == key::home) {
       g.col = s.label_editable ? -1 : 0;
     } else if (key == key::end) {

@@ -130,8 +130,10 @@ TEST(Workbook, TypedCellRecomputesEveryFigure) {
 
 TEST(Workbook, RefusedFigureNamesTheRuleAndKeepsTheCell) {
   ShopDir d;
-  // A growth below -100% and a direct cost above 100%.
-  RunResult r = d.run(kRevenue + "{End}{Left}{Left}{Left}-150{Enter}{Snap}{Right}{Right}120{Enter}{Snap}{Esc}" + kLeave);
+  // A growth below -100% and a direct cost above 100% (End, then back with
+  // Shift-Tab and Left).
+  RunResult r =
+      d.run(kRevenue + "{End}{Key 0F00}{Left}{Left}-150{Enter}{Snap}{Right}{Right}120{Enter}{Snap}{Esc}" + kLeave);
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.snaps.at(0).row(22).find("Growth: a percentage from -100% to 1,000%"), std::string::npos)
       << r.snaps[0].row(22);
