@@ -46,19 +46,25 @@ constexpr Cents kProfitFieldMax = 999'999;
 // The unsaved workbook as the companion text it would save, and the
 // recovery session that keeps it if the workbook is left unsaved or the
 // session is cut. The session opens at the first change after an open or
-// a save, so an unchanged workbook leaves nothing behind.
-std::string live_text;
+// a save, so an unchanged workbook leaves nothing behind. The text lives in
+// two buffers used in turn: a cut may read the session's bytes at any
+// moment, so the buffer it points at is never the one being rewritten.
+std::string live_text[2];
+int live = 0;
 int session = -1;
 
 void keep_live_text() {
-  live_text = companion_text(workbook_assumptions);
+  int next = 1 - live;
+  live_text[next] = companion_text(workbook_assumptions);
+  const std::string &t = live_text[next];
   if (session < 0) {
     RecoveryNote note{"financial workbook, JSON text", workbook_companion_file, "", true};
-    session = recovery_session_begin(note, live_text.data(), live_text.size(),
+    session = recovery_session_begin(note, t.data(), t.size(),
                                      "the session was cut while the financial workbook was open");
   } else {
-    recovery_session_bytes(session, live_text.data(), live_text.size());
+    recovery_session_bytes(session, t.data(), t.size());
   }
+  live = next;
 }
 
 void end_session(const char *why_unsaved) {
