@@ -1,3 +1,4 @@
+// The table of contents built: each subject asked in turn with its page, then reviewed.
 #include <cstring>
 #include <string>
 

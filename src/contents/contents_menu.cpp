@@ -1,3 +1,4 @@
+// The table-of-contents menu and its instructions.
 #include "contents/contents.h"
 #include "entry/field_editor.h"
 #include "output/printer.h"

@@ -1,3 +1,4 @@
+// The table of contents printed.
 #include <cstdio>
 #include <cstring>
 

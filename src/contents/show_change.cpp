@@ -1,3 +1,4 @@
+// The table of contents listed on screen and changed: a page modified, a subject deleted or added.
 #include <string>
 
 #include "contents/contents.h"

@@ -1,3 +1,4 @@
+// The list screens the interview and the rewrite share: count box, headings, page breaks, confirmations.
 #include "entry/list_screen.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// The help menus: loans, business plans, the lender requirements and the table of contents.
 #include <iterator>
 
 #include "contents/contents.h"

@@ -1,3 +1,4 @@
+// The plan display menu and the plan shown on screen, subject by subject.
 #include "output/display.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// The lender requirements checklist: its menu, on screen and printed.
 #include "output/lender.h"
 
 #include <cstdio>

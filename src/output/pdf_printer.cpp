@@ -1,3 +1,4 @@
+// PDF printouts: a print job laid out as PDF pages and saved beside or over earlier ones.
 #include "output/pdf_printer.h"
 
 #include <fcntl.h>

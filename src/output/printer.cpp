@@ -1,3 +1,4 @@
+// Print jobs: the printer opened with its questions, closed, and the printer-ready prompt.
 #include "output/printer.h"
 
 #include <algorithm>

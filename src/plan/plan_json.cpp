@@ -1,3 +1,4 @@
+// The plan as JSON text and back, every field checked against the plan's rules.
 #include "plan/plan_json.h"
 
 #include <charconv>

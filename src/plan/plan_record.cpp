@@ -1,3 +1,4 @@
+// The plan image and its field routines: text in and out of fixed fields, the slots in use.
 #include "plan/plan_record.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// CP437 and Unicode: the code page's characters both ways.
 #include "platform/cp437.h"
 
 #include <array>

@@ -1,3 +1,4 @@
+// The key decoder: terminal input bytes to PC key words.
 #include "platform/keydecode.h"
 
 #include <algorithm>

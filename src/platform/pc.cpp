@@ -1,3 +1,4 @@
+// The PC underneath: the page of cells, the cursor and the display state.
 #include "platform/pc.h"
 
 #include <cstring>

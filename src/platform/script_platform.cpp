@@ -1,3 +1,4 @@
+// The key-script platform: the page in memory, keys from a script, a virtual clock, snapshots.
 #include "platform/script_platform.h"
 
 #include <cctype>

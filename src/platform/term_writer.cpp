@@ -1,3 +1,4 @@
+// The terminal writer: the page drawn onto the terminal as the bytes that change it.
 #include "platform/term_writer.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The advisors editor of the rewrite: add, change, erase and review the advisors.
 #include <cstring>
 #include <string>
 

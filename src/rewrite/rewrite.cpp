@@ -1,3 +1,4 @@
+// "Rewrite An Existing Plan": the subject menu, the narrative rewrite and the closing save question.
 #include "rewrite/rewrite.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// Pop-up menus: windows with frames and titles, the moving bar and hot letters.
 #include "screen/menu.h"
 
 #include <cstring>

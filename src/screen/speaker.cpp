@@ -1,3 +1,4 @@
+// The speaker and the clock: ticks waited, tones, and the alarm until a key.
 #include "screen/speaker.h"
 
 #include "platform/platform.h"

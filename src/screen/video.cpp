@@ -1,3 +1,4 @@
+// The text screen: colours, cursor, direct cell writes, boxes and frames, keyboard reads, console output.
 #include "screen/video.h"
 
 #include <cstdarg>

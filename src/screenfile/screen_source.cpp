@@ -1,3 +1,4 @@
+// Screen sources: parsed, written, encoded into screen records and files and back, and the screen names.
 #include "screenfile/screen_source.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Screen files: found, checked, loaded and their screens drawn onto the page.
 #include "screenfile/screenfile.h"
 
 #include <fcntl.h>

@@ -223,7 +223,7 @@ void settle(const SheetDef &s, GridState &g) {
 }
 
 bool printable(uint16_t key) {
-  uint8_t ch = static_cast<uint8_t>(key & 0xFF);
+  uint8_t ch = key::char_of(key);
   return ch >= 0x20 && ch != 0x7F && key != key::backquote;
 }
 
@@ -236,7 +236,7 @@ EditEnd edit_cell(const SheetDef &s, const GridState &g, uint16_t first, std::st
   Cell c = s.cell(g.line, g.col);
   size_t max = c.kind == CellKind::text ? kTextMax : kFigureMax;
   typed.clear();
-  if (first) typed += static_cast<char>(first & 0xFF);
+  if (first) typed += static_cast<char>(key::char_of(first));
   std::string prompt = s.describe(g.line, g.col) + ": ";
   if (prompt.size() > 36) prompt = prompt.substr(0, 34) + ": ";
   show_cursor(1);
@@ -255,7 +255,7 @@ EditEnd edit_cell(const SheetDef &s, const GridState &g, uint16_t first, std::st
       if (!typed.empty()) typed.pop_back();
       continue;
     } else {
-      if (printable(key) && typed.size() < max) typed += static_cast<char>(key & 0xFF);
+      if (printable(key) && typed.size() < max) typed += static_cast<char>(key::char_of(key));
       continue;
     }
     show_cursor(0);
