@@ -16,6 +16,15 @@ namespace {
 
 bool set(const char *value) { return value && *value; }
 
+// Real time in ticks from the moment the clock is made.
+std::function<double()> real_ticks() {
+  auto start = std::chrono::steady_clock::now();
+  return [start] {
+    std::chrono::duration<double> d = std::chrono::steady_clock::now() - start;
+    return d.count() / tick_seconds;
+  };
+}
+
 // The bell goes straight to the terminal: a BEL moves no cursor and changes
 // no cell, and every frame of the page is written whole before the program
 // can sound the speaker again.
@@ -26,22 +35,27 @@ std::unique_ptr<Sound> terminal_bell() {
     ::close(*p);
     delete p;
   });
-  return std::make_unique<BellSound>([tty] {
-    while (::write(*tty, "\a", 1) < 0 && errno == EINTR) {
-    }
-  });
-}
-
-// Real time in ticks from the moment the clock is made.
-std::function<double()> real_ticks() {
-  auto start = std::chrono::steady_clock::now();
-  return [start] {
-    std::chrono::duration<double> d = std::chrono::steady_clock::now() - start;
-    return d.count() / tick_seconds;
-  };
+  return std::make_unique<BellSound>(
+      [tty] {
+        while (::write(*tty, "\a", 1) < 0 && errno == EINTR) {
+        }
+      },
+      real_ticks());
 }
 
 }  // namespace
+
+void BellSound::on(uint16_t) {
+  if (sounding_) return;
+  sounding_ = true;
+  if (!silent_since_ || ticks_() - *silent_since_ >= quiet_ticks) ring_();
+}
+
+void BellSound::off() {
+  if (!sounding_) return;
+  sounding_ = false;
+  silent_since_ = ticks_();
+}
 
 std::optional<SoundRequest> parse_sound_mode(const std::string &text) {
   static const struct {

@@ -67,15 +67,27 @@ class NullSound : public Sound {
   void off() override {}
 };
 
-// The terminal bell, once at every speaker_on: what can still be heard over SSH.
+// The terminal bell: what can still be heard over SSH. One bell for each
+// sound the program makes, not for each of its tones: a tune or an alarm is a
+// run of tones with short silences between them, so the bell rings at a tone
+// that follows a silence of at least `quiet_ticks` (or none before it).
 class BellSound : public Sound {
  public:
-  explicit BellSound(std::function<void()> ring) : ring_(std::move(ring)) {}
-  void on(uint16_t) override { ring_(); }
-  void off() override {}
+  // The title tune's tones follow each other at once, the help alarm's
+  // beeps after one tick or a pause of three; two of the program's sounds
+  // are never closer than half a second.
+  static constexpr double quiet_ticks = 8;
+  // `ticks`: the clock the silences are measured on, in ticks.
+  BellSound(std::function<void()> ring, std::function<double()> ticks)
+      : ring_(std::move(ring)), ticks_(std::move(ticks)) {}
+  void on(uint16_t) override;
+  void off() override;
 
  private:
   std::function<void()> ring_;
+  std::function<double()> ticks_;
+  bool sounding_ = false;
+  std::optional<double> silent_since_;  // the last tone's end; none before the first
 };
 
 // True when a sound server's socket is there to be asked: PULSE_SERVER names

@@ -58,17 +58,18 @@ CellStyle cell_style(uint8_t attr, bool blink, bool mono) {
     s.bg = static_cast<uint8_t>((bit7 && !blink ? 100 : 40) + kAnsiOfDos[(attr >> 4) & 7]);
     return s;
   }
-  // A monochrome adapter: black on black shows nothing, black on light grey
-  // is reverse video, blue on black is underlined, bit 3 is intensity.
+  // A monochrome adapter: black on black shows nothing, a light grey
+  // background is the inverse attribute (reverse video, so a highlight bar
+  // stands out), blue on black is underlined, bit 3 is intensity. The dark
+  // colours 1-6 show black there, as the monochrome colour table has them.
   if ((attr & 0x77) == 0x00) {
     s.invisible = true;
     s.blink = false;
-  } else if ((attr & 0x77) == 0x70) {
-    s.reverse = true;
-  } else {
-    s.underline = (attr & 0x77) == 0x01;
-    s.bold = (attr & 0x08) != 0;
+    return s;
   }
+  s.reverse = (attr & 0x70) == 0x70;
+  s.underline = (attr & 0x77) == 0x01;
+  s.bold = (attr & 0x08) != 0;
   return s;
 }
 

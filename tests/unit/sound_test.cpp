@@ -5,6 +5,10 @@
 
 #include <filesystem>
 
+#include "screen/speaker.h"
+#include "shell/shell.h"
+#include "support.h"
+
 TEST(SoundChoice, ModesOfTheCommandLine) {
   const struct {
     const char *text;
@@ -56,15 +60,23 @@ TEST(SoundChoice, AutoIsTheBellOverSshTheSpeakerWhenTheServerAnswersElseOff) {
   }
 }
 
-TEST(SoundChoice, TheBellRingsOnceForEachTone) {
+// The bell heard through the program's own sounds, on the script's clock.
+TEST(SoundChoice, TheBellRingsOnceForTheTitleTuneAndOnceForEachHelpAlarm) {
+  ScriptHarness h("{Wait 300}x");  // the key comes after two whole alarms
   int rings = 0;
-  BellSound bell([&] { ++rings; });
-  bell.on(1139);
-  bell.off();
-  bell.on(1000);
-  bell.off();
-  bell.off();
-  EXPECT_EQ(rings, 2);
+  BellSound bell([&] { ++rings; }, [&] { return static_cast<double>(h.sp->tick_count()); });
+  h.sp->set_sound(&bell);
+  title_sequence();
+  EXPECT_EQ(rings, 1) << "the title tune's twelve tones";
+  wait_ticks(20);  // a page read between them
+  alarm_until_key();
+  EXPECT_EQ(rings, 2) << "a help alarm's twenty beeps";
+  wait_ticks(20);
+  alarm_until_key();
+  EXPECT_EQ(rings, 3);
+  tone(1000, 1);  // a tone right after the alarm belongs to it
+  EXPECT_EQ(rings, 3);
+  h.sp->set_sound(nullptr);
 }
 
 namespace {

@@ -100,6 +100,9 @@ TEST(TermWriter, MonochromeAsTheAdapterShowsIt) {
       {0x07, true, "\x1b[0m"},      {0x0F, true, "\x1b[0;1m"},  {0x01, true, "\x1b[0;4m"},
       {0x09, true, "\x1b[0;1;4m"},  {0x70, true, "\x1b[0;7m"},  {0xF0, true, "\x1b[0;5;7m"},
       {0x87, true, "\x1b[0;5m"},    {0x87, false, "\x1b[0m"},   {0x1E, true, "\x1b[0;1m"},
+      // a light background is reverse video, whatever the foreground: the menus' bar (71h)
+      {0x71, true, "\x1b[0;7m"},    {0x7F, true, "\x1b[0;1;7m"}, {0x74, true, "\x1b[0;7m"},
+      {0x1B, true, "\x1b[0;1m"},    {0x17, true, "\x1b[0m"},   {0x47, true, "\x1b[0m"},
   };
   for (const auto &c : cases) EXPECT_EQ(attribute_sgr(c.attr, c.blink, true), c.sgr) << int(c.attr);
   for (uint8_t a : {0x00, 0x08, 0x80, 0x88}) EXPECT_TRUE(cell_style(a, true, true).invisible) << int(a);
