@@ -200,9 +200,9 @@ void TermWriter::put_cell(int col, int row, const TermFrame &f, std::string &out
 }
 
 bool TermWriter::clear_for(const TermFrame &f, bool all, std::string &out) {
-  constexpr int kCells = pc::columns * pc::rows;
+  const int cells = pc::columns * f.rows;  // the rows the terminal shows
   int blanks[256] = {};
-  for (int i = 0; i < kCells; ++i)
+  for (int i = 0; i < cells; ++i)
     if (blank(f.page + i * 2, f.blink)) ++blanks[f.page[i * 2 + 1]];
   int commonest = 0;
   for (int a = 1; a < 256; ++a)
@@ -212,16 +212,16 @@ bool TermWriter::clear_for(const TermFrame &f, bool all, std::string &out) {
   if (blanks[commonest] == 0 || !erases_as(style)) return false;
   // What a clear leaves to write, against what the plain update writes.
   uint8_t cleared[pc::page_bytes];
-  for (int i = 0; i < kCells; ++i) {
+  for (int i = 0; i < pc::columns * pc::rows; ++i) {
     cleared[i * 2] = ' ';
     cleared[i * 2 + 1] = static_cast<uint8_t>(commonest);
   }
   int after_clear = 0, changed = 0;
   std::swap_ranges(cleared, cleared + pc::page_bytes, st_.shown);
-  for (int i = 0; i < kCells; ++i) after_clear += !looks_shown(f, i);
+  for (int i = 0; i < cells; ++i) after_clear += !looks_shown(f, i);
   std::swap_ranges(cleared, cleared + pc::page_bytes, st_.shown);
   if (!all) {
-    for (int i = 0; i < kCells; ++i) changed += !looks_shown(f, i);
+    for (int i = 0; i < cells; ++i) changed += !looks_shown(f, i);
     if (changed <= after_clear + kClearWorth) return false;
   }
   set_style(style, out);
@@ -316,7 +316,7 @@ void TermWriter::update(const TermFrame &f, std::string &out) {
 }
 
 void TermWriter::draw(const TermFrame &f, bool excursion, std::string &out) {
-  bool visible = !f.cursor_hidden && pc::on_page(f.cursor_col, f.cursor_row);
+  bool visible = !f.cursor_hidden && pc::on_page(f.cursor_col, f.cursor_row) && f.cursor_row < f.rows;
   if (!visible && st_.cursor_visible != kHidden) {
     out += "\x1b[?25l";
     st_.cursor_visible = kHidden;
@@ -330,7 +330,7 @@ void TermWriter::draw(const TermFrame &f, bool excursion, std::string &out) {
   }
   // A page that changed in many cells may be cheaper cleared and drawn anew.
   int changed_rows = 0;
-  for (int row = 0; row < pc::rows; ++row)
+  for (int row = 0; row < f.rows; ++row)
     changed_rows += std::memcmp(f.page + row * row_bytes, st_.shown + row * row_bytes, row_bytes) != 0;
   if (!excursion && (all || changed_rows >= kClearRows)) {
     if (clear_for(f, all, out)) {
@@ -347,7 +347,7 @@ void TermWriter::draw(const TermFrame &f, bool excursion, std::string &out) {
     while (run_end < pc::columns && !looks_shown(f, at_row * pc::columns + run_end)) ++run_end;
     out += "\x1b" "7";
   }
-  for (int row = 0; row < pc::rows; ++row) {
+  for (int row = 0; row < f.rows; ++row) {
     if (!all && !blink_changed && std::memcmp(f.page + row * row_bytes, st_.shown + row * row_bytes, row_bytes) == 0)
       continue;
     if (excursion && row == at_row) update_row(row, f, all, blink_changed, out, at_col, run_end);

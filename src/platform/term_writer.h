@@ -14,6 +14,7 @@ struct TermFrame {
   bool cursor_hidden;
   uint8_t cursor_start, cursor_end;  // scan lines: tall is a block, short an underline
   bool blink;                        // attribute bit 7 blinks; otherwise it brightens the background
+  int rows = pc::rows;               // the rows the terminal shows, from `page` on; the cursor's row counts from it
 };
 // The PC's page, cursor and blink switch as they are now (pc.h).
 TermFrame current_frame();

@@ -27,14 +27,18 @@
 
 #include "platform/keydecode.h"
 #include "platform/pc.h"
+#include "platform/script_platform.h"
 #include "platform/sound.h"
 #include "platform/term_writer.h"
+#include "platform/view_rows.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
 constexpr int kDefaultEscDelayMs = 25;
+// The smallest terminal the page is shown on: one row short of it is enough.
+constexpr int kMinColumns = pc::columns, kMinRows = pc::rows - 1;
 constexpr char kLeaveCursorShape[] = "\x1b[0 q";  // the terminal's own cursor again
 const std::string kUseScript = "a run without one needs --script";
 
@@ -332,7 +336,10 @@ TermWriterOptions writer_options(const Opened &o) { return o.writer; }
 class TerminalPlatform : public Platform {
  public:
   TerminalPlatform(const Opened &o, Sound *sound);
-  ~TerminalPlatform() override { restore_terminal(); }
+  ~TerminalPlatform() override {
+    restore_terminal();
+    if (page_log_) std::fclose(page_log_);
+  }
 
   void present() override;
   uint16_t read_key() override;
@@ -357,6 +364,12 @@ class TerminalPlatform : public Platform {
   std::optional<Clock::time_point> escape_deadline() const;
   Clock::time_point time_of_tick(uint32_t tick) const;
   std::string enlarge_request() const;
+  bool too_small() const { return term_cols_ < kMinColumns || term_rows_ < kMinRows; }
+  // Keys typed while the request to enlarge shows are not acted on.
+  void drop_keys_if_too_small() {
+    if (too_small()) keys_.clear();
+  }
+  void log_wait();
 
   bool mono_;
   Sound *sound_;  // where the speaker is heard; none: silence
@@ -370,6 +383,10 @@ class TerminalPlatform : public Platform {
   int term_cols_ = pc::columns, term_rows_ = pc::rows;
   bool request_shown_ = false;
   std::string out_;
+  int first_row_ = 0;                           // the page row at the terminal's top
+  uint8_t at_last_key_[pc::page_bytes] = {};    // the page when the last key was read
+  std::FILE *page_log_ = nullptr;               // PLANWORK_PAGE_LOG: each wait's page and view
+  unsigned waits_ = 0;
 };
 
 TerminalPlatform::TerminalPlatform(const Opened &o, Sound *sound)
@@ -377,6 +394,15 @@ TerminalPlatform::TerminalPlatform(const Opened &o, Sound *sound)
   for (const TerminfoKey &k : terminfo_keys())
     if (const char *s = terminfo_string(k.capname)) decoder_.add_sequence(s, k.word);
   query_size();
+  if (const char *log = std::getenv("PLANWORK_PAGE_LOG"); log && *log) page_log_ = std::fopen(log, "a");
+}
+
+// For tests of the terminal: the page the program waits at, in the dump
+// format, and the first page row the terminal shows.
+void TerminalPlatform::log_wait() {
+  if (!page_log_) return;
+  std::fprintf(page_log_, "wait %u\n%sview %d\n", ++waits_, snapshot_text().c_str(), first_row_);
+  std::fflush(page_log_);
 }
 
 void TerminalPlatform::query_size() {
@@ -407,7 +433,7 @@ void TerminalPlatform::note_signals() {
 std::string TerminalPlatform::enlarge_request() const {
   const std::string lines[] = {
       "Please enlarge the terminal",
-      "to at least " + std::to_string(pc::columns) + " x " + std::to_string(pc::rows) + ".",
+      "to at least " + std::to_string(kMinColumns) + " x " + std::to_string(kMinRows) + ".",
       "It is " + std::to_string(term_cols_) + " x " + std::to_string(term_rows_) + " now.",
   };
   std::string out = "\x1b[0m\x1b[?25l\x1b[2J";
@@ -424,14 +450,23 @@ void TerminalPlatform::present() {
   note_signals();
   if (!session.active) return;
   out_.clear();
-  if (term_cols_ < pc::columns || term_rows_ < pc::rows) {
+  if (too_small()) {
     if (!request_shown_) {
       out_ = enlarge_request();
       request_shown_ = true;
       writer_.invalidate();
     }
   } else {
-    writer_.update(current_frame(), out_);
+    TermFrame f = current_frame();
+    first_row_ = 0;
+    if (term_rows_ < pc::rows) {  // a row short: the rule of view_rows.h
+      first_row_ = view_rows::first_shown_row({pc::page, at_last_key_, !pc::cursor_hidden(), pc::cursor_row,
+                                               view_rows::kept_top, view_rows::kept_bottom});
+      f.page += first_row_ * pc::columns * 2;
+      f.rows = kMinRows;
+      f.cursor_row -= first_row_;
+    }
+    writer_.update(f, out_);
   }
   if (!out_.empty()) write_all(session.fd, out_.data(), out_.size());
 }
@@ -490,15 +525,23 @@ void TerminalPlatform::wait_input(std::optional<Clock::time_point> deadline) {
 
 uint16_t TerminalPlatform::read_key() {
   present();
-  while (keys_.empty()) wait_input(std::nullopt);
+  drop_keys_if_too_small();
+  if (keys_.empty() && !too_small()) log_wait();
+  while (keys_.empty()) {
+    wait_input(std::nullopt);
+    drop_keys_if_too_small();
+  }
   uint16_t k = keys_.front();
   keys_.pop_front();
+  std::memcpy(at_last_key_, pc::page, sizeof at_last_key_);
   return k;
 }
 
 bool TerminalPlatform::key_waiting() {
   present();
+  drop_keys_if_too_small();
   if (keys_.empty()) wait_input(Clock::now());
+  drop_keys_if_too_small();
   return !keys_.empty();
 }
 

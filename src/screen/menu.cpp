@@ -6,6 +6,7 @@
 
 #include "platform/keys.h"
 #include "platform/pc.h"
+#include "platform/view_rows.h"
 #include "screen/video.h"
 
 Window *window_table[255];
@@ -13,6 +14,16 @@ Window *window_stack[256];
 int window_stack_depth = 0;
 uint16_t menu_exit_key = 0;
 uint8_t owner_map[owner_rows][owner_cols];
+
+namespace {
+
+// A terminal one row short of the page keeps the topmost shown window in view.
+void keep_topmost_in_view() {
+  if (window_stack_depth >= 1 && window_stack[1]) view_rows::keep(window_stack[1]->top, window_stack[1]->bottom);
+  else view_rows::release();
+}
+
+}  // namespace
 
 const MenuColors menu_colors = {menu_item_fg, menu_item_bg, menu_hot_fg, menu_bar_fg, menu_bar_bg};
 const FrameStyle menu_frame = {frame_fg, frame_bg, 's', 'd'};
@@ -243,6 +254,7 @@ int window_open(Window *w, int col, int row, int level) {
   w->page_levels[0] = static_cast<uint8_t>(level);
   for (int l = std::min(level + 1, window_stack_depth); l >= 1; --l) paint_owner(window_stack[l]);
   copy_to_screen(w);
+  keep_topmost_in_view();
   return 0;
 }
 
@@ -256,6 +268,7 @@ int window_close(Window *w) {
   window_stack[window_stack_depth--] = nullptr;
   for (int l = window_stack_depth; l >= 1; --l) paint_owner(window_stack[l]);
   w->level = 0;
+  keep_topmost_in_view();
   for (int r = 0; r < w->height; ++r)
     for (int c = 0; c < w->width; ++c) {
       int sr = w->top + r, sc = w->left + c;

@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # planwork on a terminal that is too small: a request to enlarge it until it
-# is 80x25 or more, then the page again; a larger one shows it at the top left.
+# is 80x24 or more, then the page again; a larger one shows it at the top left.
 source "$(dirname "$0")/common.bash"
 
 start_shell 70 20 screen-256color
 run_program
 wait_for "Please enlarge the terminal" 15 || fail "no request to enlarge a 70x20 terminal"
-screen_text | grep -qF "80 x 25" || fail "the request does not say how large"
+screen_text | grep -qF "80 x 24" || fail "the request does not say how large"
 
 tm resize-window -x 80 -y 25
 wait_gone "Please enlarge the terminal" 10 || fail "the request stayed after the resize to 80x25"
@@ -16,6 +16,9 @@ wait_for " BUSINESS PLAN MENU " 20 || fail "no main menu after the resize"
 tm resize-window -x 79 -y 25
 wait_for "Please enlarge the terminal" 10 || fail "no request at 79x25"
 screen_text | grep -qF "BUSINESS PLAN MENU" && fail "the page shows on a terminal too narrow for it"
+
+tm resize-window -x 80 -y 23
+wait_for "Please enlarge the terminal" 10 || fail "no request at 80x23"
 
 tm resize-window -x 100 -y 30
 wait_for " BUSINESS PLAN MENU " 10 || fail "the menu did not come back at 100x30"
