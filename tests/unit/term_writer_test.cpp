@@ -220,3 +220,21 @@ TEST(TermWriter, AMostlyBlankPageIsClearedInItsBackground) {
 }
 
 }  // namespace
+
+TEST(TermWriter, AFrameOfFewerRowsWritesOnlyThose) {
+  Page p(0x1E);
+  for (int row = 0; row < pc::rows; ++row) p.put(5, row, static_cast<uint8_t>('A' + row), 0x1F);
+  TermWriter w({});
+  TermFrame f = p.frame();
+  f.page += pc::columns * 2;  // page rows 1-24 on a terminal of 24
+  f.rows = pc::rows - 1;
+  f.cursor_hidden = false;
+  f.cursor_col = 7, f.cursor_row = 23, f.cursor_start = 6, f.cursor_end = 7;
+  std::string out = update(w, f);
+  EXPECT_EQ(out.find("\x1b[25"), std::string::npos) << "a 25th row";
+  EXPECT_EQ(out.find('A'), std::string::npos) << "page row 0 is not shown";
+  EXPECT_NE(out.find('Y'), std::string::npos) << "page row 24 is the terminal's last";
+  EXPECT_NE(out.find("\x1b[24;8H"), std::string::npos) << "the cursor on the last row";
+  f.cursor_row = 24;  // past the rows shown
+  EXPECT_EQ(update(w, f), "\x1b[?25l");
+}
