@@ -68,7 +68,7 @@ def parse_pages(text, with_view=False):
 
 def logged():
     try:
-        return parse_pages(open(os.path.join(work, "pages.log"), encoding="utf-8").read(), True)
+        return parse_pages(open(os.path.join(work, "pages.log"), encoding="utf-8", errors="replace").read(), True)
     except FileNotFoundError:
         return []
 
