@@ -20,7 +20,7 @@ inline Assumptions generated_assumptions(std::mt19937 &rng, PlanRecord &plan) {
     plan.equipment[i].quantity = static_cast<int16_t>(pick(1, 500));
     plan.equipment[i].unit_price = static_cast<float>(pick(0, 5'000'000)) / 64.0f;
   }
-  for (int s = 0; s < fund_slots; ++s) std::memcpy(plan.funds[s].source, pick(0, 1) ? "Bank" : " ", 5);
+  for (int s = 0; s < fund_slots; ++s) std::strcpy(plan.funds[s].source, pick(0, 1) ? "Bank" : " ");
 
   Assumptions a;
   a.start_year = static_cast<int>(pick(1990, 2090));

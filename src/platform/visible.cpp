@@ -34,6 +34,7 @@ size_t complete_part(std::string_view text) {
 struct VisibleSink {
   int fd;
   std::string carry;  // the start of a character the next write finishes
+  bool owned = true;  // made by visible_stream, so its close deletes it
 };
 
 bool write_fd(int fd, std::string_view bytes) {
@@ -58,7 +59,8 @@ ssize_t sink_write(void *cookie, const char *bytes, size_t n) {
 int sink_close(void *cookie) {
   auto *s = static_cast<VisibleSink *>(cookie);
   bool ok = write_fd(s->fd, visible_text(s->carry));
-  delete s;
+  s->carry.clear();
+  if (s->owned) delete s;
   return ok ? 0 : -1;
 }
 
@@ -92,8 +94,20 @@ std::FILE *visible_stream(int fd) {
   return stream;
 }
 
+namespace {
+
+// The streams that stand in for standard error and output live as long as
+// the program, which never closes them: their sinks are not on the heap.
+std::FILE *lasting_visible_stream(int fd) {
+  static VisibleSink sinks[2] = {{STDOUT_FILENO, {}, false}, {STDERR_FILENO, {}, false}};
+  VisibleSink *sink = &sinks[fd == STDERR_FILENO];
+  return fopencookie(sink, "w", {nullptr, sink_write, nullptr, sink_close});
+}
+
+}  // namespace
+
 void make_stderr_visible() {
-  std::FILE *stream = visible_stream(STDERR_FILENO);
+  std::FILE *stream = lasting_visible_stream(STDERR_FILENO);
   if (!stream) return;
   setvbuf(stream, nullptr, _IONBF, 0);  // as standard error: nothing waits in a buffer
   stderr = stream;
@@ -102,5 +116,5 @@ void make_stderr_visible() {
 void make_stdout_visible_on_terminal() {
   if (!isatty(STDOUT_FILENO)) return;
   std::fflush(stdout);
-  if (std::FILE *stream = visible_stream(STDOUT_FILENO)) stdout = stream;
+  if (std::FILE *stream = lasting_visible_stream(STDOUT_FILENO)) stdout = stream;
 }
