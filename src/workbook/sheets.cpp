@@ -618,10 +618,22 @@ std::string equity_store(int line, int col, std::string_view typed) {
 
 bool equity_insert(int line) {
   if (a().equity.size() >= static_cast<size_t>(equity_max)) return false;
-  // A first figure to change: the owners' tenth of the purchases, as a
-  // lender asks of a new business.
-  Cents tenth = f().uses_capital / 10;
-  a().equity.insert(a().equity.begin() + (line + 1), Equity{"Owners' equity", std::max<Cents>(tenth, 100), 1});
+  // A funds source of the plan that no loan finances and no equity line
+  // names yet gives the name and the amount; otherwise a first figure to
+  // change: the owners' tenth of the purchases, as a lender asks of a new
+  // business.
+  Equity e{"Owners' equity", std::max<Cents>(f().uses_capital / 10, 100), 1};
+  for (int s = 0; s < fund_slots; ++s) {
+    if (slot_empty(plan.funds[s].source) || fund_amount(s) <= 0) continue;
+    std::string name = stored_text(fund_name(s).substr(0, name_max));
+    bool loan = std::any_of(a().loans.begin(), a().loans.end(), [s](const Loan &x) { return x.fund_slot == s; });
+    bool named = std::any_of(a().equity.begin(), a().equity.end(), [&](const Equity &x) { return x.name == name; });
+    if (loan || named) continue;
+    e.name = name;
+    e.amount = fund_amount(s);
+    break;
+  }
+  a().equity.insert(a().equity.begin() + (line + 1), e);
   return true;
 }
 

@@ -161,8 +161,9 @@ TEST(Workbook, SaveWritesTheCompanionThatReadsBack) {
 
 TEST(Workbook, NewFinancialPlanWhenThereIsNoCompanion) {
   ShopDir d(false);
-  // A loan added on the Loans sheet takes the first funds source of the plan.
-  RunResult r = d.run("g{Ins}{Snap}{Esc}" + kLeave + "y");
+  // A loan added on the Loans sheet takes the first funds source of the
+  // plan, equity on the Equity sheet the next one.
+  RunResult r = d.run("g{Ins}{Snap}{Esc}h{Ins}{Esc}" + kLeave + "y");
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_TRUE(r.snaps.at(0).contains("Harbor Savings Bank loan"));
   Assumptions a = read_assumptions(read_file(d.dir / "SHOP.FIN"));
@@ -170,6 +171,9 @@ TEST(Workbook, NewFinancialPlanWhenThereIsNoCompanion) {
   EXPECT_EQ(a.loans[0].fund_slot, 0);
   EXPECT_EQ(a.loans[0].principal, 2'000'000);
   EXPECT_EQ(a.loans[0].name, "Harbor Savings Bank loan");
+  ASSERT_EQ(a.equity.size(), 1u);
+  EXPECT_EQ(a.equity[0].name, "Owner's savings");
+  EXPECT_EQ(a.equity[0].amount, 500'000);
 }
 
 TEST(Workbook, RefusedCompanionIsNamedAndLeftAsItIs) {
