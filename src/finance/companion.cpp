@@ -18,7 +18,8 @@ struct Value {
   enum Kind { null, boolean, number, string, array, object } kind = null;
   bool flag = false;
   std::string text;  // a string's text, a number's digits as written
-  std::vector<std::pair<std::string, Value>> members;  // in order, repeats kept
+  std::vector<std::string> keys;  // an object's keys, in order, repeats kept
+  std::vector<Value> members;     // and their values
   std::vector<Value> items;
 };
 
@@ -42,8 +43,9 @@ struct TreeBuilder {
       parent->items.push_back(std::move(v));
       return &parent->items.back();
     }
-    parent->members.emplace_back(std::move(pending_key), std::move(v));
-    return &parent->members.back().second;
+    parent->keys.push_back(std::move(pending_key));
+    parent->members.push_back(std::move(v));
+    return &parent->members.back();
   }
   bool scalar(Value::Kind k, std::string text = {}, bool flag = false) {
     Value v;
@@ -93,7 +95,7 @@ struct TreeBuilder {
       if (c.kind == Value::array) {
         where += "[" + std::to_string(c.items.size() - (innermost || c.items.empty() ? 0 : 1)) + "]";
       } else {
-        const std::string &k = innermost || c.members.empty() ? pending_key : c.members.back().first;
+        const std::string &k = innermost || c.keys.empty() ? pending_key : c.keys.back();
         where += (where.empty() ? "" : ".") + k;
       }
     }
@@ -127,19 +129,19 @@ std::string index(const std::string &where, size_t i) { return where + "[" + std
 // The members of an object, each key named at most once and among `keys`.
 const Value &object(const Value &v, const std::string &where, std::initializer_list<const char *> keys) {
   if (v.kind != Value::object) refuse(where, "not an object");
-  for (size_t i = 0; i < v.members.size(); ++i) {
-    const std::string &k = v.members[i].first;
+  for (size_t i = 0; i < v.keys.size(); ++i) {
+    const std::string &k = v.keys[i];
     if (std::find_if(keys.begin(), keys.end(), [&](const char *known) { return k == known; }) == keys.end())
       refuse(child(where, k.c_str()), "not a key of the companion file here");
     for (size_t j = 0; j < i; ++j)
-      if (v.members[j].first == k) refuse(child(where, k.c_str()), "the key is given twice");
+      if (v.keys[j] == k) refuse(child(where, k.c_str()), "the key is given twice");
   }
   return v;
 }
 
 const Value *find(const Value &obj, const char *key) {
-  for (const auto &m : obj.members)
-    if (m.first == key) return &m.second;
+  for (size_t i = 0; i < obj.keys.size(); ++i)
+    if (obj.keys[i] == key) return &obj.members[i];
   return nullptr;
 }
 

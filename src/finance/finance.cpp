@@ -15,16 +15,30 @@ const char *loan_program_name(LoanProgram p) {
 
 std::string forecast_month_name(const Assumptions &a, int month) {
   int index = a.start_year * 12 + (a.start_month - 1) + (month - 1);
-  char text[16];
-  std::snprintf(text, sizeof text, "%04d-%02d", index / 12, index % 12 + 1);
-  return text;
+  int year = index / 12, m = index % 12 + 1;
+  if (year < 0 || year > 9999) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02d", year, m);
+    return text;
+  }
+  char text[7] = {static_cast<char>('0' + year / 1000), static_cast<char>('0' + year / 100 % 10),
+                  static_cast<char>('0' + year / 10 % 10), static_cast<char>('0' + year % 10), '-',
+                  static_cast<char>('0' + m / 10), static_cast<char>('0' + m % 10)};
+  return std::string(text, 7);
 }
 
 std::string dollars_text(Cents c) {
   char buf[32];
+  char *end = buf + sizeof buf, *p = end;
   unsigned long long m = c < 0 ? 0ULL - static_cast<unsigned long long>(c) : static_cast<unsigned long long>(c);
-  std::snprintf(buf, sizeof buf, "%s%llu.%02llu", c < 0 ? "-" : "", m / 100, m % 100);
-  return buf;
+  *--p = static_cast<char>('0' + m % 10);
+  *--p = static_cast<char>('0' + m / 10 % 10);
+  *--p = '.';
+  m /= 100;
+  do *--p = static_cast<char>('0' + m % 10);
+  while (m /= 10);
+  if (c < 0) *--p = '-';
+  return std::string(p, static_cast<size_t>(end - p));
 }
 
 std::string fraction_text(Millionths f) {

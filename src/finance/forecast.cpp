@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 const char *const PnlLineCodes[pnl_lines] = {
@@ -40,11 +41,11 @@ __int128 abs128(__int128 v) { return v < 0 ? -v : v; }
 bool cash_line_is_flow(int line) { return line != cash_ending_cash; }
 
 // Revenue grown a year: round(c × (1 + g)).
-Cents grow(Cents c, Millionths g) { return round_div(static_cast<__int128>(c) * (kOne + g), kOne); }
+Cents grow(Cents c, Millionths g) { return round_product(c, kOne + g, kOne); }
 
 }  // namespace
 
-int64_t round_div(__int128 num, __int128 den) {
+int64_t round_div_wide(__int128 num, __int128 den) {
   if (den < 0) num = -num, den = -den;
   __int128 q = num / den;
   __int128 r = num % den;
@@ -52,7 +53,6 @@ int64_t round_div(__int128 num, __int128 den) {
   return static_cast<int64_t>(q);
 }
 
-Cents apply_fraction(Cents c, Millionths f) { return round_div(static_cast<__int128>(c) * f, kOne); }
 
 Cents equipment_cost(const EquipmentItem &e) {
   // A float times a 16-bit count times 100 is exact in a double.
@@ -97,13 +97,18 @@ void schedule_loan(const Loan &l, LoanSchedule &s) {
   s.principal = l.principal;
   int k = l.term_months - l.interest_only_months;
   s.payment = amortizing_payment(l.principal, l.annual_rate, k);
-  s.schedule.clear();
-  s.schedule.reserve(static_cast<size_t>(std::max(l.term_months, 0)));
   Cents balance = l.principal;
+  s.schedule.resize(static_cast<size_t>(std::max(l.term_months, 0)));
+  size_t n = 0;
   for (int i = 0; i < l.term_months && balance > 0; ++i) {
-    LoanPayment p;
+    LoanPayment &p = s.schedule[n++];
     p.month = l.month + 1 + i;
-    p.interest = round_div(static_cast<__int128>(balance) * l.annual_rate, 12 * kOne);
+    // A balance of at most the principal (within money_max) times a rate of
+    // at most 1 fits in 64 bits: round(balance x rate / 12), both positive.
+    int64_t product = balance * l.annual_rate;
+    p.interest = product / (12 * kOne);
+    if (2 * (product - p.interest * 12 * kOne) >= 12 * kOne) ++p.interest;
+    p.principal = 0;
     if (i >= l.interest_only_months) {
       bool last = i - l.interest_only_months + 1 == k;
       p.principal = last ? balance : std::clamp<Cents>(s.payment - p.interest, 0, balance);
@@ -111,8 +116,8 @@ void schedule_loan(const Loan &l, LoanSchedule &s) {
     p.payment = p.interest + p.principal;
     balance -= p.principal;
     p.balance = balance;
-    s.schedule.push_back(p);
   }
+  s.schedule.resize(n);
 }
 
 }  // namespace
@@ -130,8 +135,9 @@ void compute_forecast(const Assumptions &a, const PlanRecord &plan, Forecast &f)
 
   for (const RevenueStream &s : a.revenue) {
     Cents r[M];
+    std::copy(s.months, s.months + 12, r);
+    for (int m = 12; m < M; ++m) r[m] = grow(r[m - 12], s.growth[m / 12 - 1]);
     for (int m = 0; m < M; ++m) {
-      r[m] = m < 12 ? s.months[m] : grow(r[m - 12], s.growth[m / 12 - 1]);
       revenue[m] += r[m];
       direct[m] += apply_fraction(r[m], s.direct_cost);
     }
@@ -153,7 +159,8 @@ void compute_forecast(const Assumptions &a, const PlanRecord &plan, Forecast &f)
     Cents year[3] = {e.monthly, grow(e.monthly, e.growth),
                      round_div(static_cast<__int128>(e.monthly) * (kOne + e.growth) * (kOne + e.growth),
                                static_cast<__int128>(kOne) * kOne)};
-    for (int m = 0; m < M; ++m) expenses[m] += year[m / 12];
+    for (int y = 0; y < forecast_years; ++y)
+      for (int m = 12 * y; m < 12 * y + 12; ++m) expenses[m] += year[y];
   }
 
   int items = equipment_in_use(plan);

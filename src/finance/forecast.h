@@ -94,10 +94,32 @@ LoanYear loan_year(const LoanSchedule &loan, int year);
 // The amortizing payment of a loan (round(P r / (1 - (1 + r)^-k))).
 Cents amortizing_payment(Cents principal, Millionths annual_rate, int months);
 
-// round(num / den), halves away from zero; den != 0.
-int64_t round_div(__int128 num, __int128 den);
+// round(num / den), halves away from zero; den != 0. Inline, so that the
+// usual case divides in 64 bits by the constant of its call.
+int64_t round_div_wide(__int128 num, __int128 den);
+inline int64_t round_div(__int128 num, __int128 den) {
+  constexpr __int128 half_range = INT64_MAX / 2;
+  if (num < -half_range || num > half_range || den < -half_range || den > half_range || den < 0)
+    return round_div_wide(num, den);
+  // 2 x the remainder stays within 64 bits.
+  int64_t n = static_cast<int64_t>(num), d = static_cast<int64_t>(den);
+  int64_t q = n / d, r = n % d;
+  if (2 * (r < 0 ? -r : r) >= d) q += n < 0 ? -1 : 1;
+  return q;
+}
+// round(c × f / den) for a factor f within ±2^24: in 64 bits when c is
+// within ±2^39, as every figure of a small business is.
+inline int64_t round_product(int64_t c, int64_t f, int64_t den) {
+  if (static_cast<uint64_t>(c + (int64_t{1} << 39)) <= (uint64_t{1} << 40) &&
+      static_cast<uint64_t>(f + (int64_t{1} << 24)) <= (uint64_t{1} << 25)) {
+    int64_t n = c * f, q = n / den, r = n - q * den;
+    if (2 * (r < 0 ? -r : r) >= den) q += n < 0 ? -1 : 1;
+    return q;
+  }
+  return round_div(static_cast<__int128>(c) * f, den);
+}
 // round(cents × fraction)
-Cents apply_fraction(Cents c, Millionths f);
+inline Cents apply_fraction(Cents c, Millionths f) { return round_product(c, f, 1'000'000); }
 
 // The cost of an equipment entry, round(quantity × unit price), in cents.
 Cents equipment_cost(const EquipmentItem &e);

@@ -9,6 +9,9 @@ std::string quoted(const std::string &s) {
   return nlohmann::json(s).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
+// A month's name, which needs no escapes.
+std::string month(const Assumptions &a, int m) { return "\"" + forecast_month_name(a, m) + "\""; }
+
 std::string figures(const Cents *v, int n) {
   std::string o = "[";
   for (int i = 0; i < n; ++i) o += (i ? ", " : "") + dollars_text(v[i]);
@@ -29,8 +32,10 @@ std::string optional_figure(const std::optional<int64_t> &v) { return v ? dollar
 }  // namespace
 
 std::string forecast_json(const Assumptions &a, const Forecast &f) {
-  std::string o = "{\"months\": [";
-  for (int m = 1; m <= forecast_months; ++m) o += (m > 1 ? ", " : "") + quoted(forecast_month_name(a, m));
+  std::string o;
+  o.reserve(32768);
+  o += "{\"months\": [";
+  for (int m = 1; m <= forecast_months; ++m) o += (m > 1 ? ", " : "") + month(a, m);
   o += "],\n \"pnl\": " + statement(PnlLineCodes, f.pnl, "         ");
   o += ",\n \"cash_flow\": " + statement(CashLineCodes, f.cash_flow, "               ");
   o += ",\n \"balance\": " + statement(BalanceLineCodes, f.balance, "             ");
@@ -40,7 +45,7 @@ std::string forecast_json(const Assumptions &a, const Forecast &f) {
   o += "},\n \"ratios\": {\"dscr\": [" + optional_figure(f.dscr[0]) + ", " + optional_figure(f.dscr[1]) + ", " +
        optional_figure(f.dscr[2]) + "], \"break_even_monthly_revenue\": " +
        optional_figure(f.break_even_monthly_revenue) + ",\n            \"lowest_cash\": " +
-       dollars_text(f.lowest_cash) + ", \"lowest_cash_month\": " + quoted(forecast_month_name(a, f.lowest_cash_month)) +
+       dollars_text(f.lowest_cash) + ", \"lowest_cash_month\": " + month(a, f.lowest_cash_month) +
        "},\n \"loans\": [";
   for (size_t i = 0; i < f.loans.size(); ++i) {
     const LoanSchedule &s = f.loans[i];
@@ -49,7 +54,7 @@ std::string forecast_json(const Assumptions &a, const Forecast &f) {
     for (size_t p = 0; p < s.schedule.size(); ++p) {
       const LoanPayment &x = s.schedule[p];
       o += std::string(p ? ",\n                         " : "") + "{\"month\": " +
-           quoted(forecast_month_name(a, x.month)) + ", \"payment\": " + dollars_text(x.payment) +
+           month(a, x.month) + ", \"payment\": " + dollars_text(x.payment) +
            ", \"interest\": " + dollars_text(x.interest) + ", \"principal\": " + dollars_text(x.principal) +
            ", \"balance\": " + dollars_text(x.balance) + "}";
     }

@@ -71,6 +71,24 @@ TEST(Forecast, AmortizingPaymentIsTheDoublePrecisionFormula) {
   EXPECT_EQ(amortizing_payment(200, 0, 3), 67);
 }
 
+TEST(Forecast, RoundingHalvesAwayFromZeroInBothWidths) {
+  struct Case {
+    __int128 num, den;
+    int64_t want;
+  } cases[] = {{5, 10, 1}, {-5, 10, -1}, {4, 10, 0}, {-4, 10, 0}, {15, 10, 2}, {-15, 10, -2}, {7, -2, -4},
+               {0, 3, 0}, {-1, 3, 0}, {-2, 3, -1},
+               // Beyond 64 bits: 2^70 + 2^69 halves, either sign.
+               {(static_cast<__int128>(3) << 69), static_cast<__int128>(1) << 70, 2},
+               {-(static_cast<__int128>(3) << 69), static_cast<__int128>(1) << 70, -2}};
+  for (const Case &c : cases) EXPECT_EQ(round_div(c.num, c.den), c.want) << static_cast<int64_t>(c.num);
+  std::mt19937_64 rng(3);
+  for (int i = 0; i < 100000; ++i) {
+    int64_t c = static_cast<int64_t>(rng() >> (rng() % 64)) * (rng() % 2 ? 1 : -1) / 2;
+    int64_t f = static_cast<int64_t>(rng() % 40'000'000) - 20'000'000;
+    ASSERT_EQ(round_product(c, f, 1'000'000), round_div(static_cast<__int128>(c) * f, 1'000'000)) << c << " " << f;
+  }
+}
+
 TEST(Forecast, LoanOfTheContractPays1982_26) {
   EXPECT_EQ(amortizing_payment(15'000'000, 100'000, 120), 198'226);
   Assumptions a;
