@@ -305,7 +305,7 @@ void plan_display_menu() {
   show_cursor(0);
   menu_backdrop();
   int choice = run_menu(&display_menu_def, 10, 22, 1);
-  if (choice == 0 || choice == 1) {
+  if (choice == output_show || choice == output_print) {
     open_plan();
     if (abort_requested) {
       abort_requested = 0;
@@ -313,9 +313,9 @@ void plan_display_menu() {
       return;
     }
   }
-  if (choice == 0) {
+  if (choice == output_show) {
     show_plan();
-  } else if (choice == 1) {
+  } else if (choice == output_print) {
     printer_ready_prompt();
     if (print_cancelled) print_cancelled = 0;
     else print_plan();

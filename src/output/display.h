@@ -8,3 +8,5 @@ void show_plan();
 // The items of the display and lender menus: show, print, return.
 extern const char *const OutputMenuItems[4];
 extern const int16_t OutputMenuHot[3];
+// The choices of those menus, by index.
+inline constexpr int output_show = 0, output_print = 1;

@@ -92,8 +92,8 @@ void lender_menu() {
   menu_backdrop();
   int choice = run_menu(&lender_menu_def, 10, 22, 1);
   show_cursor(1);
-  if (choice == 0) show_checklist();
-  else if (choice == 1) print_checklist();
+  if (choice == output_show) show_checklist();
+  else if (choice == output_print) print_checklist();
 }
 
 void show_checklist() {
