@@ -1,8 +1,10 @@
 // The field editor, the console's line input and the single-line field taken into the plan.
 #include "entry/field_editor.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "plan/plan_record.h"
@@ -197,6 +199,42 @@ void line_input(char *buffer, size_t max) {
     else if (r + 1 < pc::rows) move_cursor(0, r + 1);
   }
   buffer[n] = '\0';
+}
+
+bool path_input(char *buffer, size_t max, bool esc_abandons) {
+  constexpr uint8_t kScrolled = 0xAE;  // «
+  int16_t col0, row0;
+  read_cursor(&col0, &row0);
+  int width = std::max(3, pc::columns - col0);  // the cells from the cursor to the row's end
+  std::string text;
+  auto show = [&] {
+    size_t room = static_cast<size_t>(width - 1);  // the last cell is the cursor's
+    std::string shown = text.size() > room ? static_cast<char>(kScrolled) + text.substr(text.size() - (room - 1)) : text;
+    for (int i = 0; i < width; ++i)
+      echo_char(col0 + i, row0, i < static_cast<int>(shown.size()) ? static_cast<uint8_t>(shown[i]) : ' ');
+    move_cursor(col0 + static_cast<int>(shown.size()), row0);
+  };
+  for (;;) {
+    uint16_t key = read_key_word();
+    int scan_code = key::scan_of(key);
+    uint8_t ch = key::char_of(key);
+    if (scan_code == scan::enter && ch == '\r') break;
+    if (scan_code == scan::backspace || scan_code == scan::left) {
+      if (!text.empty()) text.pop_back();
+    } else if (scan_code == scan::esc || key == key::backquote) {  // the same key's "~" is a character here
+      if (esc_abandons) {
+        abort_requested = 1;
+        return false;
+      }
+      text.clear();
+    } else if (ch >= 32 && ch != 127 && text.size() < max) {
+      text += static_cast<char>(ch);
+    }
+    show();
+  }
+  std::memcpy(buffer, text.data(), text.size());
+  buffer[text.size()] = '\0';
+  return true;
 }
 
 long text_to_number(const char *text) { return std::strtol(text, nullptr, 10); }

@@ -54,6 +54,13 @@ bool take_field(int col, int row, char (&field)[N], int size) {
 // The console's line input: echo at the cursor, Backspace edits, Enter ends;
 // stores at most `max` characters and a terminator (buffer holds max + 1).
 void line_input(char *buffer, size_t max);
+// A path typed on one row at the cursor: the echo runs to the row's last
+// column, and a longer text scrolls there, its start shown as a "«" in the
+// first cell. Backspace and Left rub out, Enter ends. Esc (or back-quote)
+// abandons the entry when `esc_abandons` (abort_requested set, false
+// returned), otherwise starts the line over. Stores at most `max` characters
+// and a terminator (buffer holds max + 1).
+bool path_input(char *buffer, size_t max, bool esc_abandons);
 // True for the keys that abandon an entry: ESC and the back-quote key.
 // They abandon it as its first key too, so no escape character ever
 // lands in a plan.

@@ -7,6 +7,7 @@
 #include "entry/field_editor.h"
 #include "plan/plan_files.h"
 #include "plan/plan_record.h"
+#include "platform/pc.h"
 #include "screen/page.h"
 #include "screen/video.h"
 
@@ -17,6 +18,16 @@ namespace {
 
 constexpr std::string_view kExtension = ".TXT";
 constexpr int kBlankWidth = 75;  // blanking a row writes this many blanks from column 0
+constexpr size_t kDirectoryMax = 79;  // the characters a typed directory keeps
+
+// Writes a sentence at (col, row) with a path in it, the path shortened in
+// its middle where the whole would run past the row.
+void con_at_with_path(int col, int row, const std::string &before, const std::string &path,
+                      const std::string &after = "") {
+  size_t used = static_cast<size_t>(col) + before.size() + after.size();
+  size_t room = used < static_cast<size_t>(pc::columns) ? pc::columns - used : 0;
+  con_at(col, row, before + shortened_middle(path, room) + after);
+}
 
 void blank_row(int row) { con_blank(0, row, kBlankWidth); }
 
@@ -24,6 +35,14 @@ void blank_row(int row) { con_blank(0, row, kBlankWidth); }
 void report_failure(const std::string &sentence) {
   clear_page();
   con_at(15, 12, sentence);
+  wait_key();
+  abort_requested = 1;
+}
+
+// The same for a sentence that names a file: "Cannot Open %s, - ...".
+void report_file_failure(const std::string &verb, const std::string &path) {
+  clear_page();
+  con_at_with_path(15, 12, verb + " ", path, ", - Press Any Key To Continue");
   wait_key();
   abort_requested = 1;
 }
@@ -47,7 +66,7 @@ enum class DirectoryInput { line, field };
 // one to use. False when the user abandoned the field with ESC.
 bool directory_dialog(DirectoryInput input, std::string &dir) {
   dir = present_directory();
-  con_at(21, 15, "Present Drive and Path: " + dir);
+  con_at_with_path(21, 15, "Present Drive and Path: ", dir);
   con_at(18, 16, "Is this the correct drive and path? (Y/N) ");
   move_cursor(60, 16);
   if (is_yes(wait_key())) return true;
@@ -57,21 +76,13 @@ bool directory_dialog(DirectoryInput input, std::string &dir) {
     con_at(25, 16, "Enter Correct Drive and Path: ");
     con_at(8, 17, "NOTE: If path is a Root Directory, just enter Drive Designation");
     move_cursor(55, 16);
-    std::string typed;
-    if (input == DirectoryInput::line) {
-      char line[80];
-      line_input(line, sizeof line - 1);
-      typed = line;
-    } else {
-      char field[20];
-      line_mode = LineMode::single;
-      hint_mode = HintMode::none;
-      field_editor(field, sizeof field);
-      if (abort_requested) return false;
-      typed = field_text(field);
-    }
+    // Up to 79 characters, scrolling in the row's last cells. The save's
+    // line starts over at Esc, as the console's does; the open's field is
+    // abandoned by it.
+    char typed[kDirectoryMax + 1];
+    if (!path_input(typed, kDirectoryMax, input == DirectoryInput::field)) return false;
     for (int row : {15, 16, 17}) blank_row(row);
-    con_at(21, 15, "New Drive and Path: " + typed);
+    con_at_with_path(21, 15, "New Drive and Path: ", typed);
     con_at(32, 16, "Correct? (Y/N) ");
     move_cursor(47, 16);
     if (is_yes(wait_key())) {
@@ -102,12 +113,13 @@ void save_plan() {
   std::string dir;
   directory_dialog(DirectoryInput::line, dir);
   std::string path = join_plan_path(dir, with_separators(name));
+  if (usable) path = matching_plan_file(path);
   store_text(plan_path, path);
 
   // A name that cannot be a plan's is a file that cannot be opened.
   int status = usable ? save_plan_to(path) : save_not_created;
-  if (status == save_not_created) report_failure("Cannot Open " + path + ", - Press Any Key To Continue");
-  else if (status == save_not_written) report_failure("Cannot Save " + path + ", - Press Any Key To Continue");
+  if (status == save_not_created) report_file_failure("Cannot Open", path);
+  else if (status == save_not_written) report_file_failure("Cannot Save", path);
 }
 
 namespace {
@@ -125,8 +137,9 @@ void open_dialog() {
   std::string dir;
   if (!directory_dialog(DirectoryInput::field, dir)) return;
   std::string path = join_plan_path(dir, with_separators(name));
+  if (usable) path = matching_plan_file(path);
   store_text(plan_path, path);
-  if (!usable || !open_plan_from(path)) report_failure("Cannot Open " + path + ", - Press Any Key To Continue");
+  if (!usable || !open_plan_from(path)) report_file_failure("Cannot Open", path);
 }
 
 }  // namespace
@@ -148,7 +161,7 @@ void erase_plan() {
   std::string name = std::string(typed) + std::string(kExtension);
   store_text(plan_path, name);
 
-  EraseResult result = usable_plan_name(typed) ? erase_plan_file(host_path(name)) : EraseResult::not_found;
+  EraseResult result = usable_plan_name(typed) ? erase_plan_file(matching_plan_file(host_path(name))) : EraseResult::not_found;
   if (result == EraseResult::not_found) {
     report_failure("Cannot Find That File - Press Any Key To Continue");
     return;

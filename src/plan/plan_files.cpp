@@ -1,6 +1,7 @@
 // Plan files: the image written, read and erased, and the paths they go by.
 #include "plan/plan_files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 #include "plan/plan_record.h"
@@ -20,7 +22,77 @@ std::string host_path(std::string_view typed) {
     path.erase(0, 2);
     if (path.empty()) path = "/";
   }
+  const char *home = std::getenv("HOME");
+  if (!path.empty() && path[0] == '~' && (path.size() == 1 || path[1] == '/') && home && *home)
+    path = home + path.substr(1);
   return path;
+}
+
+namespace {
+
+bool same_ignoring_case(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+  return true;
+}
+
+// The names of the directory's entries, in byte order; none when it cannot be read.
+std::vector<std::string> directory_names(const std::string &dir) {
+  std::vector<std::string> names;
+  DIR *d = opendir(dir.empty() ? "." : dir.c_str());
+  if (!d) return names;
+  while (const dirent *e = readdir(d)) {
+    std::string name = e->d_name;
+    if (name != "." && name != "..") names.push_back(name);
+  }
+  closedir(d);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+constexpr std::string_view kPlanExtension = ".TXT";
+constexpr size_t kPlanNameMax = 8;
+
+}  // namespace
+
+std::string matching_plan_file(const std::string &path) {
+  struct stat st;
+  if (path.empty() || lstat(path.c_str(), &st) == 0) return path;
+  size_t slash = path.rfind('/');
+  std::string dir = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  for (const std::string &entry : directory_names(dir.empty() ? "." : dir))
+    if (same_ignoring_case(entry, name)) return dir + entry;
+  return path;
+}
+
+std::string shortened_middle(const std::string &text, size_t room) {
+  constexpr std::string_view kLeftOut = "...";
+  if (text.size() <= room) return text;
+  if (room <= kLeftOut.size()) return text.substr(text.size() - room);
+  size_t keep = room - kLeftOut.size();
+  size_t head = keep / 2;  // the end (the file name) keeps the odd character
+  return text.substr(0, head) + std::string(kLeftOut) + text.substr(text.size() - (keep - head));
+}
+
+std::vector<ListedPlan> plans_in_directory(const std::string &dir) {
+  std::vector<ListedPlan> plans;
+  for (const std::string &entry : directory_names(dir)) {
+    if (entry.size() <= kPlanExtension.size() || entry.size() > kPlanNameMax + kPlanExtension.size()) continue;
+    if (!same_ignoring_case(std::string_view(entry).substr(entry.size() - kPlanExtension.size()), kPlanExtension))
+      continue;
+    std::string path = join_plan_path(dir, entry);
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || static_cast<size_t>(st.st_size) != plan_image_size)
+      continue;
+    std::string bytes;
+    if (!read_whole_file(path, bytes, plan_image_size)) continue;
+    std::string business = bytes.substr(0, sizeof plan.business_name);
+    business = business.substr(0, business.find('\0'));
+    plans.push_back({entry.substr(0, entry.size() - kPlanExtension.size()), business});
+  }
+  return plans;
 }
 
 std::string with_separators(std::string text) {

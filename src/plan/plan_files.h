@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/files.h"  // save_done, save_not_created, save_not_written
 
@@ -40,10 +41,28 @@ enum class EraseResult { erased, not_found, not_erased };
 // not_erased when it is there but cannot be removed.
 EraseResult erase_plan_file(const std::string &path);
 
-// A typed name or directory as a path here: "\" becomes "/", and a leading
+// A typed name or directory as a path here: "\" becomes "/", a leading
 // drive designation is dropped ("C:" and "C:\" are the root, "C:PLANS" is
-// PLANS in the working directory).
+// PLANS in the working directory), and a leading "~" is the home directory
+// ("~" alone, or before a separator).
 std::string host_path(std::string_view typed);
+// The file a typed plan name leads to. Plan names ignore case, as they did on
+// the PC: `path` itself when there is a file of that name; otherwise a file in
+// the same directory whose name matches ignoring case (the first in byte order
+// when several do); otherwise `path`, the name as typed, for a new file.
+std::string matching_plan_file(const std::string &path);
+// A text shortened in its middle to `room` characters ("..." in place of what
+// is left out), so that a long path stays on its row; shorter ones unchanged.
+std::string shortened_middle(const std::string &text, size_t room);
+
+// A plan file of a directory, for the list of plans.
+struct ListedPlan {
+  std::string name;      // the file name without its ".TXT", as a name prompt takes it
+  std::string business;  // its business name, in the PC's character set
+};
+// The plan files of `dir`: files named NAME.TXT in any case, NAME of 1 to 8
+// characters, holding a plan's 14,174 bytes; in name order.
+std::vector<ListedPlan> plans_in_directory(const std::string &dir);
 // The text with every "\" turned into "/".
 std::string with_separators(std::string text);
 // True when a typed plan name can name a plan file: its last part (after

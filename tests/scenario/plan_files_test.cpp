@@ -33,6 +33,12 @@ std::string flow(const Snapshot &s, int col, int row) {
   return out;
 }
 bool starts_with(const std::string &text, const std::string &prefix) { return text.rfind(prefix, 0) == 0; }
+// The sentence of a failed dialog as row 12 shows it from column 15: the
+// path shortened in its middle to stay on the row.
+std::string told(const std::string &verb, const std::string &path) {
+  const std::string after = ", - Press Any Key To Continue";
+  return verb + " " + shortened_middle(path, 80 - 15 - verb.size() - 1 - after.size()) + after;
+}
 
 std::string image() { return std::string(reinterpret_cast<const char *>(&plan), plan_image_size); }
 
@@ -148,7 +154,7 @@ TEST_F(PlanFiles, SavesAnEightCharacterName) {
   Snapshot s = current_page();
   EXPECT_EQ(s.text(8, 12, 68), "Please Enter File Name In Which To Save Data. (8 Characters or Less)");
   EXPECT_EQ(s.text(33, 13, 14), "(ABCDEFGH.TXT)");
-  EXPECT_TRUE(starts_with(flow(s, 21, 15), ("Present Drive and Path: " + here).substr(0, 59)));
+  EXPECT_EQ(s.text(21, 15, 59), "Present Drive and Path: " + shortened_middle(here, 35) + std::string(35 - std::min<size_t>(35, here.size()), ' '));
   EXPECT_TRUE(s.cursor_shown);
   EXPECT_FALSE(s.contains("Press 'ESC'"));  // no hint line for the name
 }
@@ -338,7 +344,9 @@ TEST_F(PlanFiles, NamesThatCannotBePlansCannotBeOpened) {
     save_plan();
     EXPECT_EQ(abort_requested, 1);
     EXPECT_EQ(keys_left(), 0u);
-    EXPECT_TRUE(starts_with(flow(current_page(), 15, 12), "Cannot Open " + here + "/")) << flow(current_page(), 15, 12);
+    // (the name's control character shows as its glyph: the start is compared)
+    EXPECT_TRUE(starts_with(flow(current_page(), 15, 12), told("Cannot Open", here + "/" + c.file).substr(0, 20)))
+        << flow(current_page(), 15, 12);
     EXPECT_EQ(read_file(tmp / c.file), "an old file");
 
     fill_plan(5);
@@ -347,7 +355,7 @@ TEST_F(PlanFiles, NamesThatCannotBePlansCannotBeOpened) {
     open_plan();
     EXPECT_EQ(abort_requested, 1);
     EXPECT_EQ(keys_left(), 0u);
-    EXPECT_TRUE(starts_with(flow(current_page(), 15, 12), "Cannot Open " + here + "/"));
+    EXPECT_TRUE(starts_with(flow(current_page(), 15, 12), told("Cannot Open", here + "/" + c.file).substr(0, 20)));
     EXPECT_EQ(image(), before);
     fs::remove(tmp / c.file);
   }
@@ -375,7 +383,7 @@ TEST_F(PlanFiles, FailedSaveKeepsTheOldPlan) {
     EXPECT_EQ(abort_requested, 1);
     EXPECT_EQ(keys_left(), 0u);
     Snapshot s = current_page();
-    EXPECT_TRUE(starts_with(flow(s, 15, 12), c.sentence + here + "/ACME.TXT, - Press Any Key To Continue"))
+    EXPECT_TRUE(starts_with(flow(s, 15, 12), told(std::string(c.sentence, std::strlen(c.sentence) - 1), here + "/ACME.TXT")))
         << flow(s, 15, 12);
   }
   // A failed first save leaves nothing at all.
@@ -439,15 +447,110 @@ TEST_F(PlanFiles, OpenFromAnotherDirectory) {
   EXPECT_EQ(image(), std::string(plan_image_size, 'q'));
   EXPECT_FALSE(current_page().contains("Press 'ESC'"));
 
-  // The corrected directory of the open dialog takes at most 18 characters.
-  fill_plan(5);
-  std::string before = image();
-  start("ACME{Enter}nabcdefghijklmnopqrs{Snap}Yk");
+  // The corrected directory takes up to 79 characters, scrolling in the
+  // row's last cells; the sentence that names it shortens it in its middle.
+  for (const char *dialog : {"open", "save"}) {
+    SCOPED_TRACE(dialog);
+    fill_plan(5);
+    std::string before = image();
+    const std::string typed = std::string(40, 'a') + std::string(40, 'b');  // one more than is kept
+    const std::string kept = typed.substr(0, 79);
+    start("ACME{Enter}n" + typed + "{Snap}{Enter}{Snap}Yk");
+    if (dialog[0] == 'o') open_plan();
+    else save_plan();
+    EXPECT_EQ(snap(0).text(55, 16, 25), "\u00ab" + std::string(23, 'b') + " ");
+    EXPECT_EQ(snap(0).cursor_col, 79);
+    EXPECT_EQ(snap(0).text(8, 17, 20), "NOTE: If path is a R") << "the field stays on its row";
+    EXPECT_EQ(snap(1).text(21, 15, 59), "New Drive and Path: " + shortened_middle(kept, 39));
+    EXPECT_EQ(snap(1).text(32, 16, 15), "Correct? (Y/N) ");
+    EXPECT_EQ(std::string(plan_path), (kept + "/ACME.TXT").substr(0, 79));
+    EXPECT_EQ(image(), before);
+    EXPECT_EQ(abort_requested, 1);
+  }
+}
+
+TEST_F(PlanFiles, NamesIgnoreCaseAndTheExactSpellingWins) {
+  const std::string plan_a(plan_image_size, 'a'), plan_b(plan_image_size, 'b');
+  write_file(tmp / "BAKERY.TXT", plan_a);
+  write_file(tmp / "Bakery.txt", plan_b);
+  struct Case {
+    const char *typed, *opens;
+  } cases[] = {{"bakery", "BAKERY.TXT"}, {"BAKERY", "BAKERY.TXT"}, {"Bakery", "BAKERY.TXT"}, {"bAKERY", "BAKERY.TXT"}};
+  for (const Case &c : cases) {  // "Bakery" + ".TXT" is no file: the first match in byte order
+    SCOPED_TRACE(c.typed);
+    start(std::string(c.typed) + "{Enter}Y");
+    open_plan();
+    EXPECT_EQ(abort_requested, 0);
+    EXPECT_EQ(std::string(plan_path), here + "/" + c.opens);
+    EXPECT_TRUE(image() == plan_a);
+  }
+  write_file(tmp / "bakery.TXT", plan_b);  // now one is spelt exactly as typed
+  start("bakery{Enter}Y");
   open_plan();
-  EXPECT_EQ(snap(0).text(21, 15, 39), "New Drive and Path: abcdefghijklmnopqr ");
-  EXPECT_STREQ(plan_path, "abcdefghijklmnopqr/ACME.TXT");
-  EXPECT_EQ(image(), before);
-  EXPECT_EQ(abort_requested, 1);
+  EXPECT_EQ(std::string(plan_path), here + "/bakery.TXT");
+  EXPECT_TRUE(image() == plan_b);
+
+  // A save replaces the file that matches; a new name is taken as typed.
+  fill_plan(9);
+  start("BaKeRy{Enter}Y");
+  save_plan();
+  EXPECT_TRUE(read_file(tmp / "BAKERY.TXT") == image());
+  start("NewOne{Enter}Y");
+  save_plan();
+  EXPECT_TRUE(read_file(tmp / "NewOne.TXT") == image());
+  EXPECT_EQ(files(), (std::set<std::string>{"BAKERY.TXT", "Bakery.txt", "bakery.TXT", "NewOne.TXT"}));
+
+  // Erase finds it the same way, here and in a directory typed with the name.
+  fs::create_directory(tmp / "sub");
+  write_file(tmp / "sub" / "Acme.Txt", plan_a);
+  for (const char *typed : {"newone", "sub\\ACME"}) {
+    SCOPED_TRACE(typed);
+    start(std::string(typed) + "{Enter}kk");
+    erase_plan();
+    EXPECT_EQ(abort_requested, 0);
+  }
+  EXPECT_FALSE(fs::exists(tmp / "NewOne.TXT"));
+  EXPECT_FALSE(fs::exists(tmp / "sub" / "Acme.Txt"));
+}
+
+TEST_F(PlanFiles, ATildeIsTheHomeDirectory) {
+  fs::create_directory(tmp / "plans");
+  const char *old_home = std::getenv("HOME");
+  std::string saved_home = old_home ? old_home : "";
+  setenv("HOME", tmp.path.c_str(), 1);
+  start("ACME{Enter}n~/plans{Enter}Yk");
+  save_plan();
+  EXPECT_EQ(std::string(plan_path), tmp.path.string() + "/plans/ACME.TXT");
+  EXPECT_EQ(abort_requested, 0);
+  EXPECT_TRUE(read_file(tmp / "plans" / "ACME.TXT") == image());
+  EXPECT_EQ(host_path("~"), tmp.path.string());
+  EXPECT_EQ(host_path("~\\plans"), tmp.path.string() + "/plans");
+  EXPECT_EQ(host_path("~plans"), "~plans");  // another user's home is not looked up
+  EXPECT_EQ(host_path("a/~"), "a/~");
+  if (old_home) setenv("HOME", saved_home.c_str(), 1);
+  else unsetenv("HOME");
+}
+
+TEST(PlanPaths, LongPathsShortenInTheirMiddle) {
+  struct Case {
+    std::string text;
+    size_t room;
+    std::string shown;
+  } cases[] = {
+      {"/home/user/plans/ACME.TXT", 40, "/home/user/plans/ACME.TXT"},
+      {"/home/user/plans/ACME.TXT", 25, "/home/user/plans/ACME.TXT"},
+      {"/home/user/plans/ACME.TXT", 24, "/home/user...ns/ACME.TXT"},
+      {"/home/user/plans/ACME.TXT", 15, "/home/...ME.TXT"},
+      {"abcdefgh", 4, "...h"},
+      {"abcdefgh", 3, "fgh"},
+      {"abcdefgh", 0, ""},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.text + " in " + std::to_string(c.room));
+    std::string s = shortened_middle(c.text, c.room);
+    EXPECT_EQ(s, c.shown);
+    EXPECT_LE(s.size(), c.room);
+  }
 }
 
 TEST_F(PlanFiles, OpenThatFailsLeavesTheImage) {
@@ -461,8 +564,7 @@ TEST_F(PlanFiles, OpenThatFailsLeavesTheImage) {
     EXPECT_EQ(abort_requested, 1);
     EXPECT_EQ(line_mode, LineMode::block);
     EXPECT_EQ(keys_left(), 0u);
-    std::string sentence = "Cannot Open " + here + "/" + name + ".TXT, - Press Any Key To Continue";
-    EXPECT_TRUE(starts_with(flow(current_page(), 15, 12), sentence));
+    EXPECT_TRUE(starts_with(flow(current_page(), 15, 12), told("Cannot Open", here + "/" + name + ".TXT")));
   }
 }
 
@@ -622,7 +724,7 @@ TEST(PlanSaves, AFileTheUserMayNotWriteIsNotReplaced) {
   ASSERT_EQ(r.status, 0) << r.err;
   ASSERT_EQ(r.snaps.size(), 2u);  // at the message, and the final one
   std::string here = fs::canonical(dir.path).string();
-  EXPECT_EQ(r.snaps[0].text(15, 12, 55), ("Cannot Open " + here + "/PLAN.TXT, - Press Any Key To Continue").substr(0, 55));
+  EXPECT_EQ(r.snaps[0].text(15, 12, 65), told("Cannot Open", here + "/PLAN.TXT"));
   EXPECT_TRUE(read_file(dir / "PLAN.TXT") == sample);
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), fs::directory_iterator()), 1);
 }
