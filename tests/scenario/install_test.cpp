@@ -46,7 +46,7 @@ TEST(Install, IntoAPrefixAndRunFromElsewhere) {
   fs::path program = prefix / "bin/planwork";
   ASSERT_TRUE(fs::exists(program));
   EXPECT_NE(fs::status(program).permissions() & fs::perms::owner_exec, fs::perms::none);
-  for (const char *name : {"TABLES.BUF", "REZIVIV.BUF", "SAMPLE.TXT", "RULES.JSON"})
+  for (const char *name : {"TABLES.BUF", "REZIVIV.BUF", "SAMPLE.TXT", "SAMPLE.FIN", "RULES.JSON"})
     EXPECT_EQ(read_file(prefix / "share/planwork" / name), read_file(fs::path(PLANWORK_BUILD_DIR) / name)) << name;
   EXPECT_EQ(read_file(prefix / "share/man/man1/planwork.1"),
             read_file(fs::path(PLANWORK_SOURCE_DIR) / "doc/planwork.1"));
