@@ -284,7 +284,7 @@ void cover_loan_from_funds(ReportDocument &doc) {
 void cover(ReportDocument &doc, const std::string &date) {
   std::string name = plan_text(plan.business_name);
   simple(doc, BlockKind::cover_title, name.empty() ? "Business Plan" : name);
-  simple(doc, BlockKind::cover_line, "Business Plan");
+  if (!name.empty()) simple(doc, BlockKind::cover_line, "Business Plan");
   simple(doc, BlockKind::cover_gap);
   if (std::string s = structure_text(); !s.empty()) simple(doc, BlockKind::cover_line, s);
   cover_owner(doc);

@@ -343,6 +343,7 @@ TEST(Report, PaperA4AndMarkdownTogether) {
   RunResult r = make_report(kSample, dir.path, {"--pdf", "plan.pdf", "--paper", "a4", "--md", "plan.md"});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_NE(poppler("pdfinfo " + quoted(dir / "plan.pdf")).find("595.28 x 841.89 pts (A4)"), std::string::npos);
+  expect_nothing_cut_off_or_overlapping(dir / "plan.pdf");
   EXPECT_EQ(read_file(dir / "plan.md"), read_file(fs::path(PLANWORK_SOURCE_DIR) / "tests/golden/sample_report.md"));
 }
 
