@@ -20,6 +20,8 @@ std::string companion_path(const std::string &plan_file) {
   return plan_file.substr(0, dot) + (lower ? ".fin" : ".FIN");
 }
 
+std::string companion_file(const std::string &plan_file) { return matching_plan_file(companion_path(plan_file)); }
+
 void month_after_today(int &year, int &month) {
   std::time_t now = std::time(nullptr);
   std::tm local{};
@@ -37,7 +39,7 @@ bool companion_from_text(std::string_view text, const PlanRecord &plan, Assumpti
 
 CompanionStatus read_companion(const std::string &plan_file, const PlanRecord &plan, Assumptions &out,
                                std::string &error) {
-  std::string path = companion_path(plan_file);
+  std::string path = companion_file(plan_file);
   std::string text;
   errno = 0;
   if (!read_whole_file(path, text, companion_size_max)) {
@@ -57,5 +59,5 @@ CompanionStatus read_companion(const std::string &plan_file, const PlanRecord &p
 
 int save_companion(const std::string &plan_file, const Assumptions &a) {
   std::string text = companion_text(a);
-  return save_bytes_to(companion_path(plan_file), text.data(), text.size());
+  return save_bytes_to(companion_file(plan_file), text.data(), text.size());
 }

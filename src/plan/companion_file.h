@@ -11,6 +11,10 @@
 // The companion's path: the plan file's, its extension (if any) replaced by
 // ".FIN" (".fin" when the plan's extension is lower case).
 std::string companion_path(const std::string &plan_file);
+// The companion file found as plan files are: companion_path when there is a
+// file of that name, else one beside it whose name matches ignoring case,
+// else companion_path (for a new file). Reading and saving go to it.
+std::string companion_file(const std::string &plan_file);
 
 enum class CompanionStatus { absent, read, refused };
 

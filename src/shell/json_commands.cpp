@@ -114,7 +114,7 @@ int import_command(int argc, char **argv) {
   errno = 0;
   if (save_plan_to(args[1]) != save_done)
     return failure("import", "cannot write plan file '" + args[1] + "'" + because(errno));
-  std::string companion = companion_path(args[1]);
+  std::string companion = companion_file(args[1]);
   if (member == FinanceMember::read) {
     errno = 0;
     if (save_companion(args[1], finance) != save_done)

@@ -77,6 +77,21 @@ TEST(FinanceCommand, TheLoanOfTheContract) {
   EXPECT_NE(r.out.find("\"balance\": 149267.74}"), std::string::npos);  // two decimals as written
 }
 
+TEST(FinanceCommand, TheCompanionIsFoundAsPlansAre) {
+  // Names ignore case: plan.txt finds PLAN.FIN, and a save goes to that file.
+  TempDir d;
+  fs::copy_file(kSample, d / "plan.txt");
+  write_file(d / "PLAN.FIN", sample_companion());
+  RunResult r = run_planwork_command({"finance", "plan.txt", "--csv"}, d.path);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, read_file(kGolden / "sample-forecast.csv"));
+  RunResult e = run_planwork_command({"export", "plan.txt"}, d.path);
+  write_file(d / "plan.json", e.out);
+  ASSERT_EQ(run_planwork_command({"import", "plan.json", "plan.txt"}, d.path).status, 0);
+  EXPECT_FALSE(fs::exists(d / "plan.fin"));
+  EXPECT_TRUE(fs::exists(d / "PLAN.FIN"));
+}
+
 TEST(FinanceCommand, Failures) {
   struct Case {
     std::vector<std::string> args;
