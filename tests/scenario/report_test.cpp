@@ -324,6 +324,9 @@ TEST(Report, SampleFinancialPlanStatementsLoansRatiosAndCharts) {
   }
   EXPECT_TRUE(words_in_order(rows, coverage)) << coverage;
   EXPECT_TRUE(words_in_order(rows, "Lowest cash balance $" + whole_dollars(f["ratios"]["lowest_cash"])));
+  // Each loan's years add up to its principal over the whole term.
+  EXPECT_TRUE(std::regex_search(rows, std::regex("Whole term\\s+\\S+\\s+\\S+\\s+150,000\\.00")));
+  EXPECT_TRUE(std::regex_search(rows, std::regex("Whole term\\s+\\S+\\s+\\S+\\s+25,000\\.00")));
 
   // The charts' page, as the contents give it, has its curves drawn.
   int charts = 0, ratios = 0;
@@ -469,6 +472,10 @@ TEST(Report, LargestPlanLosesNothingAndNothingOverlaps) {
   EXPECT_TRUE(words_in_order(rows, "Total equipment 5,445,000,000.00"));
   EXPECT_TRUE(words_in_order(rows, "Total payroll 2,499,500,025 29,994,000,300"));
   EXPECT_NE(text.find("Monthly revenue and total costs"), std::string::npos);
+  // Without a table of contents of its own the plan shows every subject it
+  // holds, and names no attachments.
+  EXPECT_NE(text.find("Job Descriptions"), std::string::npos);
+  EXPECT_EQ(text.find("Attachments"), std::string::npos);
   // A table that breaks across pages repeats its header on the next.
   int equipment_headers = 0;
   for (size_t at = 0; (at = text.find("Quantity", at)) != std::string::npos; ++at) ++equipment_headers;
