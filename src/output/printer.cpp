@@ -6,6 +6,8 @@
 #include <string>
 
 #include "entry/field_editor.h"
+#include "output/pdf_printer.h"
+#include "output/printer_charset.h"
 #include "output/printer_device.h"
 #include "screen/page.h"
 #include "screen/video.h"
@@ -15,6 +17,8 @@ int16_t page_lines = 0;
 int16_t print_cancelled = 0;
 
 namespace {
+
+std::FILE *device_stream = nullptr;  // the destination's own stream under printer_stream
 
 // The not-on-line dialog. True when the user wants another try.
 bool retry_printer() {
@@ -31,7 +35,9 @@ bool retry_printer() {
 bool printer_open() {
   for (;;) {
     clear_page();
-    printer_stream = device_open(printer_destination);
+    device_stream = device_open(printer_destination);
+    // A PDF job lays out the PC's characters itself; text goes in the printer's character set.
+    printer_stream = is_pdf_destination(printer_destination) ? device_stream : charset_stream(device_stream);
     if (printer_stream) break;
     if (!retry_printer()) return false;
   }
@@ -46,8 +52,9 @@ bool printer_open() {
   if (abort_requested) {
     // Nothing is printed; the destination opened for the job is closed
     // again, and what the destination makes of an empty job is not news.
-    device_close(printer_stream, 0);
-    printer_stream = nullptr;
+    close_charset_stream(printer_stream, device_stream);
+    device_close(device_stream, 0);
+    printer_stream = device_stream = nullptr;
     return false;
   }
   answer[sizeof answer - 1] = '\0';
@@ -58,8 +65,10 @@ bool printer_open() {
 }
 
 void printer_close() {
-  std::string failure = device_close(printer_stream, page_lines - 2);  // a PDF job pages by the typed number
-  printer_stream = nullptr;
+  bool written = close_charset_stream(printer_stream, device_stream);
+  std::string failure = device_close(device_stream, page_lines - 2);  // a PDF job pages by the typed number
+  if (failure.empty() && !written) failure = "Printout Not Written";
+  printer_stream = device_stream = nullptr;
   if (failure.empty()) return;
   // A job that did not reach its destination is never passed off as printed.
   std::string message = failure + " - Press Any Key To Continue";

@@ -69,6 +69,41 @@ std::optional<uint8_t> from_unicode(char32_t cp) {
   return it->second;
 }
 
+namespace {
+
+struct Near {
+  char32_t cp;
+  const char *form;
+};
+// Punctuation and signs of today's keyboards and word processors.
+constexpr Near kNearForms[] = {
+    {0x2010, "-"},   {0x2011, "-"},   {0x2012, "-"},   {0x2013, "-"},   {0x2014, "-"},   {0x2015, "-"},
+    {0x2212, "-"},   {0x00AD, "-"},   {0x2018, "'"},   {0x2019, "'"},   {0x201A, "'"},   {0x201B, "'"},
+    {0x2032, "'"},   {0x00B4, "'"},   {0x201C, "\""},  {0x201D, "\""},  {0x201E, "\""},  {0x201F, "\""},
+    {0x2033, "\""},  {0x2039, "<"},   {0x203A, ">"},   {0x2026, "..."}, {0x20AC, "EUR"}, {0x2122, "TM"},
+    {0x00A9, "(C)"}, {0x00AE, "(R)"}, {0x00D7, "x"},   {0x2044, "/"},   {0x00A6, "|"},
+    {0x00B8, ","},   {0x00A8, "\""}, {0x00AF, "-"},   {0x00B3, "3"},   {0x00B9, "1"},   {0x00BE, "3/4"},
+    {0x0152, "OE"},  {0x0153, "oe"},  {0x00D8, "O"},   {0x00F8, "o"},   {0x00DE, "Th"},
+    {0x00FE, "th"},  {0x00D0, "D"},   {0x00F0, "d"},   {0x0141, "L"},   {0x0142, "l"},   {0x0110, "D"},
+    {0x0111, "d"},   {0x2002, " "},   {0x2003, " "},   {0x2009, " "},   {0x202F, " "},   {0x2007, " "},
+};
+// Latin-1 and Latin Extended-A letters: the letter without its mark.
+constexpr std::string_view kLatin1Letters =  // U+00C0 to U+00FF
+    "AAAAAAACEEEEIIII" "DNOOOOOxOUUUUYTs" "aaaaaaaceeeeiiii" "dnooooo/ouuuuyty";
+constexpr std::string_view kLatinExtendedA =  // U+0100 to U+017F
+    "AaAaAaCcCcCcCcDdDdEeEeEeEeEeGgGgGgGgHhHhIiIiIiIiIiJjJjKkkLlLlLlLlLlNnNnNnnNnOoOoOoOoRrRrRrSsSsSsSsTtTtTtUuUuUuUuUuUuWwYyYZzZzZzs";
+
+}  // namespace
+
+std::string nearest_form(char32_t cp) {
+  if (auto b = from_unicode(cp)) return std::string(1, static_cast<char>(*b));
+  for (const Near &n : kNearForms)
+    if (n.cp == cp) return n.form;
+  if (cp >= 0xC0 && cp <= 0xFF) return std::string(1, kLatin1Letters[cp - 0xC0]);
+  if (cp >= 0x100 && cp < 0x100 + kLatinExtendedA.size()) return std::string(1, kLatinExtendedA[cp - 0x100]);
+  return "?";
+}
+
 void append_utf8(std::string &out, char32_t cp) {
   if (cp < 0x80) {
     out += static_cast<char>(cp);

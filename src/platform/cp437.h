@@ -13,6 +13,11 @@ char32_t to_unicode(uint8_t code);
 // The CP437 byte for a code point, if the character set holds it.
 // ASCII control characters map to themselves.
 std::optional<uint8_t> from_unicode(char32_t cp);
+// What a typed character the set lacks is stored as: its nearest form in
+// the set, one or more bytes (an em dash "-", curly quotes straight ones, the
+// euro sign "EUR", a letter without the accent the set lacks); "?" when
+// nothing is near. For a character the set holds, that byte.
+std::string nearest_form(char32_t cp);
 // UTF-8 encoding of one code point.
 void append_utf8(std::string &out, char32_t cp);
 // CP437 bytes to UTF-8 text (every byte through to_unicode).

@@ -143,9 +143,12 @@ DecodedKey decode_utf8(std::string_view in, bool more) {
   bool valid = !(len == 3 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) &&
                !(len == 4 && (cp < 0x10000 || cp > 0x10FFFF));
   if (!valid) return none_of(len);
-  auto code = cp437::from_unicode(cp);
-  if (!code || *code < 0x80) return none_of(len);
-  return key_of(*code, len);
+  if (auto code = cp437::from_unicode(cp); code && *code >= 0x80) return key_of(*code, len);
+  if (cp < 0xA0 && cp != 0x85) return none_of(len);  // C1 controls: no character
+  std::string form = cp437::nearest_form(cp);
+  DecodedKey d = key_of(key_word_for_char(static_cast<uint8_t>(form.front())), len);
+  d.more = form.substr(1);
+  return d;
 }
 
 // Parameters of a CSI or SS3 sequence: the numbers before the final byte.

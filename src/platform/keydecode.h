@@ -22,6 +22,9 @@ struct DecodedKey {
   Kind kind = none;
   uint16_t word = 0;
   size_t used = 0;
+  // A typed character the PC's set lacks types its nearest form: `word` is
+  // its first character, `more` the characters after it ("UR" of "EUR").
+  std::string more;
 };
 
 // A key as the terminal description (terminfo) names its string.

@@ -91,8 +91,8 @@ ScriptPlatform::ScriptPlatform(const std::string &script, bool mono) : mono_(mon
       events_.push_back({Event::Key, key_word_for_char(static_cast<uint8_t>(cp))});
     } else if (auto b = cp437::from_unicode(cp)) {
       events_.push_back({Event::Key, *b});
-    } else {
-      throw ScriptError("character outside the PC character set at " + where(line, col - 1));
+    } else {  // typed as its nearest form, as on the terminal
+      for (char c : cp437::nearest_form(cp)) events_.push_back({Event::Key, key_word_for_char(static_cast<uint8_t>(c))});
     }
   }
   arm();  // a wait at the very start counts from tick 0

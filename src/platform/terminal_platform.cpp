@@ -26,6 +26,7 @@
 #include <string_view>
 
 #include "platform/keydecode.h"
+#include "platform/keys.h"
 #include "platform/pc.h"
 #include "platform/script_platform.h"
 #include "platform/sound.h"
@@ -483,7 +484,10 @@ void TerminalPlatform::decode_input(bool final) {
       if (!last_byte_) last_byte_ = Clock::now();
       return;
     }
-    if (d.kind == DecodedKey::key) keys_.push_back(d.word);
+    if (d.kind == DecodedKey::key) {
+      keys_.push_back(d.word);
+      for (char c : d.more) keys_.push_back(key_word_for_char(static_cast<uint8_t>(c)));
+    }
     input_.erase(0, d.used);
   }
   last_byte_.reset();

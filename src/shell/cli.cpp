@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "output/printer_charset.h"
 #include "platform/sound.h"
 #include "screenfile/screenfile.h"
 #include "shell/check_command.h"
@@ -35,7 +36,8 @@ const Subcommand kSubcommands[] = {
      "write the printed plan to standard output, exactly as\n"
      "\"Print A Hard Copy\" prints it with N lines per page\n"
      "(default 66), each plan in turn; with --pdf, as a PDF in\n"
-     "OUT (replaced), or one PDF a plan in the folder DIR/\n",
+     "OUT (replaced), or one PDF a plan in the folder DIR/;\n"
+     "text in UTF-8, or the PC's bytes with --printer-charset cp437\n",
      print_command},
     {"export", "PLANFILE...", "write each plan as JSON text to standard output\n", export_command},
     {"import", "JSONFILE PLANFILE",
@@ -109,6 +111,8 @@ void print_help(std::FILE *out) {
       "  --printer DEST   where print jobs go: a file (appended; default printout.txt)\n"
       "                   or |COMMAND to pipe each job to a shell command\n"
       "                   or NAME.pdf for a PDF of every job (NAME-2.pdf, ... when taken)\n"
+      "  --printer-charset utf8|cp437\n"
+      "                   text printouts in UTF-8 (the default) or the PC's raw bytes\n"
       "  --mono           behave as on a monochrome display\n"
       "  --sound MODE     the speaker's tones: speaker (through the sound server),\n"
       "                   bell (the terminal bell, once a tune or alarm), off, or\n"
@@ -178,6 +182,11 @@ int parse_command_line(int argc, char **argv) {
     } else if (a == "--printer") {
       if (!v) return usage_error("--printer needs a destination");
       options.printer = v;
+      ++i;
+    } else if (a == "--printer-charset") {
+      std::optional<PrinterCharset> c = v ? parse_printer_charset(v) : std::nullopt;
+      if (!c) return usage_error("--printer-charset needs utf8 or cp437");
+      printer_charset = *c;
       ++i;
     } else if (a == "--sound") {
       if (!v) return usage_error("--sound needs a mode");

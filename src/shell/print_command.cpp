@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "output/printer_charset.h"
 #include "output/finance_print.h"
 #include "output/pdf_library.h"
 #include "output/pdf_printer.h"
@@ -82,6 +83,11 @@ int print_command(int argc, char **argv) {
       lines = std::strtol(v, &end, 10);
       if (*v == '\0' || *end != '\0' || errno != 0 || lines < 0 || lines > 9999)
         return print_usage_error(std::string("--lines needs a number from 0 to 9999, not '") + v + "'");
+    } else if (a == "--printer-charset") {
+      std::optional<PrinterCharset> c = i + 1 < argc ? parse_printer_charset(argv[i + 1]) : std::nullopt;
+      if (!c) return print_usage_error("--printer-charset needs utf8 or cp437");
+      printer_charset = *c;
+      ++i;
     } else if (a == "--pdf") {
       if (i + 1 >= argc || argv[i + 1][0] == '\0') return print_usage_error("--pdf needs a file name");
       pdf = argv[++i];
@@ -120,8 +126,9 @@ int print_command(int argc, char **argv) {
       if (print_to_pdf(pdf_folder ? pdf_in_folder(pdf, file).c_str() : pdf, with) != 0) status = 1;
       continue;
     }
-    printer_stream = stdout;
+    printer_stream = charset_stream(stdout);
     print_plan_and_finance(with);
+    if (!close_charset_stream(printer_stream, stdout)) std::clearerr(stdout), status = 1;
     printer_stream = nullptr;
     if (std::ferror(stdout)) break;
   }

@@ -98,7 +98,9 @@ std::string as_shown(std::string line) {
 
 // The text printout of CAFE.TXT, `lines` lines to a page.
 std::string text_printout(const PlanDir &d, int lines) {
-  RunResult r = run_planwork_command({"print", "CAFE.TXT", "--lines", std::to_string(lines)}, d.dir.path);
+  // The PC's own bytes, which as_shown turns into what the PDF shows.
+  RunResult r = run_planwork_command({"print", "CAFE.TXT", "--lines", std::to_string(lines), "--printer-charset", "cp437"},
+                                     d.dir.path);
   EXPECT_EQ(r.status, 0) << r.err;
   return r.out;
 }

@@ -268,3 +268,37 @@ TEST(PrintJob, PrinterNotOnLine) {
   EXPECT_TRUE(r.snaps[2].contains("BUSINESS PLAN MENU"));
   EXPECT_FALSE(fs::exists(d.dir / "no"));
 }
+
+TEST(PrintCharset, TextPrintoutsAreUtf8UnlessThePrintersCharacterSetIsAsked) {
+  TempDir dir;
+  plan = PlanRecord{};
+  store_text(plan.business_name, "Caf\x82 Cr\x8Ame \xC9\xCD\xBB");  // é, è and a frame corner in the PC's bytes
+  store_text(plan.mission, "to bake.");
+  write_file(dir / "CAFE.TXT", std::string(reinterpret_cast<const char *>(&plan), sizeof plan));
+  plan = PlanRecord{};
+  const std::string utf8 = "Caf\u00e9 Cr\u00e8me \u2554\u2550\u2557", raw = "Caf\x82 Cr\x8Ame \xC9\xCD\xBB";
+  const std::string job = to_menu + "32CAFE{Enter}yy66{Enter}";
+  struct Case {
+    std::vector<std::string> charset;
+    const std::string &holds, &lacks;
+  } cases[] = {{{}, utf8, raw}, {{"--printer-charset", "utf8"}, utf8, raw}, {{"--printer-charset", "cp437"}, raw, utf8}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.charset.empty() ? "default" : c.charset[1]);
+    std::vector<std::string> args = {"print", "CAFE.TXT"};
+    args.insert(args.end(), c.charset.begin(), c.charset.end());
+    RunResult printed = run_planwork_command(args, dir.path);
+    ASSERT_EQ(printed.status, 0) << printed.err;
+    EXPECT_NE(printed.out.find(c.holds), std::string::npos);
+    EXPECT_EQ(printed.out.find(c.lacks), std::string::npos);
+    // The menu's job and the lender checklist in the printer file alike.
+    fs::remove(dir / "printout.txt");
+    std::vector<std::string> menu_args = c.charset;
+    RunResult r = run_planwork(job + "5266{Enter}8x", menu_args, dir.path);
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::string file = read_file(dir / "printout.txt");
+    EXPECT_EQ(file.substr(0, printed.out.size()), printed.out) << "the printer file starts with the same printout";
+    EXPECT_GT(file.size(), printed.out.size()) << "and the checklist follows";
+  }
+  RunResult bad = run_planwork_command({"print", "CAFE.TXT", "--printer-charset", "latin1"}, dir.path);
+  EXPECT_EQ(bad.status, 2);
+}

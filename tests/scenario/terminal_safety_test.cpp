@@ -1,6 +1,7 @@
 // No byte of a plan, a file name or a JSON key reaches a terminal raw:
 // messages on standard error and printouts to a terminal show control
-// characters as visible stand-ins; a printer file keeps the printout's own.
+// characters as visible stand-ins; a printout in UTF-8 holds their glyphs
+// (as the screen shows them), and only one in the PC's own bytes keeps them.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -20,6 +21,7 @@ namespace {
 
 const std::string kRetitle = "\x1b]0;pwned\x07";  // would retitle the terminal
 const std::string kRetitleShown = "\u241b]0;pwned\u2407";
+const std::string kRetitlePrinted = "\u2190]0;pwned\u2022";  // the PC's glyphs of Esc and BEL
 
 // A plan whose mission and business name hold the sequence.
 std::string hostile_plan() {
@@ -62,13 +64,15 @@ TEST(TerminalSafety, PrintAndExportToATerminalShowStandIns) {
   TempDir dir;
   write_file(dir / "BAD.TXT", hostile_plan());
   std::string printed = on_terminal({"print", "BAD.TXT"}, dir.path);
-  EXPECT_NE(printed.find("Acme" + kRetitleShown), std::string::npos) << printed.substr(0, 400);
+  EXPECT_NE(printed.find("Acme" + kRetitlePrinted), std::string::npos) << printed.substr(0, 400);
   EXPECT_NE(printed.find("Page 1"), std::string::npos);
   std::string exported = on_terminal({"export", "BAD.TXT"}, dir.path);
   EXPECT_NE(exported.find("\"business_name\""), std::string::npos) << exported.substr(0, 400);
   for (const std::string *out : {&printed, &exported}) EXPECT_EQ(out->find_first_of("\x1b\x07"), std::string::npos);
-  // Into a pipe or a file the printout keeps its bytes.
+  // Into a pipe it is UTF-8 too; in the PC's character set it keeps its bytes.
   RunResult piped = run_planwork_command({"print", "BAD.TXT"}, dir.path);
+  EXPECT_NE(piped.out.find("Acme" + kRetitlePrinted), std::string::npos);
+  piped = run_planwork_command({"print", "BAD.TXT", "--printer-charset", "cp437"}, dir.path);
   EXPECT_NE(piped.out.find("Acme" + kRetitle), std::string::npos);
 }
 
@@ -97,5 +101,8 @@ TEST(TerminalSafety, PrinterFileKeepsThePrintoutsCharacters) {
   write_file(dir / "BAD.TXT", hostile_plan());
   RunResult r = run_planwork(to_menu + "32BAD{Enter}yy66{Enter}8x", {}, dir.path);
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_NE(read_file(dir / "printout.txt").find("Acme" + kRetitle), std::string::npos);
+  EXPECT_NE(read_file(dir / "printout.txt").find("Acme" + kRetitlePrinted), std::string::npos);
+  r = run_planwork(to_menu + "32BAD{Enter}yy66{Enter}8x", {"--printer", "raw.txt", "--printer-charset", "cp437"}, dir.path);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(read_file(dir / "raw.txt").find("Acme" + kRetitle), std::string::npos);
 }

@@ -6,6 +6,7 @@
 
 #include "platform/keydecode.h"
 #include "platform/keys.h"
+#include "platform/script_platform.h"
 
 namespace {
 
@@ -124,7 +125,7 @@ TEST(KeyDecode, GarbageIsDroppedAndWhatFollowsStillCounts) {
   EXPECT_EQ(decode_all(d, "\x80\xff\xc0\xafq"), (std::vector<uint16_t>{0x1071}));
   EXPECT_EQ(decode_all(d, "\x1b[99~x"), (std::vector<uint16_t>{0x2D78}));
   EXPECT_EQ(decode_all(d, "\x1b[1;2\x01"), (std::vector<uint16_t>{0x1E01}));
-  EXPECT_EQ(decode_all(d, "\xe2\x82\xac"), (std::vector<uint16_t>{}));  // euro sign: not in the set
+  EXPECT_EQ(decode_all(d, "\xe2\x82\xac"), (std::vector<uint16_t>{0x1245}));  // euro sign: "E", then "UR"
   EXPECT_EQ(decode_all(d, "\xed\xa0\x80" "b"), (std::vector<uint16_t>{0x3062}));  // a surrogate
   std::string runaway = "\x1b[" + std::string(60, '1') + "~";
   EXPECT_EQ(decode_all(d, runaway), (std::vector<uint16_t>{}));
@@ -170,3 +171,35 @@ TEST(KeyDecode, AnyBytesDecodeWithoutFault) {
 }
 
 }  // namespace
+
+// Typed characters the PC's set lacks: their nearest form, from the
+// terminal's bytes and from a key script alike.
+TEST(KeyDecode, CharactersThePcLacksTypeTheirNearestForm) {
+  const struct {
+    const char *typed;  // UTF-8
+    const char *stored;  // the PC's bytes
+  } cases[] = {
+      {"\u2014", "-"},      {"\u2013", "-"},       {"\u201cso\u201d", "\"so\""}, {"it\u2019s", "it's"},
+      {"\u20ac5", "EUR5"},  {"\u2026", "..."},     {"\u2122", "TM"},             {"\u00a9", "(C)"},
+      {"\u0152", "OE"},     {"\u00c0\u00e3", "Aa"}, {"\u0141\u00f3d\u017a", "L\xA2" "dz"},
+      {"\u00e9", "\x82"},   {"\u00a0", "\xFF"},    {"\u4e2d", "?"},
+  };
+  KeyDecoder d;
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.typed);
+    std::string want = c.stored, from_terminal;
+    std::string in = c.typed;
+    while (!in.empty()) {
+      DecodedKey k = d.decode(in, false);
+      ASSERT_GE(k.used, 1u);
+      if (k.kind == DecodedKey::key) from_terminal += static_cast<char>(key::char_of(k.word)) + k.more;
+      in.erase(0, k.used);
+    }
+    EXPECT_EQ(from_terminal, want);
+    ScriptPlatform script(c.typed);
+    std::string from_script;
+    for (size_t i = 0; i < want.size(); ++i) from_script += static_cast<char>(key::char_of(script.read_key()));
+    EXPECT_EQ(from_script, want);
+    EXPECT_EQ(script.keys_left(), 0u);
+  }
+}
