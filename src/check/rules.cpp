@@ -199,9 +199,28 @@ std::string decimal(int64_t value, int64_t unit, int places, bool keep_zeros) {
 }  // namespace
 
 bool parse_rules(std::string_view text, Rules &out, std::string &refusal) {
-  json j = json::parse(text.begin(), text.end(), nullptr, false);
+  // The keys of each object being read, so that a key given twice is refused
+  // rather than the last one kept.
+  std::vector<std::vector<std::string>> keys;
+  std::string twice;
+  auto no_key_twice = [&](int, json::parse_event_t event, json &parsed) {
+    if (event == json::parse_event_t::object_start) keys.emplace_back();
+    if (event == json::parse_event_t::object_end && !keys.empty()) keys.pop_back();
+    if (event == json::parse_event_t::key && !keys.empty() && twice.empty()) {
+      std::string k = parsed.get<std::string>();
+      for (const std::string &seen : keys.back())
+        if (seen == k) twice = k;
+      keys.back().push_back(k);
+    }
+    return true;
+  };
+  json j = json::parse(text.begin(), text.end(), no_key_twice, false);
   if (j.is_discarded()) {
     refusal = "not JSON text";
+    return false;
+  }
+  if (!twice.empty()) {
+    refusal = twice + ": the key is given twice";
     return false;
   }
   try {

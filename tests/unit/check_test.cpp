@@ -301,6 +301,10 @@ TEST(Rules, MalformedFilesAreRefusedByField) {
   std::string why;
   EXPECT_FALSE(parse_rules("{\"planwork_rules\": 1,", r, why));
   EXPECT_EQ(why, "not JSON text");
+  std::string twice = good.dump();
+  twice.insert(twice.rfind('}'), R"(, "dscr_floor": 1.0)");
+  EXPECT_FALSE(parse_rules(twice, r, why));
+  EXPECT_EQ(why, "dscr_floor: the key is given twice");
   EXPECT_TRUE(parse_rules(good.dump(), r, why)) << why;
 }
 
