@@ -151,8 +151,9 @@ std::string schedules_describe(int line, int col) {
   std::string name = screen_text(l.name);
   const char *const what[] = {"payment", "interest", "principal", "balance"};
   if (s.kind < 0) {
+    std::string of = col == 0 ? ", the payment" : col == 3 ? ", the principal" : "";
     return name + ": " + whole_dollars_text(l.principal) + " in " + workbook_month_name(l.proceeds_month) + ", " +
-           std::to_string(l.schedule.size()) + " payments of " + dollars_cents_text(l.payment);
+           std::to_string(l.schedule.size()) + " payments" + of;
   }
   if (s.kind < 3) return name + ", year " + std::to_string(s.kind + 1) + ", " + what[col];
   return name + ", " + what[col] + " of " + workbook_month_name(l.schedule[s.index].month);
