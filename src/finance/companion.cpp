@@ -295,11 +295,9 @@ void take_payroll(const Value &v, const std::string &where, Payroll &p) {
       std::string jw = index(w, i);
       const Value &e = object(x.items[i], jw, {"slot", "start_month"});
       JobStart j;
-      optional(e, "slot", jw, [&](const Value &y, const std::string &sw) {
-        j.slot = whole(y, sw, 0, job_slots - 1);
-        for (const JobStart &before : p.jobs)
-          if (before.slot == j.slot) refuse(sw, "job " + std::to_string(j.slot) + " is listed twice");
-      });
+      optional(e, "slot", jw, [&](const Value &y, const std::string &sw) { j.slot = whole(y, sw, 0, job_slots - 1); });
+      for (const JobStart &before : p.jobs)
+        if (before.slot == j.slot) refuse(child(jw, "slot"), "job " + std::to_string(j.slot) + " is listed twice");
       optional(e, "start_month", jw, [&](const Value &y, const std::string &sw) { j.start_month = whole(y, sw, 1, 36); });
       p.jobs.push_back(j);
     }
@@ -330,11 +328,11 @@ void take_capital(const Value &v, const std::string &where, Capital &c) {
       std::string iw = index(w, i);
       const Value &e = object(x.items[i], iw, {"slot", "month", "life_years"});
       CapitalItem item;
-      optional(e, "slot", iw, [&](const Value &y, const std::string &sw) {
-        item.slot = whole(y, sw, 0, equipment_slots - 1);
-        for (const CapitalItem &before : c.items)
-          if (before.slot == item.slot) refuse(sw, "equipment " + std::to_string(item.slot) + " is listed twice");
-      });
+      optional(e, "slot", iw,
+               [&](const Value &y, const std::string &sw) { item.slot = whole(y, sw, 0, equipment_slots - 1); });
+      for (const CapitalItem &before : c.items)
+        if (before.slot == item.slot)
+          refuse(child(iw, "slot"), "equipment " + std::to_string(item.slot) + " is listed twice");
       optional(e, "month", iw, [&](const Value &y, const std::string &sw) { item.month = whole(y, sw, 1, 36); });
       optional(e, "life_years", iw, [&](const Value &y, const std::string &sw) { item.life_years = whole(y, sw, 1, 40); });
       c.items.push_back(item);
