@@ -79,8 +79,10 @@ def walk():
 
 
 def replay(build, term, dump):
+    # As on a terminal of its own, not inside a multiplexer (where REP is not trusted).
+    outside = {k: v for k, v in os.environ.items() if k not in ("TMUX", "STY")}
     out = subprocess.run([os.path.join(build, "wire_replay"), term, dump], check=True,
-                         capture_output=True, text=True).stdout.splitlines()
+                         capture_output=True, text=True, env=outside).stdout.splitlines()
     rows = []
     for line in out[2:]:
         parts = line.split()

@@ -618,7 +618,11 @@ TermWriterOptions described_writer_options(const char *term, bool utf8, bool mon
   // What says more in fewer bytes, where the description vouches for it.
   w.erase_in_colour = tigetflag("bce") > 0;
   w.erase_chars = terminfo_string("ech") != nullptr;
-  w.repeat_char = terminfo_string("rep") != nullptr;
+  // tmux and screen repeat nothing, whatever TERM the session inside them
+  // was given: there REP is not trusted.
+  bool multiplexed = (std::getenv("TMUX") && *std::getenv("TMUX")) || (std::getenv("STY") && *std::getenv("STY")) ||
+                     starts_with(term ? term : "", "screen") || starts_with(term ? term : "", "tmux");
+  w.repeat_char = !multiplexed && terminfo_string("rep") != nullptr;
   const char *sc = terminfo_string("sc"), *rc = terminfo_string("rc");
   w.save_cursor = sc && rc && std::strcmp(sc, "\x1b" "7") == 0 && std::strcmp(rc, "\x1b" "8") == 0;
   return w;
@@ -629,6 +633,11 @@ TermWriterOptions described_writer_options(const char *term, bool utf8, bool mon
 #include <term.h>
 
 bool load_terminal_description(const char *term) {
+  static TERMINAL *loaded = nullptr;  // the description this loaded last, let go before the next
+  if (loaded && loaded == cur_term) del_curterm(loaded);
+  loaded = nullptr;
   int err = 0;
-  return setupterm(term, STDOUT_FILENO, &err) == OK;
+  if (setupterm(term, STDOUT_FILENO, &err) != OK) return false;
+  loaded = cur_term;
+  return true;
 }

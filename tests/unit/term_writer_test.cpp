@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "platform/cp437.h"
 #include "platform/pc.h"
 #include "platform/term_writer.h"
+#include "platform/terminal_platform.h"
 
 namespace {
 
@@ -237,4 +239,34 @@ TEST(TermWriter, AFrameOfFewerRowsWritesOnlyThose) {
   EXPECT_NE(out.find("\x1b[24;8H"), std::string::npos) << "the cursor on the last row";
   f.cursor_row = 24;  // past the rows shown
   EXPECT_EQ(update(w, f), "\x1b[?25l");
+}
+
+// What each terminal description lets the writer use, decided in one place;
+// inside tmux or screen REP is not trusted, whatever TERM says.
+TEST(TermWriterOptionsOfATerminal, FromItsDescriptionAndWhereItRuns) {
+  struct {
+    const char *term, *tmux;
+    bool bce, ech, rep, save;
+  } cases[] = {
+      {"xterm-256color", nullptr, true, true, true, true},
+      {"xterm-256color", "/tmp/tmux-0/default,1,0", true, true, false, true},
+      {"screen-256color", nullptr, false, false, false, true},
+      {"linux", nullptr, true, true, false, true},
+  };
+  const char *was = std::getenv("TMUX");
+  std::string before = was ? was : "";
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.term);
+    if (c.tmux) setenv("TMUX", c.tmux, 1);
+    else unsetenv("TMUX");
+    unsetenv("STY");
+    ASSERT_TRUE(load_terminal_description(c.term));
+    TermWriterOptions o = described_writer_options(c.term, true, false);
+    EXPECT_EQ(o.erase_in_colour, c.bce);
+    EXPECT_EQ(o.erase_chars, c.ech);
+    EXPECT_EQ(o.repeat_char, c.rep);
+    EXPECT_EQ(o.save_cursor, c.save);
+  }
+  if (was) setenv("TMUX", before.c_str(), 1);
+  else unsetenv("TMUX");
 }

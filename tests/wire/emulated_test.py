@@ -166,8 +166,10 @@ def main():
         assert len(pages) == len(steps), (len(pages), len(steps))
         for term, bce in TERMS.items():
             stream = os.path.join(tmp, term + ".bytes")
+            # As on a terminal of its own, not inside a multiplexer (where REP is not trusted).
+            outside = {k: v for k, v in os.environ.items() if k not in ("TMUX", "STY")}
             subprocess.run([os.path.join(build, "wire_replay"), term, dump, "--stream", stream], check=True,
-                           capture_output=True)
+                           capture_output=True, env=outside)
             screen = Emulator(80, 25, bce)
             feed = EmulatorStream(screen)
             for n, chunk in enumerate(read_stream(stream)):
