@@ -92,7 +92,7 @@ std::unique_ptr<Sound> make_sound(const std::string &mode, const SoundHost &host
   if (m == SoundMode::automatic)
     m = auto_sound_mode(std::getenv("SSH_CONNECTION"), std::getenv("SSH_TTY"), sound_server_present);
   else if (m == SoundMode::speaker && !sound_server_present()) {
-    std::fprintf(stderr, "planwork: --sound speaker: no sound server is running (PulseAudio or PipeWire); going on without sound\n");
+    error = "--sound speaker: no sound server is running (PulseAudio or PipeWire); going on without sound";
     m = SoundMode::off;
   }
   if (m == SoundMode::speaker) return std::make_unique<PulseSound>();

@@ -55,9 +55,9 @@ struct SoundHost {
 };
 
 // The Sound for --sound MODE (a text parse_sound_mode takes). A speaker
-// asked for by name that cannot be had is one line on standard error, then
-// silence. Returns nullptr, with the reason in `error`, only when a WAV file
-// cannot be written.
+// asked for by name that cannot be had is silence, with the notice for the
+// user in `error`. Returns nullptr, with the reason in `error`, only when a
+// WAV file cannot be written.
 std::unique_ptr<Sound> make_sound(const std::string &mode, const SoundHost &host, std::string &error);
 
 // Silence.

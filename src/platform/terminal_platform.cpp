@@ -41,7 +41,11 @@ constexpr int kDefaultEscDelayMs = 25;
 // The smallest terminal the page is shown on: one row short of it is enough.
 constexpr int kMinColumns = pc::columns, kMinRows = pc::rows - 1;
 constexpr char kLeaveCursorShape[] = "\x1b[0 q";  // the terminal's own cursor again
-const std::string kUseScript = "a run without one needs --script";
+const std::string kUseScript = "run it in a terminal window";
+// What to set when the terminal's type is not known or not usable.
+const std::string kSetTerm =
+    "set TERM to your terminal's type, for example 'export TERM=xterm-256color' "
+    "(or TERM=linux on the console)";
 
 // The terminal session. Signal handlers reach it, so it is plain data at
 // namespace scope, and what they touch is async-signal-safe.
@@ -254,7 +258,7 @@ Opened open_session(const TerminalOptions &opts) {
   UserLocale locale;
   bool utf8 = locale.utf8();
   const char *term = std::getenv("TERM");
-  if (!term || !*term) throw std::runtime_error("TERM is not set, so the terminal is not known; " + kUseScript);
+  if (!term || !*term) throw std::runtime_error("TERM is not set, so the terminal is not known: " + kSetTerm);
   int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
   termios modes{};
   if (fd < 0 || tcgetattr(fd, &modes) != 0) {
@@ -277,7 +281,7 @@ Opened open_session(const TerminalOptions &opts) {
     else if (dup_fd >= 0) close(dup_fd);
     close(fd);
     throw std::runtime_error(std::string("the terminal type '") + term +
-                             "' (TERM) is not known or cannot place the cursor; " + kUseScript);
+                             "' (TERM) is not known here or cannot place the cursor: " + kSetTerm);
   }
   session.fd = fd;
   session.file = file;

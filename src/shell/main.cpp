@@ -1,8 +1,12 @@
 // planwork's start: the command line, then the program on a key script or on the terminal.
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdio>
 #include <exception>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "output/printer_device.h"
 #include "platform/pc.h"
@@ -75,6 +79,12 @@ int run_on_terminal() {
   std::string sound_error;
   std::unique_ptr<Sound> sound = make_sound(options.sound, {}, sound_error);  // before the terminal is taken
   if (!sound) return failure(sound_error);
+  if (!sound_error.empty()) {
+    // Said before the title, and long enough to be read before the page
+    // takes the screen.
+    std::fprintf(stderr, "planwork: %s\n", sound_error.c_str());
+    if (isatty(STDERR_FILENO)) std::this_thread::sleep_for(std::chrono::seconds(3));
+  }
   std::unique_ptr<Platform> tp;
   try {
     TerminalOptions topts;
