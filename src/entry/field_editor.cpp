@@ -16,6 +16,7 @@ LineMode line_mode = LineMode::block;
 HintMode hint_mode = HintMode::standard;
 bool quiet_mode = false;
 int16_t abort_requested = 0;
+int16_t plan_list_key = 0, plan_list_asked = 0;
 char entry_buffer[700];
 
 EntryModes::EntryModes(LineMode line, std::optional<HintMode> hint, std::optional<bool> quiet)
@@ -128,6 +129,9 @@ char *field_editor(char *buffer, int size) {
       return buffer;
     } else if (single && ch == ' ' && col >= 70) {
       new_line = true;
+    } else if (line_mode == LineMode::single && plan_list_key && key == key::f(2)) {
+      plan_list_asked = 1;
+      break;
     } else if (ch == 0) {
       // A key without a character (a cursor or function key) that has no
       // role here: nothing is stored or echoed, so what the field shows is
@@ -182,6 +186,10 @@ void line_input(char *buffer, size_t max) {
     int scan_code = key::scan_of(key);
     uint8_t ch = key::char_of(key);
     if (scan_code == scan::enter && ch == '\r') break;
+    if (plan_list_key && key == key::f(2)) {
+      plan_list_asked = 1;
+      break;
+    }
     if (scan_code == scan::backspace) {
       if (n > 0) rub_out(&n);
       continue;

@@ -18,7 +18,11 @@ enum class HintMode : int16_t { standard = 0, blank = 1, none = 3 };
 extern LineMode line_mode;
 extern HintMode hint_mode;
 extern bool quiet_mode;          // no ESC hint and no counters
-extern int16_t abort_requested;  // set by ESC or back-quote, and by failed plan-file dialogs
+extern int16_t abort_requested;
+// 1 at a plan-name prompt: F2 (or Alt+2) ends a single-line field or the
+// line input there and sets plan_list_asked, so the prompt can list the plans.
+extern int16_t plan_list_key;
+extern int16_t plan_list_asked;  // set by ESC or back-quote, and by failed plan-file dialogs
 
 // Sets the entry flags it is given for one scope and puts those back to rest
 // (block, standard, not quiet) on every way out of it.

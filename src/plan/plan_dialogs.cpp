@@ -6,6 +6,7 @@
 
 #include "entry/field_editor.h"
 #include "plan/plan_files.h"
+#include "plan/plan_list.h"
 #include "plan/plan_record.h"
 #include "platform/pc.h"
 #include "screen/page.h"
@@ -62,6 +63,55 @@ std::string add_extension() {
 
 enum class DirectoryInput { line, field };
 
+// The prompts' row the screen leaves empty, and what it says.
+constexpr int kListHintRow = 20;
+constexpr std::string_view kListHint = "Press F2 (or Alt+2) For A List Of The Plans In This Directory";
+
+enum class NameInput { field, line };
+
+// Takes a plan name at the prompt that `draw` writes, the cursor at
+// (col, row): with the field editor into `buffer` (`size` bytes), or with the
+// line input (at most size - 1 characters). F2 lists the plans; the one
+// chosen fills the name, as if typed and ended with Enter.
+void take_plan_name(NameInput input, int col, int row, void (*draw)(), char *buffer, size_t size) {
+  for (;;) {
+    draw();
+    con_at((pc::columns - static_cast<int>(kListHint.size())) / 2, kListHintRow, std::string(kListHint));
+    move_cursor(col, row);
+    plan_list_key = 1;
+    plan_list_asked = 0;
+    if (input == NameInput::field) {
+      EntryModes name_field(LineMode::single, HintMode::none);
+      field_editor(buffer, static_cast<int>(size));
+    } else {
+      line_input(buffer, size - 1);
+    }
+    plan_list_key = 0;
+    if (!plan_list_asked || abort_requested) return;
+    plan_list_asked = 0;
+    std::string chosen;
+    bool picked = choose_listed_plan(chosen);
+    clear_page();  // the list is not kept under the prompt
+    if (!picked) continue;
+    draw();
+    con_at((pc::columns - static_cast<int>(kListHint.size())) / 2, kListHintRow, std::string(kListHint));
+    store_text(buffer, size, chosen);
+    con_at(col, row, chosen);
+    move_cursor(col + static_cast<int>(chosen.size()), row);
+    return;
+  }
+}
+
+void draw_save_prompt() {
+  con_at(8, 12, "Please Enter File Name In Which To Save Data. (8 Characters or Less)");
+  con_at(33, 13, "(        .TXT)");
+}
+
+void draw_name_prompt() {
+  con_at(22, 12, "Please Enter File Name ");
+  con_at(34, 13, "(        .TXT)");
+}
+
 // Shows the present directory and lets the user give another; `dir` is the
 // one to use. False when the user abandoned the field with ESC.
 bool directory_dialog(DirectoryInput input, std::string &dir) {
@@ -99,13 +149,7 @@ bool directory_dialog(DirectoryInput input, std::string &dir) {
 
 void save_plan() {
   show_cursor(1);
-  con_at(8, 12, "Please Enter File Name In Which To Save Data. (8 Characters or Less)");
-  con_at(33, 13, "(        .TXT)");
-  move_cursor(34, 13);
-  {
-    EntryModes name_field(LineMode::single, HintMode::none);
-    field_editor(plan_name, 10);
-  }
+  take_plan_name(NameInput::field, 34, 13, draw_save_prompt, plan_name, 10);
   if (abort_requested) return;
   bool usable = usable_plan_name(field_text(plan_name));
   std::string name = add_extension();
@@ -126,10 +170,7 @@ namespace {
 
 // The open dialog up to the read; open_plan puts the modes back after it.
 void open_dialog() {
-  con_at(22, 12, "Please Enter File Name ");
-  con_at(34, 13, "(        .TXT)");
-  move_cursor(35, 13);
-  field_editor(plan_name, 10);
+  take_plan_name(NameInput::field, 35, 13, draw_name_prompt, plan_name, 10);
   if (abort_requested) return;
   bool usable = usable_plan_name(field_text(plan_name));
   std::string name = add_extension();
@@ -153,11 +194,8 @@ void open_plan() {
 
 void erase_plan() {
   clear_page();
-  con_at(22, 12, "Please Enter File Name ");
-  con_at(34, 13, "(        .TXT)");
-  move_cursor(35, 13);
   char typed[76];
-  line_input(typed, sizeof typed - 1);
+  take_plan_name(NameInput::line, 35, 13, draw_name_prompt, typed, sizeof typed);
   std::string name = std::string(typed) + std::string(kExtension);
   store_text(plan_path, name);
 
