@@ -1,5 +1,5 @@
 // The platform layer: what stands in for the BIOS keyboard, the time-of-day
-// clock and the speaker. One interface, two backends: the terminal (ncursesw)
+// clock and the speaker. One interface, two backends: the terminal (terminfo)
 // and the in-memory key script used by --script and by the tests.
 #pragma once
 #include <cstdint>

@@ -1,8 +1,8 @@
-// The terminal backend. ncursesw opens the terminal (/dev/tty, whatever
-// standard input and output are), sets its modes and reads its description;
-// the page is drawn by TermWriter and keys are read as raw bytes and decoded
-// by KeyDecoder. Every way out, signals and crashes included, puts the
-// terminal back as it was.
+// The terminal backend. It opens the terminal (/dev/tty, whatever standard
+// input and output are), reads its description from terminfo, sets its modes
+// and sends its start-up strings itself; the page is drawn by TermWriter and
+// keys are read as raw bytes and decoded by KeyDecoder. Every way out,
+// signals and crashes included, puts the terminal back as it was.
 #include "platform/terminal_platform.h"
 
 #include <curses.h>
@@ -14,6 +14,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <clocale>
@@ -52,8 +53,6 @@ const std::string kSetTerm =
 struct Session {
   volatile sig_atomic_t open = 0;  // between make_terminal_platform and restore_terminal
   int fd = -1;        // /dev/tty
-  SCREEN *screen = nullptr;
-  std::FILE *file = nullptr;  // ncurses's stream on a duplicate of fd
   termios shell_modes{};      // the terminal's modes before we took it
   termios program_modes{};    // raw, as the program runs
   bool shapes = false;        // the cursor's shape was set
@@ -188,7 +187,6 @@ constexpr SignalUse kSessionSignals[] = {
 constexpr size_t kSessionSignalCount = sizeof kSessionSignals / sizeof kSessionSignals[0];
 struct sigaction old_actions[kSessionSignalCount];  // as they were before the session
 
-// Taken before ncurses puts in handlers of its own.
 void save_handlers() {
   for (size_t i = 0; i < kSessionSignalCount; ++i) sigaction(kSessionSignals[i].sig, nullptr, &old_actions[i]);
 }
@@ -203,6 +201,10 @@ void install_handlers() {
 void put_back_handlers() {
   for (size_t i = 0; i < kSessionSignalCount; ++i) sigaction(kSessionSignals[i].sig, &old_actions[i], nullptr);
 }
+
+// Defined at the end, after term.h.
+bool load_description(const char *term, int fd);
+void free_description();
 
 const char *terminfo_string(const char *capname) {
   char *s = tigetstr(capname);
@@ -252,7 +254,72 @@ struct UserLocale {
 // The parts of the set-up that must come before the writer is built.
 struct Opened {
   TermWriterOptions writer;
+  int escdelay_ms = kDefaultEscDelayMs;
 };
+
+// A string of the terminal's description as it is sent: without its padding
+// ("$<5>", "$<2*/>"), which no terminal of today needs. Empty when the
+// description has none.
+std::string sent_string(const char *s) {
+  std::string out;
+  for (const char *p = s; p && *p; ++p) {
+    if (p[0] == '$' && p[1] == '<') {
+      const char *q = p + 2;
+      while (std::isdigit(static_cast<unsigned char>(*q)) || *q == '.' || *q == '*' || *q == '/') ++q;
+      if (*q == '>' && q > p + 2) {
+        p = q;
+        continue;
+      }
+    }
+    out += *p;
+  }
+  return out;
+}
+std::string cap(const char *capname) { return sent_string(terminfo_string(capname)); }
+// The string of a capability with two parameters, such as a cursor position.
+std::string cap2(const char *capname, int a, int b) {
+  const char *s = terminfo_string(capname);
+  return s ? sent_string(tiparm(s, a, b)) : std::string();
+}
+
+int terminal_rows(int fd) {
+  winsize ws{};
+  if (ioctl(fd, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0) return ws.ws_row;
+  int n = tigetnum("lines");
+  return n > 0 ? n : pc::rows;
+}
+
+// The program's modes: each key as it is typed, byte by byte and eight bits
+// wide, nothing echoed, no signal keys, no flow control, a CR kept a CR in
+// both directions; output otherwise processed as the shell had it.
+termios program_modes_of(termios t) {
+  t.c_iflag &= ~static_cast<tcflag_t>(IXON | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL);
+  t.c_oflag &= ~static_cast<tcflag_t>(ONLCR | TABDLY);
+  t.c_cflag = (t.c_cflag & ~static_cast<tcflag_t>(CSIZE | PARENB)) | CS8;
+  t.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
+  t.c_cc[VMIN] = 1;
+  t.c_cc[VTIME] = 0;
+  return t;
+}
+
+// What the terminal is sent before the first page: the second screen, its
+// character sets, the whole screen scrolling, plain colours, no insert mode,
+// wrapping at the margin as the description has it, the cursor hidden.
+std::string start_strings(int rows) {
+  std::string s = cap("smcup") + cap("enacs") + cap2("csr", 0, rows - 1) + cap("sgr0") + cap("rmir");
+  s += tigetflag("am") > 0 ? cap("smam") : cap("rmam");
+  return s + cap("civis");
+}
+
+// What the terminal is sent when the program ends: plain colours, the cursor
+// at the bottom line's start and visible again, the normal screen, the
+// keypad as the shell uses it, the terminal's own cursor shape.
+std::string finish_strings(int rows, bool shapes) {
+  std::string sgr0 = cap("sgr0");
+  std::string s = (sgr0.empty() ? std::string("\x1b[m") : sgr0) + cap2("cup", rows - 1, 0) + cap("cnorm") +
+                  cap("rmcup") + "\r" + cap("rmkx");
+  return shapes ? s + kLeaveCursorShape : s;
+}
 
 Opened open_session(const TerminalOptions &opts) {
   UserLocale locale;
@@ -267,50 +334,35 @@ Opened open_session(const TerminalOptions &opts) {
     throw std::runtime_error(std::string("there is no terminal to run on (/dev/tty: ") + std::strerror(err) + "); " +
                              kUseScript);
   }
-  int dup_fd = fcntl(fd, F_DUPFD_CLOEXEC, 3);
-  std::FILE *file = dup_fd >= 0 ? fdopen(dup_fd, "r+") : nullptr;
-  save_handlers();
-  SCREEN *screen = file ? newterm(nullptr, file, file) : nullptr;
-  if (!screen || !terminfo_string("cup")) {
-    if (screen) {
-      endwin();
-      delscreen(screen);
-    }
-    put_back_handlers();
-    if (file) std::fclose(file);
-    else if (dup_fd >= 0) close(dup_fd);
+  if (!load_description(term, fd) || !terminfo_string("cup")) {
+    free_description();
     close(fd);
     throw std::runtime_error(std::string("the terminal type '") + term +
                              "' (TERM) is not known here or cannot place the cursor: " + kSetTerm);
   }
+  save_handlers();
   session.fd = fd;
-  session.file = file;
-  session.screen = screen;
   session.shell_modes = modes;
-  raw();
-  noecho();
-  nonl();
-  set_escdelay(esc_delay_ms());
-  curs_set(0);  // also sends ncurses's own start-up strings (alternate screen, plain colours)
-  tcgetattr(fd, &session.program_modes);
+  session.program_modes = program_modes_of(modes);
+  tcsetattr(fd, TCSADRAIN, &session.program_modes);
+  std::string start = start_strings(terminal_rows(fd));
+  write_all(fd, start.data(), start.size());
 
   TermWriterOptions writer = described_writer_options(term, utf8, opts.mono);
   bool shapes = writer.cursor_shapes;
   session.shapes = shapes;
-  const char *sgr0 = terminfo_string("sgr0");
-  const char *cnorm = terminfo_string("cnorm");
-  const char *smcup = terminfo_string("smcup");
-  const char *rmcup = terminfo_string("rmcup");
+  std::string sgr0 = cap("sgr0");
+  std::string rmcup = cap("rmcup");
   session.leave_len = session.enter_len = 0;
   auto leave = [&](std::string_view s) { append_to(session.leave, sizeof session.leave, session.leave_len, s); };
-  leave(sgr0 ? sgr0 : "\x1b[m");
+  leave(sgr0.empty() ? "\x1b[m" : sgr0);
   session.plain_len = session.leave_len;
   if (shapes) leave(kLeaveCursorShape);
-  if (cnorm) leave(cnorm);
+  leave(cap("cnorm"));
   leave("\x1b[999;1H");  // the bottom line, however large the terminal
-  if (rmcup) leave(rmcup);
+  if (!rmcup.empty()) leave(rmcup);
   else leave("\r\n");  // no second screen: the prompt gets a line of its own below the page
-  if (smcup) append_to(session.enter, sizeof session.enter, session.enter_len, smcup);
+  append_to(session.enter, sizeof session.enter, session.enter_len, cap("smcup"));
 
   if (pipe2(session.wake, O_NONBLOCK | O_CLOEXEC) != 0) session.wake[0] = session.wake[1] = -1;
   session.resized = 0;
@@ -323,7 +375,7 @@ Opened open_session(const TerminalOptions &opts) {
     std::atexit(restore_terminal);
     at_exit_registered = true;
   }
-  return {writer};
+  return {writer, esc_delay_ms()};
 }
 
 TermWriterOptions writer_options(const Opened &o) { return o.writer; }
@@ -395,7 +447,7 @@ class TerminalPlatform : public Platform {
 };
 
 TerminalPlatform::TerminalPlatform(const Opened &o, Sound *sound)
-    : mono_(o.writer.mono), sound_(sound), escdelay_ms_(get_escdelay()), writer_(writer_options(o)) {
+    : mono_(o.writer.mono), sound_(sound), escdelay_ms_(o.escdelay_ms), writer_(writer_options(o)) {
   for (const TerminfoKey &k : terminfo_keys())
     if (const char *s = terminfo_string(k.capname)) decoder_.add_sequence(s, k.word);
   query_size();
@@ -592,22 +644,18 @@ void restore_terminal() {
   sigfillset(&all);
   sigprocmask(SIG_BLOCK, &all, &before);  // no signal in the middle of the hand-back
   if (session.active) {
-    write_all(session.fd, session.leave, session.plain_len);  // ncurses does not know our colours
-    endwin();  // ncurses's own hand-back: cursor, normal screen, the shell's modes
-    if (session.shapes) write_all(session.fd, kLeaveCursorShape, sizeof kLeaveCursorShape - 1);
+    std::string finish = finish_strings(terminal_rows(session.fd), session.shapes);
+    write_all(session.fd, finish.data(), finish.size());
     tcsetattr(session.fd, TCSADRAIN, &session.shell_modes);
     tcflush(session.fd, TCIFLUSH);
     session.active = 0;
   }
-  delscreen(session.screen);
-  std::fclose(session.file);
+  free_description();
   close(session.fd);
   for (int &w : session.wake) {
     if (w >= 0) close(w);
     w = -1;
   }
-  session.screen = nullptr;
-  session.file = nullptr;
   session.fd = -1;
   session.open = 0;
   put_back_handlers();
@@ -636,12 +684,24 @@ TermWriterOptions described_writer_options(const char *term, bool utf8, bool mon
 // the names above.
 #include <term.h>
 
+namespace {
+
+bool load_description(const char *term, int fd) {
+  int err = 0;
+  return setupterm(term, fd, &err) == OK;
+}
+
+void free_description() {
+  if (TERMINAL *t = set_curterm(nullptr)) del_curterm(t);
+}
+
+}  // namespace
+
 bool load_terminal_description(const char *term) {
   static TERMINAL *loaded = nullptr;  // the description this loaded last, let go before the next
-  if (loaded && loaded == cur_term) del_curterm(loaded);
+  if (loaded && loaded == cur_term) free_description();
   loaded = nullptr;
-  int err = 0;
-  if (setupterm(term, STDOUT_FILENO, &err) != OK) return false;
+  if (!load_description(term, STDOUT_FILENO)) return false;
   loaded = cur_term;
   return true;
 }

@@ -1,5 +1,6 @@
-// The terminal backend: ncursesw for the terminal's lifecycle and input, a
-// writer of its own that sends only the cells that changed.
+// The terminal backend: the terminal's modes and description (terminfo) for
+// its lifecycle and input, a writer of its own that sends only the cells that
+// changed.
 #pragma once
 #include <memory>
 #include <string>

@@ -19,6 +19,18 @@ start_wrapped() {
   [ -n "$pid" ] || fail "no planwork process"
 }
 
+# has_program_modes: the program's modes are in force on the terminal: keys
+# byte by byte and eight bits wide, nothing echoed, no signal keys, no flow
+# control, CR kept CR both ways, the rest of output processing as it was.
+has_program_modes() {
+  local modes flag
+  modes=$(stty -a -F "$tty" | tr ' ;' '\n\n')
+  for flag in -icanon -echo -isig -iexten -ixon -icrnl -inlcr -igncr -istrip -brkint -onlcr opost cs8 -parenb; do
+    grep -qx -- "$flag" <<<"$modes" || { echo "stty: no $flag"; return 1; }
+  done
+  stty -a -F "$tty" | grep -q "min = 1; time = 0;" || { echo "stty: not min 1 time 0"; return 1; }
+}
+
 # ended_by SIGNAL: waits for the end; checks its status and the terminal.
 ended_by() {
   local want=$1 i
@@ -30,13 +42,14 @@ ended_by() {
 }
 
 start_wrapped
+has_program_modes || fail "the program's terminal modes are not in force"
 kill -TSTP "$pid"
 wait_gone " BUSINESS PLAN MENU " 5 || fail "the page stayed after a suspend"
 sleep 0.3
 [ "$(stty -g -F "$tty")" = "$(cat "$work/modes.shell")" ] || fail "terminal modes not given back on suspend"
 kill -CONT "$pid"
 wait_for " BUSINESS PLAN MENU " 5 || fail "the page did not come back after a continue"
-[ "$(stty -g -F "$tty")" != "$(cat "$work/modes.shell")" ] || fail "raw mode not taken again after a continue"
+has_program_modes || fail "raw mode not taken again after a continue"
 tm send-keys Down
 wait_style "2. Rewrite An Existing Plan" "34 47" 5 || fail "keys do not work after a continue"
 kill -SEGV "$pid"
