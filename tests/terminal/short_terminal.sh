@@ -29,7 +29,7 @@ python3 - "$sock" "$tour" "$work" <<'PY' || exit 1
 import os, re, subprocess, sys, time
 
 sock, tour, work = sys.argv[1:4]
-TMUX_KEYS = {"enter": "Enter", "esc": "Escape", "f1": "F1", "f10": "F10", "up": "Up", "down": "Down",
+TMUX_KEYS = {"enter": "Enter", "esc": "Escape", "f1": "F1", "f2": "F2", "f10": "F10", "up": "Up", "down": "Down",
              "backspace": "BSpace", "tab": "Tab", "space": "Space"}
 
 def tm(*args):
