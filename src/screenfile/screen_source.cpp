@@ -61,7 +61,8 @@ struct SourceReader {
 long parse_number(const SourceReader &rd, std::string_view key, std::string_view value, bool hex, long lo, long hi) {
   bool ok = !value.empty() && value.size() <= (hex ? 2u : 5u);
   long v = 0;
-  for (char ch : value) {
+  for (size_t i = 0; ok && i < value.size(); ++i) {  // a value too long is refused, never summed
+    char ch = value[i];
     int d = std::isdigit(static_cast<unsigned char>(ch)) ? ch - '0'
             : hex && std::isxdigit(static_cast<unsigned char>(ch))
                 ? std::tolower(static_cast<unsigned char>(ch)) - 'a' + 10

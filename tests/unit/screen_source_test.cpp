@@ -184,6 +184,9 @@ TEST(ScreenSource, ErrorsNameTheFileAndLine) {
       {with("|Ab ␀═x|", "|Ab €═x|"), "bad.scr:13:5: '€' is not in the PC character set"},
       {with("modeselect 29", "modeselect 2G"), "bad.scr:5: 'modeselect' takes a two-digit hex value"},
       {with("mode 3", "mode 16"), "bad.scr:2: 'mode' takes a number from 0 to 15"},
+      // Values far too long are refused, not summed past what a number holds.
+      {with("modeselect 29", "modeselect " + std::string(40, 'f')), "bad.scr:5: 'modeselect' takes a two-digit hex value"},
+      {with("row 3", "row " + std::string(40, '9')), "bad.scr:7: 'row' takes a number from 0 to 255"},
       {with("row 3", "rows 3"), "bad.scr:7: unknown header key 'rows'"},
       {with("col 12", "kind 1"), "bad.scr:8: 'kind' given twice"},
       {with("b 70", "a 70"), "bad.scr:11: legend letter 'a' given twice"},
