@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -160,12 +161,18 @@ std::string reason(int err) {
   }
 }
 
-// Waits for a command left running, so that it never stays a zombie.
+// Waits for a command left running, so that it never stays a zombie. The
+// waiting thread takes no signal: the program's handlers run where they
+// always have.
 void reap_later(pid_t pid) {
+  sigset_t all, was;
+  sigfillset(&all);
+  pthread_sigmask(SIG_SETMASK, &all, &was);
   std::thread([pid] {
     while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
     }
   }).detach();
+  pthread_sigmask(SIG_SETMASK, &was, nullptr);
 }
 
 // The command's status when it ends within `wait_ms`; false while it runs on.
