@@ -115,12 +115,25 @@ def vm_hwm(pid):
     return None
 
 
+def read_until_shown(fd, text, limit):
+    """Reads output until `text` has come and the burst it came in is over
+    (a message before the title, with its pause, comes first)."""
+    data = b""
+    start = time.monotonic()
+    while text not in data and time.monotonic() - start < limit:
+        _, chunk = read_until_quiet(fd, 0.3, limit)
+        if not chunk:
+            break
+        data += chunk
+    return data
+
+
 def planwork_menu_memory(program, cwd, sound):
     pid, fd = spawn([program, "--sound", sound], cwd, env_for())
-    read_until_quiet(fd, 0.3, 10)       # the title and the start-up wait
-    os.write(fd, b"x")                  # ends the wait: the main menu follows
-    read_until_quiet(fd, 0.3, 10)
-    kb = vm_hwm(pid)
+    read_until_shown(fd, b"KESTRAVON PLANWORK", 15)  # the title and the start-up wait
+    os.write(fd, b"x")                               # ends the wait: the main menu follows
+    menu = read_until_shown(fd, b"BUSINESS PLAN MENU", 15)
+    kb = vm_hwm(pid) if b"BUSINESS PLAN MENU" in menu else None
     stop(pid, fd)
     return kb
 
@@ -159,7 +172,8 @@ def main():
         print("peak resident memory (VmHWM)")
         for sound in ("auto", "speaker", "bell", "off"):
             kb = planwork_menu_memory(program, tmp, sound)
-            print(f"  planwork main menu, --sound {sound:<8} {kb:>7,} kB")
+            shown = f"{kb:>7,} kB" if kb else "   (no main menu)"
+            print(f"  planwork main menu, --sound {sound:<8} {shown}")
         if shutil.which("dialog"):
             print(f"  dialog eight-item menu               {dialog_memory(tmp):>7,} kB")
 
