@@ -99,7 +99,7 @@ const ByteKey *find_in(std::span<const ByteKey> table, uint8_t b) {
 
 DecodedKey key_of(uint16_t word, size_t used) { return {DecodedKey::key, word, used}; }
 DecodedKey none_of(size_t used) { return {DecodedKey::none, 0, used}; }
-constexpr DecodedKey kNeedMore{DecodedKey::need_more, 0, 0};
+const DecodedKey kNeedMore{DecodedKey::need_more, 0, 0};
 
 bool is_fkey(uint16_t word) { return key::char_of(word) == 0 && word >= key::f1 && word <= key::f10; }
 
