@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "check/check_text.h"
+#include "money/money.h"
 #include "output/plan_print.h"
 #include "platform/cp437.h"
 
@@ -152,11 +153,11 @@ struct Checker {
 
   void profit() {
     for (int y = 0; y < 3; ++y) {
-      MoneyText m = money_value(field_text(p.profit[y]), true);
-      if (m.kind == MoneyText::empty)
+      money::Reading m = money::read(field_text(p.profit[y]));
+      if (m.fault == money::Fault::blank)
         add(Severity::warning, "Projected Annual Profit and Loss",
             std::string("no profit or loss for the ") + kYears[y] + " year; type all three years.");
-      else if (m.kind == MoneyText::text)
+      else if (!m.ok())
         add(Severity::warning, "Projected Annual Profit and Loss",
             std::string("the ") + kYears[y] + " year's figure \"" + quoted(p.profit[y]) +
                 "\" is not an amount; type it in digits.");
@@ -169,10 +170,10 @@ struct Checker {
     bool all_numbers = true;
     for (int i = 0; i < fund_slots; ++i) {
       const FundSource &f = p.funds[i];
-      MoneyText m = money_value(field_text(f.amount), false);
+      money::Reading m = money::read(field_text(f.amount), {.negative = false});
       bool named = !slot_empty(f.source) && !blank(field_text(f.source));
       if (!named) {
-        if (m.kind != MoneyText::empty)
+        if (m.fault != money::Fault::blank)
           add(Severity::warning, "Source Of Funding",
               "an amount of " + quoted(f.amount) +
                   " without a source is not printed; type where the money comes from, or remove it.");
@@ -180,32 +181,32 @@ struct Checker {
       }
       ++sources;
       std::string source = quoted(f.source);
-      if (m.kind == MoneyText::empty) {
+      if (m.fault == money::Fault::blank) {
         all_numbers = false;
         add(Severity::warning, "Source Of Funding", "\"" + source + "\" has no amount; type the amount.");
-      } else if (m.kind == MoneyText::text) {
+      } else if (!m.ok()) {
         all_numbers = false;
         add(Severity::warning, "Source Of Funding",
             "\"" + source + "\" has the amount \"" + quoted(f.amount) + "\", not a number; type it in digits.");
       } else {
-        sum += m.dollars;
+        sum += m.cents;
       }
     }
-    MoneyText total = money_value(field_text(p.total_funding), false);
+    money::Reading total = money::read(field_text(p.total_funding), {.negative = false});
     if (sources == 0) {
       add(Severity::warning, "Source Of Funding",
           "no source of funds is given; say where the money comes from: the loan, the owners, others.");
       return;
     }
-    if (total.kind == MoneyText::empty)
+    if (total.fault == money::Fault::blank)
       add(Severity::warning, "Source Of Funding", "no total funding is typed; type the total of the sources.");
-    else if (total.kind == MoneyText::text)
+    else if (!total.ok())
       add(Severity::warning, "Source Of Funding",
           "the total funding \"" + quoted(p.total_funding) + "\" is not an amount; type it in digits.");
-    else if (all_numbers && sum != total.dollars)
+    else if (all_numbers && sum != total.cents)
       add(Severity::error, "Source Of Funding",
-          "the sources add up to " + check_money_text(sum * 100) + " but the total funding typed is " +
-              check_money_text(total.dollars * 100) + "; correct a source or the total.");
+          "the sources add up to " + check_money_text(sum) + " but the total funding typed is " +
+              check_money_text(total.cents) + "; correct a source or the total.");
   }
 
   void lists() {

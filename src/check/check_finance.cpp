@@ -4,7 +4,7 @@
 #include <string>
 
 #include "check/check.h"
-#include "check/check_text.h"
+#include "money/money.h"
 #include "platform/cp437.h"
 
 namespace {
@@ -136,19 +136,19 @@ struct FinanceChecker {
     for (const Loan &l : a.loans) {
       if (l.fund_slot < 0 || l.fund_slot >= fund_slots) continue;
       const FundSource &fs = p.funds[l.fund_slot];
-      MoneyText typed = money_value(field_text(fs.amount), false);
-      if (typed.kind != MoneyText::number || typed.dollars * 100 == l.principal) continue;
+      money::Reading typed = money::read(field_text(fs.amount), {.negative = false});
+      if (!typed.ok() || typed.cents == l.principal) continue;
       add(Severity::warning, "Sources And Uses",
           "the loan '" + l.name + "' of " + check_money_text(l.principal) + " finances the source \"" +
-              cp437_field(fs.source) + "\", typed as " + check_money_text(typed.dollars * 100) +
+              cp437_field(fs.source) + "\", typed as " + check_money_text(typed.cents) +
               "; make them the same.");
     }
-    MoneyText total = money_value(field_text(p.total_funding), false);
-    if (total.kind == MoneyText::number && total.dollars * 100 != f.sources_total)
+    money::Reading total = money::read(field_text(p.total_funding), {.negative = false});
+    if (total.ok() && total.cents != f.sources_total)
       add(Severity::warning, "Sources And Uses",
           "the financial plan's sources, " + check_money_text(f.sources_total) + " (loans " +
               check_money_text(f.sources_loans) + ", equity " + check_money_text(f.sources_equity) +
-              "), differ from the plan's total funding, " + check_money_text(total.dollars * 100) +
+              "), differ from the plan's total funding, " + check_money_text(total.cents) +
               "; make them the same.");
     if (f.uses_working_capital < 0)
       add(Severity::warning, "Sources And Uses",
@@ -159,14 +159,15 @@ struct FinanceChecker {
 
   void profit() {
     for (int y = 0; y < forecast_years; ++y) {
-      MoneyText typed = money_value(field_text(p.profit[y]), true);
-      if (typed.kind != MoneyText::number) continue;
+      money::Reading typed = money::read(field_text(p.profit[y]));
+      if (!typed.ok()) continue;
       Cents net = f.pnl_years[pnl_net_income][y];
-      Cents net_dollars = round_div(net, 100);
-      if (net_dollars == typed.dollars) continue;
+      // A profit typed in whole dollars is the net income to the dollar.
+      Cents net_as_typed = typed.cents % 100 == 0 ? round_div(net, 100) * 100 : net;
+      if (net_as_typed == typed.cents) continue;
       add(Severity::warning, "Projected Annual Profit and Loss",
-          std::string("the ") + kYears[y] + " year's profit is typed as " + check_money_text(typed.dollars * 100) +
-              ", but the financial plan's net income is " + check_money_text(net_dollars * 100) +
+          std::string("the ") + kYears[y] + " year's profit is typed as " + check_money_text(typed.cents) +
+              ", but the financial plan's net income is " + check_money_text(net_as_typed) +
               "; type the forecast's figure, or change the forecast.");
     }
   }

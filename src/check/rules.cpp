@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "finance/forecast.h"
+#include "money/money.h"
 #include "screenfile/screenfile.h"
 
 using nlohmann::json;
@@ -280,8 +281,7 @@ int64_t largest_loan(const Rules &rules, std::string_view program) {
 }
 
 std::string check_money_text(int64_t cents) {
-  std::string s = decimal(cents, 100, 2, cents % 100 != 0);
-  return s[0] == '-' ? "-$" + s.substr(1) : "$" + s;
+  return money::text(cents, {.decimals = money::Decimals::when_not_whole, .dollar_sign = true});
 }
 std::string percent_text(int64_t millionths) { return decimal(millionths, 10'000, 4, false) + "%"; }
 std::string ratio_text(int64_t hundredths) { return decimal(hundredths, 100, 2, true); }

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "entry/narrative_entry.h"
+#include "money/money.h"
 #include "platform/pc.h"
 #include "screen/page.h"
 #include "screen/video.h"
@@ -21,33 +22,11 @@ bool is_space(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 }  // namespace
 
 void amount_format() {
-  char text[10];
-  std::memcpy(text, amount_text, sizeof text);
-  text[sizeof text - 1] = '\0';
-  const char *digits = text;
-  bool negative = digits[0] == '-';
-  if (negative) ++digits;
-  size_t len = std::strlen(digits);
-  if (len > 6) len = 6;
-  char places[7];
-  std::memset(places, ' ', 6);
-  std::memcpy(places + 6 - len, digits, len);
-  places[6] = '\0';
-  if (!is_space(static_cast<unsigned char>(places[2]))) {
-    std::memcpy(formatted_amount, places, 3);
-    formatted_amount[3] = ',';
-    std::memcpy(formatted_amount + 4, places + 3, 3);
-  } else {
-    formatted_amount[0] = ' ';
-    std::memcpy(formatted_amount + 1, places, 6);
-  }
+  money::PlanAmount a = money::plan_amount(std::string_view(amount_text, sizeof amount_text - 1));
+  std::memcpy(formatted_amount, a.text.data(), 7);
   formatted_amount[7] = '\0';
-  if (negative) {
-    amount_text[0] = '-';
-    std::memcpy(amount_text + 1, formatted_amount, 8);
-  } else {
-    std::memcpy(amount_text, formatted_amount, 8);
-  }
+  std::string shown = a.signed_text();
+  std::memcpy(amount_text, shown.c_str(), shown.size() + 1);
 }
 
 char *sentence_caps(char *text) {

@@ -3,6 +3,8 @@
 
 #include <cstdio>
 
+#include "money/money.h"
+
 const char *loan_program_name(LoanProgram p) {
   switch (p) {
     case LoanProgram::sba_7a: return "7a";
@@ -27,19 +29,7 @@ std::string forecast_month_name(const Assumptions &a, int month) {
   return std::string(text, 7);
 }
 
-std::string dollars_text(Cents c) {
-  char buf[32];
-  char *end = buf + sizeof buf, *p = end;
-  unsigned long long m = c < 0 ? 0ULL - static_cast<unsigned long long>(c) : static_cast<unsigned long long>(c);
-  *--p = static_cast<char>('0' + m % 10);
-  *--p = static_cast<char>('0' + m / 10 % 10);
-  *--p = '.';
-  m /= 100;
-  do *--p = static_cast<char>('0' + m % 10);
-  while (m /= 10);
-  if (c < 0) *--p = '-';
-  return std::string(p, static_cast<size_t>(end - p));
-}
+std::string dollars_text(Cents c) { return money::text(c, {.separators = false}); }
 
 std::string fraction_text(Millionths f) {
   char buf[32];

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "money/money.h"
 #include "output/plan_print.h"
 #include "output/printer.h"
 #include "platform/cp437.h"
@@ -31,28 +32,10 @@ std::string printable(std::string_view text) {
   return out;
 }
 
-std::string grouped(unsigned long long n) {
-  std::string digits = std::to_string(n), out;
-  for (size_t i = 0; i < digits.size(); ++i) {
-    if (i && (digits.size() - i) % 3 == 0) out += ',';
-    out += digits[i];
-  }
-  return out;
-}
-
 // Cents as "-1,234.56", or whole dollars as "-1,235", right-aligned in
 // `width` with a blank before; "#" across the width when it does not fit.
 std::string figure(Cents c, int width, bool whole_dollars = false) {
-  unsigned long long m = c < 0 ? 0ULL - static_cast<unsigned long long>(c) : static_cast<unsigned long long>(c);
-  std::string text;
-  if (whole_dollars) {
-    unsigned long long dollars = (m + 50) / 100;  // halves away from zero
-    text = (c < 0 && dollars ? "-" : "") + grouped(dollars);
-  } else {
-    char cents[8];
-    std::snprintf(cents, sizeof cents, ".%02llu", m % 100);
-    text = (c < 0 ? "-" : "") + grouped(m / 100) + cents;
-  }
+  std::string text = money::text(c, {.decimals = whole_dollars ? money::Decimals::never : money::Decimals::always});
   if (static_cast<int>(text.size()) >= width) return std::string(static_cast<size_t>(width), '#');
   return std::string(static_cast<size_t>(width) - text.size(), ' ') + text;
 }

@@ -12,9 +12,9 @@
 std::string money_figure(int64_t cents, bool with_cents = false);
 
 // The plan's money text (" 60,000", "- 18,400") as the document writes it:
-// "60,000", "(18,400)"; empty when it holds no digit.
+// "60,000", "(18,400)"; empty when it is no amount (" 6O,000", "1,,000").
 std::string plan_money(std::string_view stored);
-// The plan's money text as cents; 0 when it holds no digit.
+// The plan's money text as cents; 0 when it is no amount.
 int64_t plan_money_cents(std::string_view stored);
 
 // A CP437 text field, up to its terminator, as UTF-8 without blanks at its ends.

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "entry/field_editor.h"
+#include "money/money.h"
 #include "platform/cp437.h"
 #include "platform/keys.h"
 #include "screen/menu.h"
@@ -49,16 +50,6 @@ std::string fit(std::string_view text, size_t width, bool right) {
   std::string s(text.substr(0, std::min(text.size(), width)));
   std::string pad(width - s.size(), ' ');
   return right ? pad + s : s + pad;
-}
-
-std::string with_commas(uint64_t whole) {
-  std::string digits = std::to_string(whole);
-  std::string out;
-  for (size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
-    out += digits[i];
-  }
-  return out;
 }
 
 std::string_view trim(std::string_view s) {
@@ -386,23 +377,15 @@ void run_sheet(const SheetDef &s) {
   }
 }
 
-std::string whole_dollars_text(int64_t cents) {
-  bool negative = cents < 0;
-  uint64_t magnitude = negative ? static_cast<uint64_t>(-(cents + 1)) + 1 : static_cast<uint64_t>(cents);
-  uint64_t dollars = (magnitude + 50) / 100;
-  if (dollars == 0) negative = false;
-  return (negative ? "-" : "") + with_commas(dollars);
-}
+std::string whole_dollars_text(int64_t cents) { return money::text(cents, {.decimals = money::Decimals::never}); }
 
-std::string dollars_cents_text(int64_t cents) {
-  bool negative = cents < 0;
-  uint64_t magnitude = negative ? static_cast<uint64_t>(-(cents + 1)) + 1 : static_cast<uint64_t>(cents);
-  char tail[4];
-  std::snprintf(tail, sizeof tail, ".%02u", static_cast<unsigned>(magnitude % 100));
-  return (negative ? "-" : "") + with_commas(magnitude / 100) + tail;
-}
+std::string dollars_cents_text(int64_t cents) { return money::text(cents); }
 
-bool parse_money(std::string_view typed, int64_t &cents) { return parse_scaled(typed, 2, "$", "", cents); }
+bool parse_money(std::string_view typed, int64_t &cents) {
+  money::Reading r = money::read(typed);
+  if (r.ok()) cents = r.cents;
+  return r.ok();
+}
 
 bool parse_percent(std::string_view typed, int64_t &millionths) {
   return parse_scaled(typed, 4, "", "%", millionths);

@@ -93,8 +93,9 @@ std::string dollars_cents_text(int64_t cents);
 
 // Reading what the user typed. Each returns false for text that is not
 // such a figure (blanks around it, thousands commas and a leading "$" or
-// trailing "%" are allowed).
-bool parse_money(std::string_view typed, int64_t &cents);            // at most two decimals
+// trailing "%" are allowed). Money is read as money::read reads it: commas
+// only between thousands, at most two decimals.
+bool parse_money(std::string_view typed, int64_t &cents);
 bool parse_percent(std::string_view typed, int64_t &millionths);     // a percentage, at most four decimals
 bool parse_whole(std::string_view typed, int64_t &value);
 

@@ -327,7 +327,9 @@ TEST(WorkbookText, FiguresTypedAndShown) {
                                            {"1.234", false, 0},
                                            {"12a", false, 0},
                                            {"", false, 0},
-                                           {".", false, 0}}) {
+                                           {".", false, 0},
+                                           {"1,,000", false, 0},
+                                           {"1234,5", false, 0}}) {
     int64_t v = 0;
     EXPECT_EQ(parse_money(m.typed, v), m.ok) << m.typed;
     if (m.ok) {

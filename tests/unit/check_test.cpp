@@ -134,10 +134,13 @@ const std::vector<PlanCase> kPlans = {
     {"profit years missing and not amounts",
      [](PlanRecord &p) {
        store_text(p.profit[0], "");
+       store_text(p.profit[1], " 1,,000");
        store_text(p.profit[2], "  1,2x4");
      },
      {kOlsen, kReilly,
       "warning: Projected Annual Profit and Loss: no profit or loss for the first year; type all three years.",
+      "warning: Projected Annual Profit and Loss: the second year's figure \"1,,000\" is not an amount; type it in "
+      "digits.",
       "warning: Projected Annual Profit and Loss: the third year's figure \"1,2x4\" is not an amount; type it in "
       "digits."}},
     {"sources against the typed total",
