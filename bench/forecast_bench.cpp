@@ -33,8 +33,9 @@ struct Sample {
   }
 };
 
-// Every list as long as the file allows: 50 streams, 100 expenses, 25 jobs,
-// 100 equipment items, and `loans` loans of 40 years (10 at most).
+// Every list as long as the file allows: 50 streams, 100 expenses (each with
+// a part that follows sales), 25 jobs with raises, 50 staff lines, 100
+// equipment items, and `loans` loans of 40 years (10 at most).
 struct Largest {
   PlanRecord record{};
   Assumptions a;
@@ -49,7 +50,9 @@ struct Largest {
       r.direct_cost = 400'000;
       a.revenue.push_back(r);
     }
-    for (int e = 0; e < expenses_max; ++e) a.expenses.push_back({"Expense", 50'000 + e, 30'000});
+    for (int e = 0; e < expenses_max; ++e) a.expenses.push_back({"Expense", 50'000 + e, 30'000, 1'000 + 10 * e});
+    for (int s = 0; s < staff_max; ++s) a.payroll.staff.push_back({"Staff", 300'000 + s, 1 + s % 3, 1 + s % 36, 25'000});
+    a.payroll.growth = 30'000;
     for (int j = 0; j < job_slots; ++j) a.payroll.jobs.push_back({j, 1 + j});
     for (int i = 0; i < equipment_slots; ++i) a.capital.items.push_back({i, 1 + i % 36, 1 + i % 40});
     for (int l = 0; l < loans; ++l) a.loans.push_back({"Loan", LoanProgram::sba_7a, -1, 10'000'000, 95'000, 480, 6, 1 + l});

@@ -1,6 +1,7 @@
 // Generated assumptions and plan lists for the finance tests and benchmarks:
 // every value inside the companion file's ranges.
 #pragma once
+#include <algorithm>
 #include <cstring>
 #include <random>
 
@@ -39,10 +40,20 @@ inline Assumptions generated_assumptions(std::mt19937 &rng, PlanRecord &plan) {
     a.revenue.push_back(s);
   }
   a.payroll.burden = pick(0, 500'000);
+  a.payroll.growth = pick(0, 2) ? pick(-1'000'000, 500'000) : 0;
   for (int j = 0; j < jobs; ++j)
     if (pick(0, 1)) a.payroll.jobs.push_back({j, static_cast<int>(pick(1, 36))});
+  for (int n = static_cast<int>(pick(0, 3) ? pick(0, 4) : pick(0, 50)); n > 0; --n)
+  {
+    Cents monthly = pick(0, 3) ? pick(0, 1'500'000) : pick(0, money_max);
+    int most = static_cast<int>(std::min<Cents>(999, money_max / std::max<Cents>(monthly, 1)));
+    a.payroll.staff.push_back({"Owner " + std::to_string(n), monthly,
+                               static_cast<int>(pick(0, 3) ? pick(1, std::min(3, most)) : pick(1, most)),
+                               static_cast<int>(pick(1, 36)), pick(-1'000'000, pick(0, 3) ? 300'000 : growth_max)});
+  }
   for (int n = static_cast<int>(pick(0, 8)); n > 0; --n)
-    a.expenses.push_back({"Expense", pick(0, 2'000'000), pick(-1'000'000, 1'000'000)});
+    a.expenses.push_back({"Expense", pick(0, 2'000'000), pick(-1'000'000, 1'000'000),
+                          pick(0, 2) ? 0 : pick(0, 1'000'000)});
   a.capital.month = static_cast<int>(pick(1, 36));
   a.capital.life_years = static_cast<int>(pick(1, 40));
   for (int i = 0; i < items; ++i)

@@ -286,9 +286,31 @@ void take_revenue(const Value &v, const std::string &where, std::vector<RevenueS
   }
 }
 
+void take_staff(const Value &v, const std::string &where, std::vector<StaffLine> &out) {
+  list(v, where, staff_max);
+  for (size_t i = 0; i < v.items.size(); ++i) {
+    std::string w = index(where, i);
+    const Value &e = object(v.items[i], w, {"name", "monthly", "count", "start_month", "growth"});
+    StaffLine s;
+    optional(e, "name", w, [&](const Value &x, const std::string &ww) { s.name = text(x, ww); });
+    optional(e, "monthly", w, [&](const Value &x, const std::string &ww) { s.monthly = money(x, ww); });
+    optional(e, "count", w, [&](const Value &x, const std::string &ww) { s.count = whole(x, ww, 1, staff_count_max); });
+    optional(e, "start_month", w, [&](const Value &x, const std::string &ww) { s.start_month = whole(x, ww, 1, 36); });
+    optional(e, "growth", w,
+             [&](const Value &x, const std::string &ww) { s.growth = fraction(x, ww, -1'000'000, growth_max); });
+    // The line's wages a month stay within what one amount holds, so that
+    // every sum of the forecast stays exact.
+    if (s.monthly * s.count > money_max)
+      refuse(child(w, "count"), "monthly x count above 999999999.99, the most the forecast holds");
+    out.push_back(std::move(s));
+  }
+}
+
 void take_payroll(const Value &v, const std::string &where, Payroll &p) {
-  object(v, where, {"burden", "jobs"});
+  object(v, where, {"burden", "growth", "jobs", "staff"});
   optional(v, "burden", where, [&](const Value &x, const std::string &w) { p.burden = fraction(x, w, 0, burden_max); });
+  optional(v, "growth", where,
+           [&](const Value &x, const std::string &w) { p.growth = fraction(x, w, -1'000'000, growth_max); });
   optional(v, "jobs", where, [&](const Value &x, const std::string &w) {
     list(x, w, job_slots);
     for (size_t i = 0; i < x.items.size(); ++i) {
@@ -302,18 +324,22 @@ void take_payroll(const Value &v, const std::string &where, Payroll &p) {
       p.jobs.push_back(j);
     }
   });
+  optional(v, "staff", where, [&](const Value &x, const std::string &w) { take_staff(x, w, p.staff); });
 }
 
 void take_expenses(const Value &v, const std::string &where, std::vector<Expense> &out) {
   list(v, where, expenses_max);
   for (size_t i = 0; i < v.items.size(); ++i) {
     std::string w = index(where, i);
-    const Value &e = object(v.items[i], w, {"name", "monthly", "growth"});
+    const Value &e = object(v.items[i], w, {"name", "monthly", "growth", "percent_of_revenue"});
     Expense x;
     optional(e, "name", w, [&](const Value &y, const std::string &ww) { x.name = text(y, ww); });
     optional(e, "monthly", w, [&](const Value &y, const std::string &ww) { x.monthly = money(y, ww); });
     optional(e, "growth", w,
              [&](const Value &y, const std::string &ww) { x.growth = fraction(y, ww, -1'000'000, growth_max); });
+    optional(e, "percent_of_revenue", w, [&](const Value &y, const std::string &ww) {
+      x.percent_of_revenue = fraction(y, ww, 0, 1'000'000);
+    });
     out.push_back(std::move(x));
   }
 }
@@ -522,15 +548,25 @@ std::string companion_text(const Assumptions &a) {
          "], \"direct_cost\": " + fraction_text(s.direct_cost) + "}";
   }
   o += a.revenue.empty() ? "],\n" : "\n  ],\n";
-  o += "  \"payroll\": {\"burden\": " + fraction_text(a.payroll.burden) + ", \"jobs\": [";
+  o += "  \"payroll\": {\"burden\": " + fraction_text(a.payroll.burden) + ", \"growth\": " +
+       fraction_text(a.payroll.growth) + ", \"jobs\": [";
   for (size_t i = 0; i < a.payroll.jobs.size(); ++i)
     o += (i ? ", " : "") + std::string("{\"slot\": ") + std::to_string(a.payroll.jobs[i].slot) +
          ", \"start_month\": " + std::to_string(a.payroll.jobs[i].start_month) + "}";
-  o += "]},\n  \"expenses\": [";
+  o += "],\n              \"staff\": [";
+  for (size_t i = 0; i < a.payroll.staff.size(); ++i) {
+    const StaffLine &s = a.payroll.staff[i];
+    o += (i ? ",\n                        " : "") + std::string("{\"name\": ") + quoted(s.name) + ", \"monthly\": " +
+         dollars_text(s.monthly) + ", \"count\": " + std::to_string(s.count) +
+         ", \"start_month\": " + std::to_string(s.start_month) + ", \"growth\": " + fraction_text(s.growth) + "}";
+  }
+  o += "]},\n";
+  o += "  \"expenses\": [";
   for (size_t i = 0; i < a.expenses.size(); ++i) {
     const Expense &e = a.expenses[i];
     o += (i ? ",\n    " : "\n    ") + std::string("{\"name\": ") + quoted(e.name) +
-         ", \"monthly\": " + dollars_text(e.monthly) + ", \"growth\": " + fraction_text(e.growth) + "}";
+         ", \"monthly\": " + dollars_text(e.monthly) + ", \"growth\": " + fraction_text(e.growth) +
+         ", \"percent_of_revenue\": " + fraction_text(e.percent_of_revenue) + "}";
   }
   o += a.expenses.empty() ? "],\n" : "\n  ],\n";
   o += "  \"capital\": {\"month\": " + std::to_string(a.capital.month) +

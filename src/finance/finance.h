@@ -20,6 +20,8 @@ inline constexpr int revenue_streams_max = 50;
 inline constexpr int expenses_max = 100;
 inline constexpr int loans_max = 10;
 inline constexpr int equity_max = 10;
+inline constexpr int staff_max = 50;
+inline constexpr int staff_count_max = 999;
 
 // The balance sheet the day before month 1.
 struct OpeningBalance {
@@ -45,15 +47,27 @@ struct JobStart {
   int start_month = 1;  // 1..36
 };
 
+// People the plan's jobs list does not hold, such as the owners' own pay.
+struct StaffLine {
+  std::string name;
+  Cents monthly = 0;      // one person's wage a month in year 1
+  int count = 1;          // 1..999
+  int start_month = 1;    // 1..36
+  Millionths growth = 0;  // raises a year, >= -1
+};
+
 struct Payroll {
   Millionths burden = 0;       // taxes and benefits on wages, >= 0
+  Millionths growth = 0;       // raises a year on the plan's jobs, >= -1
   std::vector<JobStart> jobs;  // jobs not listed start in month 1
+  std::vector<StaffLine> staff;
 };
 
 struct Expense {
   std::string name;
   Cents monthly = 0;      // a month of year 1
   Millionths growth = 0;  // a year, >= -1
+  Millionths percent_of_revenue = 0;  // 0..1: a part that follows the month's revenue
 };
 
 // An equipment entry of the plan with its own month or life.

@@ -54,6 +54,31 @@ int64_t round_div_wide(__int128 num, __int128 den) {
 }
 
 
+Cents grown(Cents c, Millionths growth, int years, Millionths burden) {
+  // At most 10^14 cents times (1 + 10)^3 in millionths: within 2^127.
+  __int128 num = c, den = 1;
+  for (int y = 0; y < years; ++y) {
+    num *= kOne + growth;
+    den *= kOne;
+  }
+  if (burden != 0) {
+    num *= kOne + burden;
+    den *= kOne;
+  }
+  return round_div(num, den);
+}
+
+Cents job_monthly_cost(const JobEntry &job, const Payroll &payroll, int year) {
+  Cents wages = Cents{job.monthly_wage} * 100 * std::max<int16_t>(job.number_required, 0);
+  return grown(wages, payroll.growth, year - 1, payroll.burden);
+}
+
+Cents staff_monthly_cost(const StaffLine &staff, Millionths burden, int year) {
+  return grown(staff.monthly * staff.count, staff.growth, year - 1, burden);
+}
+
+Cents expense_fixed_cost(const Expense &e, int year) { return grown(e.monthly, e.growth, year - 1); }
+
 Cents equipment_cost(const EquipmentItem &e) {
   // A float times a 16-bit count times 100 is exact in a double.
   double cents = static_cast<double>(e.quantity) * static_cast<double>(e.unit_price) * 100.0;
@@ -148,19 +173,25 @@ void compute_forecast(const Assumptions &a, const PlanRecord &plan, Forecast &f)
   std::fill(job_start, job_start + job_slots, 1);
   for (const JobStart &j : a.payroll.jobs)
     if (j.slot >= 0 && j.slot < jobs) job_start[j.slot] = j.start_month;
-  for (int j = 0; j < jobs; ++j) {
-    const JobEntry &e = plan.jobs[j];
-    __int128 wages = static_cast<__int128>(e.monthly_wage) * 100 * std::max<int16_t>(e.number_required, 0);
-    Cents cost = round_div(wages * (kOne + a.payroll.burden), kOne);
-    for (int m = std::max(job_start[j], 1) - 1; m < M; ++m) payroll[m] += cost;
-  }
+  // Each payroll line costs the same every month of a year from its start.
+  auto add_payroll = [&](int start_month, auto cost_of_year) {
+    for (int y = 0; y < forecast_years; ++y) {
+      Cents cost = cost_of_year(y + 1);
+      for (int m = std::max(start_month - 1, 12 * y); m < 12 * y + 12; ++m) payroll[m] += cost;
+    }
+  };
+  for (int j = 0; j < jobs; ++j)
+    add_payroll(std::max(job_start[j], 1), [&](int y) { return job_monthly_cost(plan.jobs[j], a.payroll, y); });
+  for (const StaffLine &s : a.payroll.staff)
+    add_payroll(std::max(s.start_month, 1), [&](int y) { return staff_monthly_cost(s, a.payroll.burden, y); });
 
   for (const Expense &e : a.expenses) {
-    Cents year[3] = {e.monthly, grow(e.monthly, e.growth),
-                     round_div(static_cast<__int128>(e.monthly) * (kOne + e.growth) * (kOne + e.growth),
-                               static_cast<__int128>(kOne) * kOne)};
-    for (int y = 0; y < forecast_years; ++y)
-      for (int m = 12 * y; m < 12 * y + 12; ++m) expenses[m] += year[y];
+    for (int y = 0; y < forecast_years; ++y) {
+      Cents fixed = expense_fixed_cost(e, y + 1);
+      for (int m = 12 * y; m < 12 * y + 12; ++m) expenses[m] += fixed;
+    }
+    if (e.percent_of_revenue != 0)
+      for (int m = 0; m < M; ++m) expenses[m] += apply_fraction(revenue[m], e.percent_of_revenue);
   }
 
   int items = equipment_in_use(plan);

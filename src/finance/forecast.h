@@ -121,5 +121,16 @@ inline int64_t round_product(int64_t c, int64_t f, int64_t den) {
 // round(cents × fraction)
 inline Cents apply_fraction(Cents c, Millionths f) { return round_product(c, f, 1'000'000); }
 
+// round(c × (1 + growth)^years × (1 + burden)), exact.
+Cents grown(Cents c, Millionths growth, int years, Millionths burden = 0);
+// A payroll line's cost in each month of year 1..3 (from its start month
+// on): a job of the plan, with the payroll's raises and burden; a staff
+// line, with its own raises and the payroll's burden.
+Cents job_monthly_cost(const JobEntry &job, const Payroll &payroll, int year);
+Cents staff_monthly_cost(const StaffLine &staff, Millionths burden, int year);
+// An expense line's fixed part in each month of year 1..3 (its
+// percent_of_revenue part follows the month's revenue).
+Cents expense_fixed_cost(const Expense &e, int year);
+
 // The cost of an equipment entry, round(quantity × unit price), in cents.
 Cents equipment_cost(const EquipmentItem &e);

@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -240,6 +242,64 @@ TEST(FinanceJson, ExportAndImportCarryTheCompanion) {
   EXPECT_EQ(partial.status, 1);
   EXPECT_NE(partial.err.find("PLAN.FIN: malformed JSON"), std::string::npos) << partial.err;
   EXPECT_FALSE(nlohmann::json::parse(partial.out).contains("finance"));
+}
+
+}  // namespace
+
+namespace {
+
+// The sample with the owners' pay, raises on the plan's jobs and card fees
+// that follow sales: the figures go through to every output.
+TEST(FinanceCommand, OwnersPayRaisesAndCostsThatFollowSalesReachEveryOutput) {
+  nlohmann::json c = nlohmann::json::parse(sample_companion());
+  c["payroll"]["growth"] = 0.04;
+  c["payroll"]["staff"] = {{{"name", "Owners' pay"}, {"monthly", 3000}, {"count", 2}, {"start_month", 1}}};
+  for (auto &e : c["expenses"])
+    if (e["name"] == "Card processing fees") e = {{"name", e["name"]}, {"monthly", 0}, {"percent_of_revenue", 0.025}};
+  PlanDir d(c.dump());
+  RunResult json = run_planwork_command({"finance", "PLAN.TXT", "--json"}, d.dir.path);
+  ASSERT_EQ(json.status, 0) << json.err;
+  nlohmann::json r = nlohmann::json::parse(json.out);
+  // Year one: the plan's jobs as before (their raises start in year two),
+  // and 2 x 3,000.00 with the 12% burden a month; 2.5% of 660,000.00 in
+  // place of 900.00 a month.
+  EXPECT_EQ(r["years"]["pnl"]["payroll"][0], 273336.0 + 12 * 6720.0);
+  EXPECT_EQ(r["years"]["pnl"]["expenses"][0], (8030.0 - 900) * 12 + 16500);
+  EXPECT_EQ(r["pnl"]["payroll"][12], std::round(23576 * 1.04 * 100) / 100 + 6720);
+  RunResult csv = run_planwork_command({"finance", "PLAN.TXT", "--csv"}, d.dir.path);
+  EXPECT_NE(csv.out.find("pnl,payroll,20720.00,"), std::string::npos);
+
+  auto money = [](double dollars, bool cents) {
+    if (!cents) dollars = std::round(dollars);
+    std::string digits = std::to_string(static_cast<long long>(std::llround(std::fabs(dollars) * 100)));
+    std::string whole = digits.substr(0, digits.size() - 2), out;
+    for (size_t i = 0; i < whole.size(); ++i) out += ((i && (whole.size() - i) % 3 == 0) ? "," : "") + whole.substr(i, 1);
+    return (dollars < 0 ? "-" : "") + out + (cents ? "." + digits.substr(digits.size() - 2) : "");
+  };
+  double payroll[3], net[3];
+  for (int y = 0; y < 3; ++y) {
+    payroll[y] = r["years"]["pnl"]["payroll"][y];
+    net[y] = r["years"]["pnl"]["net_income"][y];
+  }
+  RunResult printed = run_planwork_command({"print", "PLAN.TXT"}, d.dir.path);
+  ASSERT_EQ(printed.status, 0) << printed.err;
+  EXPECT_NE(printed.out.find(" Payroll                        " + money(payroll[0], true)), std::string::npos);
+  RunResult md = run_planwork_command({"report", "PLAN.TXT", "--md", "plan.md"}, d.dir.path);
+  ASSERT_EQ(md.status, 0) << md.err;
+  std::string report = read_file(d.dir / "plan.md");
+  EXPECT_NE(report.find("| Payroll | " + money(payroll[0], false) + " | " + money(payroll[1], false) + " | " +
+                        money(payroll[2], false) + " |"),
+            std::string::npos);
+  RunResult check = run_planwork_command({"check", "PLAN.TXT"}, d.dir.path);
+  double dscr = r["ratios"]["dscr"][0];
+  char coverage[16];
+  std::snprintf(coverage, sizeof coverage, "%.2f", dscr);
+  EXPECT_NE(check.out.find("the first year's debt service coverage is " + std::string(coverage)), std::string::npos)
+      << check.out;
+  std::string net_text = money(net[0], false);
+  if (net_text[0] == '-') net_text = "-$" + net_text.substr(1);
+  else net_text = "$" + net_text;
+  EXPECT_NE(check.out.find("net income is " + net_text), std::string::npos) << check.out;
 }
 
 }  // namespace

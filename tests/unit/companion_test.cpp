@@ -31,7 +31,10 @@ TEST(Companion, ReadsMoneyAndFractionsExactly) {
     "opening": {"cash": 1234.56, "payables": 0.1, "other_debt": 1e3, "inventory": 12.50},
     "revenue": [{"name": "Shop", "months": [0.07, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 999999999.99],
                  "growth": [-1, 0.000001], "direct_cost": 0.4}],
-    "payroll": {"burden": 0.0765, "jobs": [{"slot": 2, "start_month": 36}]},
+    "payroll": {"burden": 0.0765, "growth": -0.05, "jobs": [{"slot": 2, "start_month": 36}],
+                "staff": [{"name": "Owners", "monthly": 4500.5, "count": 2, "start_month": 4, "growth": 0.03},
+                          {"monthly": 999999999.99}]},
+    "expenses": [{"name": "Card fees", "percent_of_revenue": 0.0275}, {"monthly": 1}],
     "capital": {"items": [{"slot": 3, "life_years": 40}]},
     "loans": [{"principal": 150000, "annual_rate": 0.1, "term_months": 120, "fund_slot": 1, "program": "504"}],
     "equity": [{"amount": 0.01, "month": 2}],
@@ -48,6 +51,20 @@ TEST(Companion, ReadsMoneyAndFractionsExactly) {
   EXPECT_EQ(a.revenue[0].growth[1], 1);
   EXPECT_EQ(a.payroll.burden, 76'500);
   EXPECT_EQ(a.payroll.jobs[0].slot, 2);
+  EXPECT_EQ(a.payroll.growth, -50'000);
+  ASSERT_EQ(a.payroll.staff.size(), 2u);
+  EXPECT_EQ(a.payroll.staff[0].name, "Owners");
+  EXPECT_EQ(a.payroll.staff[0].monthly, 450'050);
+  EXPECT_EQ(a.payroll.staff[0].count, 2);
+  EXPECT_EQ(a.payroll.staff[0].start_month, 4);
+  EXPECT_EQ(a.payroll.staff[0].growth, 30'000);
+  // Absent: a count of 1 from month 1, no raises.
+  EXPECT_EQ(a.payroll.staff[1].count, 1);
+  EXPECT_EQ(a.payroll.staff[1].start_month, 1);
+  EXPECT_EQ(a.payroll.staff[1].growth, 0);
+  EXPECT_EQ(a.expenses[0].percent_of_revenue, 27'500);
+  EXPECT_EQ(a.expenses[0].monthly, 0);
+  EXPECT_EQ(a.expenses[1].percent_of_revenue, 0);
   EXPECT_EQ(a.capital.month, 1);
   EXPECT_EQ(a.capital.life_years, 5);
   EXPECT_EQ(a.capital.items[0].month, 0);
@@ -104,6 +121,28 @@ TEST(Companion, RefusesWithFieldAndRule) {
        "payroll.jobs[0].slot: not a job of the plan (the plan's jobs list holds slots 0 to 2)"},
       {head + R"("payroll": {"jobs": [{"slot": 1, "start_month": 37}]}})", "payroll.jobs[0].start_month: not from 1 to 36"},
       {head + R"("expenses": [{"monthly": 10.005}]})", "expenses[0].monthly: money has at most two decimals"},
+      {head + R"("expenses": [{"percent_of_revenue": 1.01}]})", "expenses[0].percent_of_revenue: not from 0 to 1"},
+      {head + R"("expenses": [{"percent_of_revenue": -0.01}]})", "expenses[0].percent_of_revenue: not from 0 to 1"},
+      {head + R"("expenses": [{"percent": 0.1}]})", "expenses[0].percent: not a key of the companion file here"},
+      {head + R"("payroll": {"growth": -1.000001}})", "payroll.growth: not from -1 to 10"},
+      {head + R"("payroll": {"growth": 0.1, "growth": 0.2}})", "payroll.growth: the key is given twice"},
+      {head + R"("payroll": {"staff": {}}})", "payroll.staff: not a list"},
+      {head + R"("payroll": {"staff": [{"monthly": -1}]}})", "payroll.staff[0].monthly: must not be below 0"},
+      {head + R"("payroll": {"staff": [{"count": 0}]}})", "payroll.staff[0].count: not from 1 to 999"},
+      {head + R"("payroll": {"staff": [{"count": 1000}]}})", "payroll.staff[0].count: not from 1 to 999"},
+      {head + R"("payroll": {"staff": [{"count": 2.5}]}})", "payroll.staff[0].count: not a whole number"},
+      {head + R"("payroll": {"staff": [{"start_month": 0}]}})", "payroll.staff[0].start_month: not from 1 to 36"},
+      {head + R"("payroll": {"staff": [{"growth": 10.5}]}})", "payroll.staff[0].growth: not from -1 to 10"},
+      {head + R"("payroll": {"staff": [{"wage": 10}]}})", "payroll.staff[0].wage: not a key of the companion file here"},
+      {head + R"("payroll": {"staff": [{"name": 7}]}})", "payroll.staff[0].name: not a text"},
+      {head + R"("payroll": {"staff": [{"monthly": 500000000, "count": 2}]}})",
+       "payroll.staff[0].count: monthly x count above 999999999.99, the most the forecast holds"},
+      {head + R"("payroll": {"staff": [)" + [] {
+         std::string many;
+         for (int i = 0; i < 51; ++i) many += std::string(i ? "," : "") + "{}";
+         return many;
+       }() + "]}}",
+       "payroll.staff: more than 50 entries"},
       {head + R"("capital": {"life_years": 41}})", "capital.life_years: not from 1 to 40"},
       {head + R"("capital": {"month": 1.5}})", "capital.month: not a whole number"},
       {head + R"("capital": {"items": [{"slot": 4}]}})",

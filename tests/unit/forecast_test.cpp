@@ -256,3 +256,57 @@ TEST(Forecast, NoRevenueOrMarginHasNoBreakEven) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Forecast, PayrollRaisesAndStaffLinesWorkedByHand) {
+  PlanRecord plan{};
+  plan.jobs[0] = {"Baker", 2000, 2};
+  Assumptions a;
+  a.payroll.burden = 100'000;
+  a.payroll.growth = 50'000;  // raises on the plan's jobs only
+  a.payroll.jobs.push_back({0, 14});
+  // The owners: 3 x 3,333.33 with their own raises of 10% from month 2;
+  // a cent a month raised by half twice is rounded once (2.25 -> 2), not
+  // year on year (1.5 -> 2 -> 3).
+  a.payroll.staff.push_back({"Owners", 333'333, 3, 2, 100'000});
+  Forecast f = compute_forecast(a, plan);
+  struct Month {
+    int m;
+    Cents payroll;
+  } want[] = {{1, 0},
+              {2, 1'099'999},
+              {12, 1'099'999},
+              {13, 1'209'999},
+              {14, 1'209'999 + 462'000},
+              {25, 1'330'999 + 485'100},
+              {36, 1'330'999 + 485'100}};
+  for (const Month &w : want) EXPECT_EQ(f.pnl[pnl_payroll][w.m - 1], w.payroll) << "month " << w.m;
+  EXPECT_EQ(job_monthly_cost(plan.jobs[0], a.payroll, 1), 440'000);
+  EXPECT_EQ(staff_monthly_cost({"", 1, 1, 1, 500'000}, 0, 2), 2);
+  EXPECT_EQ(staff_monthly_cost({"", 1, 1, 1, 500'000}, 0, 3), 2);
+  // A cut of 100% a year leaves nothing to pay in years two and three.
+  EXPECT_EQ(staff_monthly_cost({"", 500'000, 2, 1, -1'000'000}, 200'000, 2), 0);
+}
+
+TEST(Forecast, CostsThatFollowSalesWorkedByHand) {
+  Assumptions a;
+  a.revenue.push_back(stream({100'000, 33'333}));
+  a.revenue.push_back(stream({0, 0, 50'000}));
+  a.expenses.push_back({"Card fees", 1'000, 100'000, 27'500});  // 10.00 a month and 2.75% of sales
+  a.working_capital.payable_days = 30;
+  Forecast f = compute_forecast(a, PlanRecord{});
+  EXPECT_EQ(f.pnl[pnl_expenses][0], 1'000 + 2'750);
+  EXPECT_EQ(f.pnl[pnl_expenses][1], 1'000 + 917);    // 9.166575
+  EXPECT_EQ(f.pnl[pnl_expenses][2], 1'000 + 1'375);  // of both streams' revenue
+  EXPECT_EQ(f.pnl[pnl_expenses][3], 1'000);
+  EXPECT_EQ(f.pnl[pnl_expenses][12], 1'100 + 2'750);
+  EXPECT_EQ(f.balance[bal_payables][0], 3'750);  // the month's expenses, all of them
+  // Break-even counts the part that follows sales among year one's costs.
+  Cents fixed = f.pnl_years[pnl_expenses][0];
+  EXPECT_EQ(fixed, 12 * 1'000 + 2'750 + 917 + 1'375);
+  EXPECT_EQ(*f.break_even_monthly_revenue,
+            round_div(static_cast<__int128>(fixed) * 183'333, static_cast<__int128>(183'333) * 12));
+}
+
+}  // namespace
