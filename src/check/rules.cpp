@@ -12,6 +12,7 @@
 
 #include "finance/forecast.h"
 #include "money/money.h"
+#include "platform/visible.h"
 #include "screenfile/screenfile.h"
 
 using nlohmann::json;
@@ -29,7 +30,7 @@ void known_keys(const json &object, const std::string &where, std::initializer_l
   for (auto it = object.begin(); it != object.end(); ++it) {
     bool found = false;
     for (const char *k : known) found = found || it.key() == k;
-    if (!found) refuse(where + it.key(), "not a key of the rules file");
+    if (!found) refuse(where + json_escaped_controls(it.key()), "not a key of the rules file");
   }
 }
 
@@ -79,10 +80,13 @@ bool is_date(const std::string &s) {
   return month >= 1 && month <= 12 && day >= 1 && day <= 31;
 }
 
+// A text without control characters: a NUL would cut it short where it is shown.
 std::string text(const json &v, const std::string &field, size_t most) {
   if (!v.is_string() || v.get<std::string>().empty() || v.get<std::string>().size() > most)
     refuse(field, "a text of 1 to " + std::to_string(most) + " characters");
-  return v.get<std::string>();
+  const std::string &s = v.get_ref<const std::string &>();
+  if (s != json_escaped_controls(s)) refuse(field, "a text without control characters");
+  return s;
 }
 
 // A list of tiers by loan size: each but the last with a `loan_up_to` above
@@ -210,7 +214,7 @@ bool parse_rules(std::string_view text, Rules &out, std::string &refusal) {
     if (event == json::parse_event_t::key && !keys.empty() && twice.empty()) {
       std::string k = parsed.get<std::string>();
       for (const std::string &seen : keys.back())
-        if (seen == k) twice = k;
+        if (seen == k) twice = json_escaped_controls(k);
       keys.back().push_back(k);
     }
     return true;

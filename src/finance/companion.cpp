@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "platform/cp437.h"
+#include "platform/visible.h"
 
 namespace {
 
@@ -96,7 +97,7 @@ struct TreeBuilder {
         where += "[" + std::to_string(c.items.size() - (innermost || c.items.empty() ? 0 : 1)) + "]";
       } else {
         const std::string &k = innermost || c.keys.empty() ? pending_key : c.keys.back();
-        where += (where.empty() ? "" : ".") + k;
+        where += (where.empty() ? "" : ".") + json_escaped_controls(k);
       }
     }
     return where;
@@ -132,9 +133,9 @@ const Value &object(const Value &v, const std::string &where, std::initializer_l
   for (size_t i = 0; i < v.keys.size(); ++i) {
     const std::string &k = v.keys[i];
     if (std::find_if(keys.begin(), keys.end(), [&](const char *known) { return k == known; }) == keys.end())
-      refuse(child(where, k.c_str()), "not a key of the companion file here");
+      refuse(child(where, json_escaped_controls(k).c_str()), "not a key of the companion file here");
     for (size_t j = 0; j < i; ++j)
-      if (v.keys[j] == k) refuse(child(where, k.c_str()), "the key is given twice");
+      if (v.keys[j] == k) refuse(child(where, json_escaped_controls(k).c_str()), "the key is given twice");
   }
   return v;
 }

@@ -15,6 +15,7 @@
 
 #include "plan/plan_record.h"
 #include "platform/cp437.h"
+#include "platform/visible.h"
 
 namespace {
 
@@ -286,7 +287,8 @@ void only_keys(const Json &object, const std::string &where, std::span<const cha
   for (auto it = object.begin(); it != object.end(); ++it) {
     bool known = false;
     for (const char *k : keys) known = known || it.key() == k;
-    if (!known) refuse(where.empty() ? it.key() : where + "." + it.key(), "not a field of " + owner);
+    std::string key = json_escaped_controls(it.key());
+    if (!known) refuse(where.empty() ? key : where + "." + key, "not a field of " + owner);
   }
 }
 
@@ -431,10 +433,16 @@ void take_contents(const Json &value, PlanRecord &out) {
 
 const Json kNoEntries = Json::array();
 
+// How deep a plan's JSON text may nest: the plan, a list, an entry, and
+// under "finance" the financial plan with room to spare. Deeper text is no
+// plan, and is refused before it costs time or memory.
+constexpr size_t kDepthMax = 32;
+
 // Reads JSON text into a document, as Json::parse does, but stops at what
 // the plain parser lets by: a key given twice in one object (the parser
-// would keep the last) and a number too large for a double (the parser
-// throws). Both are refusals naming where they stand.
+// would keep the last), a number too large for a double (the parser
+// throws) and text nested deeper than kDepthMax. Each is a refusal naming
+// where it stands.
 class Reader final : public nlohmann::json_sax<Json> {
  public:
   Json document;
@@ -455,12 +463,12 @@ class Reader final : public nlohmann::json_sax<Json> {
 
   bool key(string_t &k) override {
     Open &o = open_.back();
+    o.key = json_escaped_controls(k);
     if (o.value->contains(k)) {
-      o.key = k;
       refusal = next_where() + ": given twice";
       return false;
     }
-    o.key = std::move(k);
+    raw_key_ = std::move(k);
     return true;
   }
 
@@ -480,9 +488,10 @@ class Reader final : public nlohmann::json_sax<Json> {
   struct Open {
     Json *value;
     std::string where;  // the name of the object or list, as refusals give it
-    std::string key;    // in an object: the key of the member being read
+    std::string key;    // in an object: the key of the member being read, as the text writes it
   };
   std::vector<Open> open_;
+  std::string raw_key_;  // the key of the member being read, byte for byte
 
   // The name of the value the text gives next: "team[2].name".
   std::string next_where() const {
@@ -502,7 +511,7 @@ class Reader final : public nlohmann::json_sax<Json> {
       o.value->push_back(std::move(v));
       return &o.value->back();
     }
-    return &((*o.value)[o.key] = std::move(v));
+    return &((*o.value)[raw_key_] = std::move(v));
   }
 
   bool put(Json v) {
@@ -512,6 +521,10 @@ class Reader final : public nlohmann::json_sax<Json> {
 
   bool open(Json v) {
     std::string where = next_where();
+    if (open_.size() >= kDepthMax) {
+      refusal = where + ": nested deeper than " + std::to_string(kDepthMax) + " levels, which no plan is";
+      return false;
+    }
     Json *p = place(std::move(v));
     open_.push_back({p, std::move(where), {}});
     return true;

@@ -31,6 +31,27 @@ size_t complete_part(std::string_view text) {
   return n;
 }
 
+}  // namespace
+
+std::string json_escaped_controls(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    auto b = static_cast<unsigned char>(c);
+    if (b >= 0x20 && b != 0x7F) {
+      out += c;
+      continue;
+    }
+    static const char kHex[] = "0123456789ABCDEF";
+    out += "\\u00";
+    out += kHex[b >> 4];
+    out += kHex[b & 15];
+  }
+  return out;
+}
+
+namespace {
+
 struct VisibleSink {
   int fd;
   std::string carry;  // the start of a character the next write finishes

@@ -12,6 +12,12 @@
 // control characters and bytes that are not UTF-8 as U+FFFD.
 std::string visible_text(std::string_view text, bool keep_line_ends = true);
 
+// A key or text of JSON as its file spells it: the control characters
+// (U+0000 to U+001F and DEL) as the escapes \u0000 ... \u001F and \u007F,
+// the rest as it is. A refusal naming a field so is never cut short by a
+// NUL, and the user finds the field as it stands in the file.
+std::string json_escaped_controls(std::string_view text);
+
 // A stream that writes what it is given to the descriptor `fd` through
 // visible_text (a character split between two writes is put together
 // first). Closing it leaves `fd` open. nullptr when none can be made.

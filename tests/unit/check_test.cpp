@@ -288,6 +288,8 @@ TEST(Rules, MalformedFilesAreRefusedByField) {
       {[](json &j) { j["guaranty_fee"][2]["rate"] = -0.01; },
        "guaranty_fee[2].rate: a fraction from 0 to 1, at most six decimals"},
       {[](json &j) { j = json::array(); }, "rules: one JSON object"},
+      {[](json &j) { j["name"] = std::string("SBA\0 2026", 9); }, "name: a text without control characters"},
+      {[](json &j) { j[std::string("dscr\0x", 6)] = 1; }, "dscr\\u0000x: not a key of the rules file"},
   };
   for (const Case &c : cases) {
     json j = good;

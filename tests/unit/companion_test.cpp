@@ -89,6 +89,8 @@ TEST(Companion, RefusesWithFieldAndRule) {
       {R"({"planwork_finance": 2})", "planwork_finance: not 1, the format this program reads"},
       {R"({"planwork_finance": 1, "planwork_finance": 1})", "planwork_finance: the key is given twice"},
       {head + R"("colour": 1})", "colour: not a key of the companion file here"},
+      {head + R"("opening": {"ca\u0000sh": 1}})", R"(opening.ca\u0000sh: not a key of the companion file here)"},
+      {head + R"("revenue": [{"name": "a\u0000b", )" + months + "}]}", "revenue[0].name: holds the control character U+0000"},
       {head + R"("opening": {"cash": 1.234}})", "opening.cash: money has at most two decimals"},
       {head + R"("opening": {"cash": -1}})", "opening.cash: must not be below 0"},
       {head + R"("opening": {"cash": "12"}})", "opening.cash: not a number"},

@@ -314,10 +314,14 @@ TEST(PlanJsonImport, MalformedText) {
   }
 }
 
-// Texts the plain JSON parser would throw on or read silently wrong: numbers
-// beyond a double, and keys given twice. Each is a refusal naming the field.
+// Texts the plain JSON parser would throw on, read silently wrong or spend
+// without bound on: numbers beyond a double, keys given twice, text nested
+// far deeper than a plan. Each is a refusal naming the field.
 TEST(PlanJsonImport, NumbersBeyondReachAndKeysGivenTwice) {
   const std::string digits310(310, '9');
+  // The plan and business_name are two levels; the 33rd, refused, is 31 lists in.
+  std::string deepest = "business_name";
+  for (int level = 3; level <= 33; ++level) deepest += "[0]";
   struct Case {
     std::string text, message;
   } cases[] = {
@@ -334,6 +338,10 @@ TEST(PlanJsonImport, NumbersBeyondReachAndKeysGivenTwice) {
       {R"({"business_name": "A", "business_name": "B"})", "business_name: given twice"},
       {R"({"team": [{"name": "A", "slot": 0, "name": "B"}]})", "team[0].name: given twice"},
       {R"({"jobs": [], "mission": "m", "jobs": []})", "jobs: given twice"},
+      {R"({"busi\u0000ness": "A"})", R"(busi\u0000ness: not a field of a plan)"},
+      {R"({"team": [{"name": "A", "na\u0007me": "B", "na\u0007me": "C"}]})", R"(team[0].na\u0007me: given twice)"},
+      {"{\"business_name\": " + std::string(100'000, '[') + std::string(100'000, ']') + "}",
+       deepest + ": nested deeper than 32 levels, which no plan is"},
   };
   PlanRecord before = json_rich_plan();
   for (const Case &c : cases) {
