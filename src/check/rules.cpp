@@ -5,13 +5,13 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <initializer_list>
 #include <nlohmann/json.hpp>
-#include <sstream>
+#include <sys/stat.h>
 
 #include "finance/forecast.h"
 #include "money/money.h"
+#include "platform/files.h"
 #include "platform/visible.h"
 #include "screenfile/screenfile.h"
 
@@ -240,9 +240,11 @@ bool parse_rules(std::string_view text, Rules &out, std::string &refusal) {
 bool load_rules(const std::string &path, Rules &out, std::string &refusal) {
   std::string file = path;
   if (file.empty()) {
+    // The first RULES.JSON there is, whatever it is: a folder or a FIFO of
+    // that name is refused below, never waited for or passed by.
     for (const std::string &p : data_file_paths(rules_file_name)) {
-      std::ifstream probe(p, std::ios::binary);
-      if (probe) {
+      struct stat st;
+      if (stat(p.c_str(), &st) == 0) {
         file = p;
         break;
       }
@@ -252,15 +254,14 @@ bool load_rules(const std::string &path, Rules &out, std::string &refusal) {
       return false;
     }
   }
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    refusal = "cannot read the rules file '" + file + "': " + std::strerror(errno);
+  std::string text;
+  errno = 0;
+  if (!read_whole_file(file, text)) {
+    refusal = "cannot read the rules file '" + file + "': " + file_problem(errno);
     return false;
   }
-  std::ostringstream ss;
-  ss << in.rdbuf();
   std::string why;
-  if (!parse_rules(ss.str(), out, why)) {
+  if (!parse_rules(text, out, why)) {
     refusal = "the rules file '" + file + "' is refused: " + why;
     return false;
   }

@@ -46,7 +46,7 @@ CompanionStatus read_companion(const std::string &plan_file, const PlanRecord &p
     int err = errno;
     if (err == ENOENT) return CompanionStatus::absent;
     error = "cannot read " + path + (err == EFBIG ? std::string(": larger than a companion file can be")
-                                     : err ? ": " + std::string(std::strerror(err)) : std::string());
+                                     : err ? ": " + std::string(file_problem(err)) : std::string());
     return CompanionStatus::refused;
   }
   std::string why;

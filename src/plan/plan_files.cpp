@@ -138,30 +138,6 @@ bool open_plan_from(const std::string &path) {
 
 int save_plan_to(const std::string &path) { return save_bytes_to(path, &plan, plan_image_size); }
 
-bool read_whole_file(const std::string &path, std::string &out, size_t max) {
-  out.clear();
-  int fd = open_regular_file(path);
-  if (fd < 0) return false;
-  char buf[65536];
-  bool ok = true;
-  for (;;) {
-    ssize_t n = file_ops.read(fd, buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) ok = false;
-    if (n <= 0) break;
-    out.append(buf, static_cast<size_t>(n));
-    if (out.size() > max) {
-      ok = false;
-      errno = EFBIG;
-      break;
-    }
-  }
-  int err = errno;
-  file_ops.close(fd);
-  errno = ok ? 0 : err;
-  return ok;
-}
-
 int save_bytes_to(const std::string &path, const void *bytes, size_t n, const char *kept_as) {
   std::string target = final_target(path);
   mode_t mode = new_file_mode();

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/files.h"  // save_done, save_not_created, save_not_written
+#include "platform/files.h"  // save_done, save_not_created, save_not_written, read_whole_file
 
 // Writes the plan image to `path` and shows nothing, as save_bytes_to.
 int save_plan_to(const std::string &path);
@@ -23,10 +23,6 @@ int save_plan_to(const std::string &path);
 // file: "plan" (a plan image: its business name) unless the caller says
 // otherwise.
 int save_bytes_to(const std::string &path, const void *bytes, size_t n, const char *kept_as = "plan");
-// The whole of the file at `path` through the plan files' calls. False when
-// it cannot be opened or read, or holds more than `max` bytes (errno says
-// why: EFBIG for the size).
-bool read_whole_file(const std::string &path, std::string &out, size_t max = SIZE_MAX);
 // Reads the plan file at `path` into the image (as plan_from_bytes). False
 // when it cannot be opened or read, or is not a regular file (errno EISDIR
 // or EINVAL; a FIFO or a device is never waited for); the image is then

@@ -81,6 +81,30 @@ int open_regular_file(const std::string &path) {
   return -1;
 }
 
+bool read_whole_file(const std::string &path, std::string &out, size_t max) {
+  out.clear();
+  int fd = open_regular_file(path);
+  if (fd < 0) return false;
+  char buf[65536];
+  bool ok = true;
+  for (;;) {
+    ssize_t n = file_ops.read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) ok = false;
+    if (n <= 0) break;
+    out.append(buf, static_cast<size_t>(n));
+    if (out.size() > max) {
+      ok = false;
+      errno = EFBIG;
+      break;
+    }
+  }
+  int err = errno;
+  file_ops.close(fd);
+  errno = ok ? 0 : err;
+  return ok;
+}
+
 bool write_all(int fd, const void *bytes, size_t n) {
   const char *p = static_cast<const char *>(bytes);
   while (n > 0) {
@@ -176,4 +200,6 @@ int safe_save(const std::string &path, const void *bytes, size_t n, mode_t mode,
   return save_done;
 }
 
-const char *file_problem(int err) { return err == EINVAL ? "not a regular file" : std::strerror(err); }
+const char *file_problem(int err) {
+  return err == EINVAL || err == EISDIR ? "not a regular file" : std::strerror(err);
+}

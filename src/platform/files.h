@@ -5,6 +5,7 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 struct FileOps {
@@ -57,6 +58,11 @@ std::string final_target(std::string path);
 // with errno, EISDIR for a folder and EINVAL for any other file that is not
 // a regular one.
 int open_regular_file(const std::string &path);
+// The whole of the regular file at `path`, opened as open_regular_file
+// does, so that a FIFO or a device never holds the program up. False when
+// it cannot be opened or read, is not a regular file, or holds more than
+// `max` bytes (errno says why: EFBIG for the size).
+bool read_whole_file(const std::string &path, std::string &out, size_t max = SIZE_MAX);
 // Writes all n bytes through file_ops.write, again after a short write or
 // an interruption. False on a write error (errno tells it).
 bool write_all(int fd, const void *bytes, size_t n);
@@ -69,6 +75,6 @@ int create_temporary(const std::string &dir, mode_t mode, std::string &name);
 // the folder cannot be synced.
 bool sync_directory(const std::string &dir);
 // The reason for a failed file call, in words: strerror, except that
-// EINVAL, which the file routines give for a FIFO, a socket or a device
-// where a regular file belongs, is "not a regular file".
+// EINVAL and EISDIR, which the file routines give for a FIFO, a socket, a
+// device or a folder where a regular file belongs, are "not a regular file".
 const char *file_problem(int err);

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "output/printer_device.h"
+#include "platform/files.h"
 #include "platform/pc.h"
 #include "platform/script_platform.h"
 #include "platform/sound.h"
@@ -32,7 +33,8 @@ int run_scripted() {
   pc::reset();
   std::string text;
   int err = 0;
-  if (!read_text(options.script, text, err)) return failure("cannot read key script '" + options.script + "'");
+  if (!read_text(options.script, text, err))
+    return failure("cannot read key script '" + options.script + "'" + (err ? std::string(": ") + file_problem(err) : ""));
   std::unique_ptr<ScriptPlatform> sp;
   try {
     sp = std::make_unique<ScriptPlatform>(text, options.mono);

@@ -1,5 +1,6 @@
-// FIFOs where a plan, a printer file or a screen file belongs: never waited
-// for, each taken as a file that cannot be opened.
+// FIFOs where a plan, a printer file, a screen file or any file a command
+// reads belongs: never waited for, each taken as a file that cannot be
+// opened.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -62,4 +63,36 @@ TEST(SpecialFiles, FifoPrinterFileIsNotOnLine) {
   RunResult r = run_planwork(to_menu + "32RICH{Enter}yy{Snap}x8x", {"--printer", "printer"}, d.dir.path);
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_TRUE(r.snaps.at(0).contains("Cannot Open Printer - Check To See IF On Line"));
+}
+
+// Every file a command reads is opened without waiting and must be a regular
+// file: a FIFO (or a folder) in its place is named, never waited for.
+TEST(SpecialFiles, CommandsRefuseWhatIsNoRegularFile) {
+  struct Case {
+    std::string name;  // made a FIFO, or a folder when it ends with "/"
+    std::vector<std::string> args;
+    std::string err;
+  } cases[] = {
+      {"RULES.JSON", {"check", "SAMPLE.TXT"},
+       "planwork check: cannot read the rules file 'RULES.JSON': not a regular file\n"},
+      {"RULES.JSON/", {"check", "SAMPLE.TXT"},
+       "planwork check: cannot read the rules file 'RULES.JSON': not a regular file\n"},
+      {"RULES.JSON", {"report", "SAMPLE.TXT", "--pdf", "out.pdf", "--check"},
+       "planwork report: cannot read the rules file 'RULES.JSON': not a regular file\n"},
+      {"SAMPLE.FIN", {"finance", "SAMPLE.TXT", "--json"},
+       "planwork: finance: cannot read SAMPLE.FIN: not a regular file\n"},
+      {"in.json", {"import", "in.json", "NEW.TXT"}, "planwork: import: cannot read 'in.json': not a regular file\n"},
+      {"keys", {"--script", "keys"}, "planwork: cannot read key script 'keys': not a regular file\n"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name + " " + c.args[0]);
+    TempDir dir;
+    fs::copy_file(fs::path(PLANWORK_BUILD_DIR) / "SAMPLE.TXT", dir / "SAMPLE.TXT");
+    if (c.name.back() == '/') fs::create_directory(dir / c.name);
+    else ASSERT_EQ(mkfifo((dir / c.name).c_str(), 0600), 0);
+    RunResult r = run_planwork_command(c.args, dir.path);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_FALSE(fs::exists(dir / "NEW.TXT") || fs::exists(dir / "out.pdf"));
+  }
 }
