@@ -137,11 +137,11 @@ int spawn_planwork(const std::vector<std::string> &args, const fs::path &dir, co
 
 }  // namespace
 
-RunResult run_planwork_command(const std::vector<std::string> &args, const fs::path &cwd) {
+RunResult run_planwork_command(const std::vector<std::string> &args, const fs::path &cwd, const fs::path &stdout_to) {
   TempDir tmp;
   RunResult r;
-  r.status = spawn_planwork(args, cwd, tmp / "out.txt", tmp / "err.txt");
-  r.out = read_file(tmp / "out.txt");
+  r.status = spawn_planwork(args, cwd, stdout_to.empty() ? tmp / "out.txt" : stdout_to, tmp / "err.txt");
+  if (stdout_to.empty()) r.out = read_file(tmp / "out.txt");
   r.err = read_file(tmp / "err.txt");
   return r;
 }

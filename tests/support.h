@@ -67,8 +67,10 @@ RunResult run_planwork(const std::string &script, const std::vector<std::string>
 RunResult run_planwork_as(unsigned uid, const std::string &script, const std::vector<std::string> &args,
                           const std::filesystem::path &cwd);
 // Runs the built program with `args` alone (no key script) in `cwd`: the
-// exit status, standard output and standard error.
-RunResult run_planwork_command(const std::vector<std::string> &args, const std::filesystem::path &cwd);
+// exit status, standard output and standard error. Standard output goes to
+// `stdout_to` instead when one is given (such as /dev/full).
+RunResult run_planwork_command(const std::vector<std::string> &args, const std::filesystem::path &cwd,
+                               const std::filesystem::path &stdout_to = {});
 // Standard output of a shell command, and whether it ended with status 0.
 std::string command_output(const std::string &command, bool &ok);
 // The lines of a text; a last line without a line end is kept.

@@ -2,6 +2,7 @@
 #include "platform/script_platform.h"
 
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
 
 #include "platform/cp437.h"
@@ -189,8 +190,9 @@ void ScriptPlatform::speaker_off() {
 void ScriptPlatform::snap() {
   snapshots_.push_back(snapshot_text());
   if (dump_) {
-    std::fputs(snapshots_.back().c_str(), dump_);
-    std::fflush(dump_);
+    errno = 0;
+    bool written = std::fputs(snapshots_.back().c_str(), dump_) >= 0 && std::fflush(dump_) == 0;
+    if (!written && dump_error_ == 0) dump_error_ = errno ? errno : EIO;
   }
 }
 

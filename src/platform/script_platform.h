@@ -39,6 +39,9 @@ class ScriptPlatform : public Platform {
 
   // Where snapshots go besides the in-memory list (none: only kept in memory).
   void set_dump(std::FILE *dump) { dump_ = dump; }
+  // The reason the first snapshot that could not be written to the dump
+  // failed (errno's value); 0 while every one was written.
+  int dump_error() const { return dump_error_; }
   // Where the speaker is heard besides the tone list (none: only recorded
   // there). Not owned; it outlives the run.
   void set_sound(Sound *sound) { sound_ = sound; }
@@ -71,6 +74,7 @@ class ScriptPlatform : public Platform {
   bool finished_ = false;
   bool sounding_ = false;
   std::FILE *dump_ = nullptr;
+  int dump_error_ = 0;
   Sound *sound_ = nullptr;
   std::vector<std::string> snapshots_;
   std::vector<ToneRecord> tones_;

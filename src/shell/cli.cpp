@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -145,6 +146,14 @@ void print_help(std::FILE *out) {
 
 namespace {
 
+// 0 when standard output took `what` whole; else the write error said, 1.
+int written_out(const char *what) {
+  errno = 0;
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
+  std::fprintf(stderr, "planwork: cannot write %s: %s\n", what, std::strerror(errno ? errno : EIO));
+  return 1;
+}
+
 // True for `planwork finance PLANFILE ...` without --json or --csv: the
 // financial workbook itself, which takes the interactive program's options.
 bool asks_for_workbook(int argc, char **argv) {
@@ -166,10 +175,10 @@ int parse_command_line(int argc, char **argv) {
     const char *v = i + 1 < argc ? argv[i + 1] : nullptr;  // the option's value, if it takes one
     if (a == "--help" || a == "-h") {
       print_help(stdout);
-      return 0;
+      return written_out("the help");
     } else if (a == "--version") {
       std::printf("planwork %s\n", PLANWORK_VERSION);
-      return 0;
+      return written_out("the version");
     } else if (a == "--script") {
       if (!v) return usage_error("--script needs a file (or - for standard input)");
       options.script = v;

@@ -2,7 +2,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <memory>
 #include <string>
@@ -68,7 +70,12 @@ int run_scripted() {
     sp->finish();
     status = failure(e.what());
   }
-  if (dump != stdout) std::fclose(dump);
+  int dump_error = sp->dump_error();
+  if (dump != stdout && std::fclose(dump) != 0 && dump_error == 0) dump_error = errno;
+  if (dump_error)
+    status = failure("cannot write the snapshots to " +
+                     (options.dump ? "'" + *options.dump + "'" : std::string("standard output")) + ": " +
+                     std::strerror(dump_error));
   // Work still under way (the keys ran out in the middle, a failure) is
   // kept as a cut session's; then the line about unsaved work.
   recovery_cut();

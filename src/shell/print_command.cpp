@@ -128,13 +128,13 @@ int print_command(int argc, char **argv) {
     }
     printer_stream = charset_stream(stdout);
     print_plan_and_finance(with);
-    if (!close_charset_stream(printer_stream, stdout)) std::clearerr(stdout), status = 1;
+    errno = 0;
+    bool written = close_charset_stream(printer_stream, stdout);
     printer_stream = nullptr;
-    if (std::ferror(stdout)) break;
-  }
-  if (!pdf && (std::fflush(stdout) != 0 || std::ferror(stdout))) {
-    std::fprintf(stderr, "planwork print: cannot write the printout: %s\n", std::strerror(errno));
-    return 1;
+    if (!written || std::fflush(stdout) != 0 || std::ferror(stdout)) {  // no later plan would fare better
+      std::fprintf(stderr, "planwork print: cannot write the printout: %s\n", std::strerror(errno ? errno : EIO));
+      return 1;
+    }
   }
   return status;
 }

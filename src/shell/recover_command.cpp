@@ -25,12 +25,15 @@ int list_entries() {
   auto entries = recovery_entries();
   if (entries.empty()) {
     std::printf("Nothing has been kept in %s.\n", dir.c_str());
-    return 0;
+  } else {
+    std::printf("Kept in %s (newest last):\n", dir.c_str());
+    for (const RecoveryEntry &e : entries) std::printf("%s\n", recovery_line(e).c_str());
+    std::printf("'planwork recover N FILE' writes entry N to FILE.\n");
   }
-  std::printf("Kept in %s (newest last):\n", dir.c_str());
-  for (const RecoveryEntry &e : entries) std::printf("%s\n", recovery_line(e).c_str());
-  std::printf("'planwork recover N FILE' writes entry N to FILE.\n");
-  return std::fflush(stdout) == 0 ? 0 : 1;
+  errno = 0;
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
+  std::fprintf(stderr, "planwork recover: cannot write the list: %s\n", std::strerror(errno ? errno : EIO));
+  return 1;
 }
 
 }  // namespace
