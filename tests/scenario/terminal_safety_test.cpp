@@ -85,7 +85,8 @@ TEST(TerminalSafety, MessagesShowStandIns) {
     std::string err;
   } cases[] = {
       {{"export", name}, "planwork: export: cannot read plan file 'A" + kRetitleShown + ".TXT': No such file or directory\n"},
-      {{"import", "in.json", "X.TXT"}, "planwork: import: busin\u241b[2Jess: not a field of a plan\n"},
+      // A JSON key is named as its file spells it, the escape for ESC included.
+      {{"import", "in.json", "X.TXT"}, "planwork: import: busin\\u001B[2Jess: not a field of a plan\n"},
       {{"--printer" + kRetitle}, "planwork: unknown option '--printer" + kRetitleShown + "'\nTry 'planwork --help'.\n"},
   };
   for (const Case &c : cases) {
