@@ -97,7 +97,7 @@ void BM_ForecastJsonSample(benchmark::State &state) {
   Sample s;
   Forecast f;
   compute_forecast(s.a, s.record, f);
-  for (auto _ : state) benchmark::DoNotOptimize(forecast_json(s.a, f));
+  for (auto _ : state) benchmark::DoNotOptimize(forecast_json(s.a, f, scenarios_figures(s.a, s.record)));
 }
 BENCHMARK(BM_ForecastJsonSample);
 

@@ -33,14 +33,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     return 0;
   }
   Forecast f;
+  // The forecast as planned, then each scenario's, balance every month.
+  for (size_t s = 0; s <= a.scenarios.size(); ++s) {
+    compute_forecast(a, plan, f, s == 0 ? Scenario{} : a.scenarios[s - 1]);
+    for (int m = 0; m < forecast_months; ++m)
+      if (f.balance[bal_total_assets][m] != f.balance[bal_total_liabilities][m] + f.balance[bal_total_equity][m] ||
+          f.balance[bal_cash][m] != f.cash_flow[cash_ending_cash][m])
+        std::abort();
+  }
   compute_forecast(a, plan, f);
-  for (int m = 0; m < forecast_months; ++m)
-    if (f.balance[bal_total_assets][m] != f.balance[bal_total_liabilities][m] + f.balance[bal_total_equity][m] ||
-        f.balance[bal_cash][m] != f.cash_flow[cash_ending_cash][m])
-      std::abort();
   std::string written = companion_text(a);
   Assumptions again;
   if (!parse_companion(written, plan, 1990, 6, again, error) || companion_text(again) != written) std::abort();
-  if (forecast_json(a, f).empty() || forecast_csv(a, f).empty()) std::abort();
+  if (forecast_json(a, f, scenarios_figures(a, plan)).empty() || forecast_csv(a, f).empty()) std::abort();
   return 0;
 }

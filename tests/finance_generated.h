@@ -75,5 +75,16 @@ inline Assumptions generated_assumptions(std::mt19937 &rng, PlanRecord &plan) {
   a.tax_rate = pick(0, 600'000);
   a.new_business = pick(0, 1);
   a.working_capital = {static_cast<int>(pick(0, 365)), static_cast<int>(pick(0, 365)), static_cast<int>(pick(0, 365))};
+  // What-ifs: each change at 0 or anywhere in its range, now and then at its ends.
+  auto change = [&](int64_t lo, int64_t hi) { return pick(0, 2) == 0 ? 0 : pick(0, 5) == 0 ? (pick(0, 1) ? lo : hi) : pick(lo, hi); };
+  for (int n = static_cast<int>(pick(0, 4)); n > 0; --n) {
+    Scenario s;
+    s.name = "What if " + std::to_string(n);
+    s.revenue_change = change(-1'000'000, 2'000'000);
+    s.cost_change = change(-1'000'000, 2'000'000);
+    s.rate_change = change(-1'000'000, 1'000'000);
+    s.revenue_delay_months = static_cast<int>(change(0, 12));
+    a.scenarios.push_back(s);
+  }
   return a;
 }

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "check/check_text.h"
+#include "check/stress.h"
 #include "money/money.h"
 #include "output/plan_print.h"
 #include "platform/cp437.h"
@@ -299,12 +300,13 @@ bool has_error(const std::vector<Finding> &findings) {
   return false;
 }
 
-std::string findings_summary(const std::vector<Finding> &findings, const Rules &rules) {
+std::string findings_summary(const std::vector<Finding> &findings, const Rules &rules, const StressTally *stresses) {
   int count[3] = {0, 0, 0};
   for (const Finding &f : findings) ++count[static_cast<int>(f.severity)];
   auto counted = [](int n, const char *what) { return std::to_string(n) + " " + what + (n == 1 ? "" : "s"); };
   return counted(count[0], "error") + ", " + counted(count[1], "warning") + ", " + counted(count[2], "note") +
-         "; rules of " + rules.name + ", holding from " + rules.holds_from;
+         (stresses ? "; " + stress_tally_text(*stresses) : std::string()) + "; rules of " + rules.name +
+         ", holding from " + rules.holds_from;
 }
 
 std::vector<Finding> check_plan(const PlanRecord &p, const Rules &rules) {

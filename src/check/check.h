@@ -27,8 +27,16 @@ struct Finding {
 const char *severity_name(Severity s);
 // "error: SUBJECT: sentence", the line `planwork check` writes.
 std::string finding_line(const Finding &f);
-// "1 error, 2 warnings, 3 notes; rules of NAME, holding from DATE".
-std::string findings_summary(const std::vector<Finding> &findings, const Rules &rules);
+// How many of the rules' stress cases a financial plan passes (check/stress.h).
+struct StressTally {
+  int passed = 0;
+  int run = 0;
+};
+// "1 error, 2 warnings, 3 notes; rules of NAME, holding from DATE", with
+// "; passes 3 of 5 stress cases" before the rules when a financial plan
+// was put through them.
+std::string findings_summary(const std::vector<Finding> &findings, const Rules &rules,
+                             const StressTally *stresses = nullptr);
 // True when one of the findings is an error.
 bool has_error(const std::vector<Finding> &findings);
 
@@ -42,6 +50,7 @@ std::vector<Finding> check_plan(const PlanRecord &p, const Rules &rules);
 std::vector<Finding> check_forecast(const PlanRecord &p, const Assumptions &a, const Forecast &f,
                                     const Rules &rules);
 // The whole check: the plan alone, then, when `a` and `f` are given (a plan
-// with a financial plan), the financial plan; without them, a note that the
+// with a financial plan), the financial plan and the rules' stress cases
+// run on it (check/stress.h); without them, a note that the
 // lender asks for projections.
 std::vector<Finding> check_plan(const PlanRecord &p, const Assumptions *a, const Forecast *f, const Rules &rules);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "check/check.h"
+#include "check/stress.h"
 #include "money/money.h"
 #include "platform/cp437.h"
 
@@ -194,6 +195,8 @@ std::vector<Finding> check_plan(const PlanRecord &p, const Assumptions *a, const
   if (a && f) {
     std::vector<Finding> more = check_forecast(p, *a, *f, rules);
     findings.insert(findings.end(), more.begin(), more.end());
+    std::vector<Finding> stresses = stress_findings(sensitivity_of(p, *a, rules), *a);
+    findings.insert(findings.end(), stresses.begin(), stresses.end());
   } else {
     findings.push_back({Severity::note, "Financial Projections",
                         "the plan has no financial plan; a lender asks for three years of projected profit and "

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <sys/stat.h>
 
+#include "finance/companion.h"
 #include "finance/forecast.h"
 #include "money/money.h"
 #include "platform/files.h"
@@ -122,7 +123,7 @@ Rules read_rules(const json &j) {
              {"planwork_rules", "name", "holds_from", "narrative_words", "owner_percent", "dscr_least", "dscr_floor",
               "dscr_lender", "injection_share", "collateral_from", "secured_fully_above",
               "real_estate_equity_percent", "largest_loan", "guaranteed", "guaranty_fee",
-              "fee_waived_manufacturers_up_to"});
+              "fee_waived_manufacturers_up_to", "stress"});
   const json &version = member(j, "", "planwork_rules");
   if (!version.is_number_integer() || version.get<int64_t>() != 1) refuse("planwork_rules", "must be 1");
   Rules r;
@@ -167,6 +168,9 @@ Rules read_rules(const json &j) {
                                       f.rate_above = fraction(t["rate_above"], where + "rate_above");
                                     }
                                   });
+  // Read by the companion's own rules for what-ifs, exactly.
+  std::string why;
+  if (!parse_scenario_list(member(j, "", "stress").dump(), "stress", r.stress, why)) throw Refused{why};
   return r;
 }
 

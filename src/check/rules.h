@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "finance/finance.h"
+
 // Money is whole cents; a fraction is millionths (0.035 is 35,000); a
 // coverage ratio is hundredths (1.15 is 115).
 struct LoanLimit {
@@ -40,6 +42,10 @@ struct Rules {
   std::vector<LoanLimit> largest_loan;
   std::vector<GuaranteeTier> guaranteed;
   std::vector<FeeTier> guaranty_fee;
+  // The stress cases lenders commonly run a forecast through (sales lower,
+  // costs higher, rates higher, sales late): what-ifs of the companion's
+  // form, at most 10, names unique.
+  std::vector<Scenario> stress;
 };
 
 // The file looked for where the screen files are.

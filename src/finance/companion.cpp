@@ -419,10 +419,34 @@ void take_working_capital(const Value &v, const std::string &where, WorkingCapit
   optional(v, "inventory_days", where, [&](const Value &x, const std::string &w) { c.inventory_days = whole(x, w, 0, 365); });
 }
 
+// What-ifs: each with a unique name and up to four changes.
+void take_scenarios(const Value &v, const std::string &where, std::vector<Scenario> &out) {
+  list(v, where, scenarios_max);
+  for (size_t i = 0; i < v.items.size(); ++i) {
+    std::string w = index(where, i);
+    const Value &e = object(v.items[i], w, {"name", "revenue_change", "cost_change", "rate_change",
+                                            "revenue_delay_months"});
+    Scenario s;
+    s.name = text(required(e, "name", w), child(w, "name"));
+    for (const Scenario &before : out)
+      if (before.name == s.name) refuse(child(w, "name"), "the name of another scenario (names are unique)");
+    optional(e, "revenue_change", w,
+             [&](const Value &x, const std::string &ww) { s.revenue_change = fraction(x, ww, -1'000'000, growth_max); });
+    optional(e, "cost_change", w,
+             [&](const Value &x, const std::string &ww) { s.cost_change = fraction(x, ww, -1'000'000, growth_max); });
+    optional(e, "rate_change", w,
+             [&](const Value &x, const std::string &ww) { s.rate_change = fraction(x, ww, -1'000'000, 1'000'000); });
+    optional(e, "revenue_delay_months", w, [&](const Value &x, const std::string &ww) {
+      s.revenue_delay_months = whole(x, ww, 0, revenue_delay_max);
+    });
+    out.push_back(std::move(s));
+  }
+}
+
 void take_companion(const Value &doc, Assumptions &a, const std::string &base) {
   if (doc.kind != Value::object) refuse(base, base.empty() ? "the JSON text is not an object holding a financial plan" : "not an object holding a financial plan");
   object(doc, base, {"planwork_finance", "start", "opening", "revenue", "payroll", "expenses", "capital", "loans",
-                   "equity", "tax_rate", "new_business", "working_capital"});
+                   "equity", "tax_rate", "new_business", "working_capital", "scenarios"});
   const Value &version = required(doc, "planwork_finance", base);
   if (version.kind != Value::number || version.text != "1") refuse(child(base, "planwork_finance"), "not 1, the format this program reads");
   optional(doc, "start", base, [&](const Value &x, const std::string &w) { take_start(x, w, a); });
@@ -437,6 +461,14 @@ void take_companion(const Value &doc, Assumptions &a, const std::string &base) {
   optional(doc, "new_business", base, [&](const Value &x, const std::string &w) { a.new_business = flag(x, w); });
   optional(doc, "working_capital", base,
            [&](const Value &x, const std::string &w) { take_working_capital(x, w, a.working_capital); });
+  optional(doc, "scenarios", base, [&](const Value &x, const std::string &w) { take_scenarios(x, w, a.scenarios); });
+}
+
+// Parses `text` into the tree; false with the parser's one line.
+bool parse_tree(std::string_view text, TreeBuilder &tree, std::string &error) {
+  if (nlohmann::json::sax_parse(text.begin(), text.end(), &tree)) return true;
+  error = tree.error.empty() ? "malformed JSON" : tree.error;
+  return false;
 }
 
 // ---- writing ----
@@ -448,11 +480,7 @@ std::string quoted(const std::string &s) { return nlohmann::json(s).dump(-1, ' '
 bool parse_companion(std::string_view text, int default_year, int default_month, Assumptions &out,
                      std::string &error) {
   TreeBuilder tree;
-  bool parsed = nlohmann::json::sax_parse(text.begin(), text.end(), &tree);
-  if (!parsed) {
-    error = tree.error.empty() ? "malformed JSON" : tree.error;
-    return false;
-  }
+  if (!parse_tree(text, tree, error)) return false;
   Assumptions a;
   a.start_year = default_year;
   a.start_month = default_month;
@@ -479,10 +507,7 @@ bool parse_companion(std::string_view text, const PlanRecord &plan, int default_
 FinanceMember companion_in_json(std::string_view text, const PlanRecord &plan, int default_year, int default_month,
                                 Assumptions &out, std::string &error) {
   TreeBuilder tree;
-  if (!nlohmann::json::sax_parse(text.begin(), text.end(), &tree)) {
-    error = tree.error.empty() ? "malformed JSON" : tree.error;
-    return FinanceMember::refused;
-  }
+  if (!parse_tree(text, tree, error)) return FinanceMember::refused;
   if (tree.root.kind != Value::object) return FinanceMember::absent;
   const Value *finance = find(tree.root, "finance");
   if (!finance) return FinanceMember::absent;
@@ -502,6 +527,21 @@ FinanceMember companion_in_json(std::string_view text, const PlanRecord &plan, i
   }
   out = std::move(a);
   return FinanceMember::read;
+}
+
+bool parse_scenario_list(std::string_view text, const std::string &where, std::vector<Scenario> &out,
+                         std::string &error) {
+  TreeBuilder tree;
+  if (!parse_tree(text, tree, error)) return false;
+  std::vector<Scenario> list;
+  try {
+    take_scenarios(tree.root, where, list);
+  } catch (const Refused &r) {
+    error = r.message;
+    return false;
+  }
+  out = std::move(list);
+  return true;
 }
 
 std::string companion_problem(const Assumptions &a, const PlanRecord &plan) {
@@ -604,6 +644,15 @@ std::string companion_text(const Assumptions &a) {
   const WorkingCapital &w = a.working_capital;
   o += "  \"working_capital\": {\"receivable_days\": " + std::to_string(w.receivable_days) +
        ", \"payable_days\": " + std::to_string(w.payable_days) +
-       ", \"inventory_days\": " + std::to_string(w.inventory_days) + "}\n}\n";
+       ", \"inventory_days\": " + std::to_string(w.inventory_days) + "},\n";
+  o += "  \"scenarios\": [";
+  for (size_t i = 0; i < a.scenarios.size(); ++i) {
+    const Scenario &s = a.scenarios[i];
+    o += (i ? ",\n    " : "\n    ") + std::string("{\"name\": ") + quoted(s.name) +
+         ", \"revenue_change\": " + fraction_text(s.revenue_change) + ", \"cost_change\": " +
+         fraction_text(s.cost_change) + ",\n     \"rate_change\": " + fraction_text(s.rate_change) +
+         ", \"revenue_delay_months\": " + std::to_string(s.revenue_delay_months) + "}";
+  }
+  o += a.scenarios.empty() ? "]\n}\n" : "\n  ]\n}\n";
   return o;
 }

@@ -25,6 +25,13 @@ enum class FinanceMember { absent, read, refused };
 FinanceMember companion_in_json(std::string_view text, const PlanRecord &plan, int default_year, int default_month,
                                 Assumptions &out, std::string &error);
 
+// A JSON list of what-ifs, read by the companion's rules for `scenarios`
+// (the rules file's stress cases are the same form); refusals name the
+// field under `where` ("stress[2].rate_change: not from -1 to 1"). On a
+// refusal `out` is unchanged.
+bool parse_scenario_list(std::string_view text, const std::string &where, std::vector<Scenario> &out,
+                         std::string &error);
+
 // The first slot that does not name a used entry of the plan's lists (jobs,
 // equipment, funds) as one line, or "" when all do.
 std::string companion_problem(const Assumptions &a, const PlanRecord &plan);

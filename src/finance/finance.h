@@ -22,6 +22,8 @@ inline constexpr int loans_max = 10;
 inline constexpr int equity_max = 10;
 inline constexpr int staff_max = 50;
 inline constexpr int staff_count_max = 999;
+inline constexpr int scenarios_max = 10;
+inline constexpr int revenue_delay_max = 12;  // months
 
 // The balance sheet the day before month 1.
 struct OpeningBalance {
@@ -110,6 +112,16 @@ struct WorkingCapital {
   int inventory_days = 0;
 };
 
+// A what-if: the same forecast with sales, costs and rates changed and
+// sales coming later. All four 0 is the forecast as planned.
+struct Scenario {
+  std::string name;                // UTF-8, at most 40 characters, unique among the scenarios
+  Millionths revenue_change = 0;   // >= -1: each stream's revenue times (1 + change)
+  Millionths cost_change = 0;      // >= -1: each payroll and expense line times (1 + change)
+  Millionths rate_change = 0;      // -1..1: added to each loan's rate, held within 0..1
+  int revenue_delay_months = 0;    // 0..12: revenue starts this many months later
+};
+
 struct Assumptions {
   int start_year = 2000;  // month 1 of the forecast
   int start_month = 1;    // 1..12
@@ -124,6 +136,7 @@ struct Assumptions {
   Millionths tax_rate = 0;  // 0..1
   bool new_business = false;
   WorkingCapital working_capital;
+  std::vector<Scenario> scenarios;  // at most 10
 };
 
 // Forecast month 1..36 (or later, for loan schedules) as "YYYY-MM".

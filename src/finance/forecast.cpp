@@ -147,7 +147,7 @@ void schedule_loan(const Loan &l, LoanSchedule &s) {
 
 }  // namespace
 
-void compute_forecast(const Assumptions &a, const PlanRecord &plan, Forecast &f) {
+void compute_forecast(const Assumptions &a, const PlanRecord &plan, Forecast &f, const Scenario &changes) {
   constexpr int M = forecast_months;
   std::memset(f.pnl, 0, sizeof f.pnl);
   std::memset(f.cash_flow, 0, sizeof f.cash_flow);
@@ -158,10 +158,13 @@ void compute_forecast(const Assumptions &a, const PlanRecord &plan, Forecast &f)
   Cents *capex = f.cash_flow[cash_capital_purchases], *proceeds = f.cash_flow[cash_loan_proceeds];
   Cents *repaid = f.cash_flow[cash_principal_repaid], *equity_in = f.cash_flow[cash_equity_in];
 
+  // A scenario's revenue is the planned revenue `delay` months later, changed.
+  const int delay = std::clamp(changes.revenue_delay_months, 0, M);
   for (const RevenueStream &s : a.revenue) {
-    Cents r[M];
-    std::copy(s.months, s.months + 12, r);
-    for (int m = 12; m < M; ++m) r[m] = grow(r[m - 12], s.growth[m / 12 - 1]);
+    Cents planned[M], r[M];
+    std::copy(s.months, s.months + 12, planned);
+    for (int m = 12; m < M; ++m) planned[m] = grow(planned[m - 12], s.growth[m / 12 - 1]);
+    for (int m = 0; m < M; ++m) r[m] = m < delay ? 0 : grow(planned[m - delay], changes.revenue_change);
     for (int m = 0; m < M; ++m) {
       revenue[m] += r[m];
       direct[m] += apply_fraction(r[m], s.direct_cost);
@@ -173,10 +176,11 @@ void compute_forecast(const Assumptions &a, const PlanRecord &plan, Forecast &f)
   std::fill(job_start, job_start + job_slots, 1);
   for (const JobStart &j : a.payroll.jobs)
     if (j.slot >= 0 && j.slot < jobs) job_start[j.slot] = j.start_month;
-  // Each payroll line costs the same every month of a year from its start.
+  // Each payroll line costs the same every month of a year from its start
+  // (a scenario's cost change on that cost).
   auto add_payroll = [&](int start_month, auto cost_of_year) {
     for (int y = 0; y < forecast_years; ++y) {
-      Cents cost = cost_of_year(y + 1);
+      Cents cost = grow(cost_of_year(y + 1), changes.cost_change);
       for (int m = std::max(start_month - 1, 12 * y); m < 12 * y + 12; ++m) payroll[m] += cost;
     }
   };
@@ -185,13 +189,16 @@ void compute_forecast(const Assumptions &a, const PlanRecord &plan, Forecast &f)
   for (const StaffLine &s : a.payroll.staff)
     add_payroll(std::max(s.start_month, 1), [&](int y) { return staff_monthly_cost(s, a.payroll.burden, y); });
 
+  // An expense line's cost of a month: its fixed part and the part that
+  // follows the month's revenue, then a scenario's cost change on the two.
   for (const Expense &e : a.expenses) {
     for (int y = 0; y < forecast_years; ++y) {
       Cents fixed = expense_fixed_cost(e, y + 1);
-      for (int m = 12 * y; m < 12 * y + 12; ++m) expenses[m] += fixed;
+      for (int m = 12 * y; m < 12 * y + 12; ++m) {
+        Cents cost = e.percent_of_revenue != 0 ? fixed + apply_fraction(revenue[m], e.percent_of_revenue) : fixed;
+        expenses[m] += grow(cost, changes.cost_change);
+      }
     }
-    if (e.percent_of_revenue != 0)
-      for (int m = 0; m < M; ++m) expenses[m] += apply_fraction(revenue[m], e.percent_of_revenue);
   }
 
   int items = equipment_in_use(plan);
@@ -216,7 +223,8 @@ void compute_forecast(const Assumptions &a, const PlanRecord &plan, Forecast &f)
 
   f.loans.resize(a.loans.size());
   for (size_t i = 0; i < a.loans.size(); ++i) {
-    const Loan &l = a.loans[i];
+    Loan l = a.loans[i];
+    l.annual_rate = std::clamp<Millionths>(l.annual_rate + changes.rate_change, 0, kOne);
     LoanSchedule &s = f.loans[i];
     schedule_loan(l, s);
     if (l.month >= 1 && l.month <= M) proceeds[l.month - 1] += l.principal;
@@ -346,8 +354,18 @@ void compute_forecast(const Assumptions &a, const PlanRecord &plan, Forecast &f)
   f.uses_total = f.sources_total;
 }
 
-Forecast compute_forecast(const Assumptions &a, const PlanRecord &plan) {
+void compute_forecast(const Assumptions &a, const PlanRecord &plan, Forecast &f) {
+  compute_forecast(a, plan, f, Scenario{});
+}
+
+Forecast compute_forecast(const Assumptions &a, const PlanRecord &plan, const Scenario &changes) {
   Forecast f;
-  compute_forecast(a, plan, f);
+  compute_forecast(a, plan, f, changes);
   return f;
+}
+
+const Scenario *find_scenario(const Assumptions &a, std::string_view name) {
+  for (const Scenario &s : a.scenarios)
+    if (s.name == name) return &s;
+  return nullptr;
 }

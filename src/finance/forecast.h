@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "finance/finance.h"
@@ -85,7 +86,17 @@ struct Forecast {
 // Computes the whole forecast. Slots naming unused plan entries are skipped
 // (companion_problem reports them).
 void compute_forecast(const Assumptions &a, const PlanRecord &plan, Forecast &out);
-Forecast compute_forecast(const Assumptions &a, const PlanRecord &plan);
+// The forecast of a what-if: each stream's revenue the planned revenue
+// `revenue_delay_months` later (none before), times (1 + revenue_change),
+// each cent rounded; each payroll and expense line's cost of the month times
+// (1 + cost_change); each loan's rate plus rate_change, held within 0..1.
+// Everything else follows from those as in the forecast as planned; four
+// changes of 0 give exactly the forecast as planned.
+void compute_forecast(const Assumptions &a, const PlanRecord &plan, Forecast &out, const Scenario &changes);
+Forecast compute_forecast(const Assumptions &a, const PlanRecord &plan, const Scenario &changes = {});
+
+// The scenario of the assumptions named `name`, or none.
+const Scenario *find_scenario(const Assumptions &a, std::string_view name);
 
 // Year 1..3 of a loan's schedule (payments, interest and principal paid in
 // the year, balance at its end).

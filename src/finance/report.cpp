@@ -31,7 +31,7 @@ std::string optional_figure(const std::optional<int64_t> &v) { return v ? dollar
 
 }  // namespace
 
-std::string forecast_json(const Assumptions &a, const Forecast &f) {
+std::string forecast_json(const Assumptions &a, const Forecast &f, const std::vector<ScenarioFigures> &scenarios) {
   std::string o;
   o.reserve(32768);
   o += "{\"months\": [";
@@ -46,7 +46,17 @@ std::string forecast_json(const Assumptions &a, const Forecast &f) {
        optional_figure(f.dscr[2]) + "], \"break_even_monthly_revenue\": " +
        optional_figure(f.break_even_monthly_revenue) + ",\n            \"lowest_cash\": " +
        dollars_text(f.lowest_cash) + ", \"lowest_cash_month\": " + month(a, f.lowest_cash_month) +
-       "},\n \"loans\": [";
+       "},\n \"scenarios\": [";
+  for (size_t i = 0; i < scenarios.size(); ++i) {
+    const ScenarioFigures &s = scenarios[i];
+    o += std::string(i ? ",\n               " : "") + "{\"name\": " + quoted(s.name) + ", \"net_income\": " +
+         figures(s.net_income, forecast_years) + ", \"dscr\": [" + optional_figure(s.dscr[0]) + ", " +
+         optional_figure(s.dscr[1]) + ", " + optional_figure(s.dscr[2]) +
+         "],\n                \"break_even_monthly_revenue\": " + optional_figure(s.break_even_monthly_revenue) +
+         ", \"lowest_cash\": " + dollars_text(s.lowest_cash) + ", \"lowest_cash_month\": " +
+         month(a, s.lowest_cash_month) + "}";
+  }
+  o += "],\n \"loans\": [";
   for (size_t i = 0; i < f.loans.size(); ++i) {
     const LoanSchedule &s = f.loans[i];
     o += std::string(i ? ",\n           " : "") + "{\"name\": " + quoted(s.name) + ", \"payment\": " +

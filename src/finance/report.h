@@ -3,9 +3,13 @@
 // are dollars with two decimals.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "finance/finance.h"
 #include "finance/forecast.h"
+#include "finance/scenarios.h"
 
-std::string forecast_json(const Assumptions &a, const Forecast &f);
+// The report of `f`; `scenarios` are listed under "scenarios" (empty for
+// the report of one scenario's forecast).
+std::string forecast_json(const Assumptions &a, const Forecast &f, const std::vector<ScenarioFigures> &scenarios);
 std::string forecast_csv(const Assumptions &a, const Forecast &f);

@@ -53,16 +53,18 @@ const Subcommand kSubcommands[] = {
      recover_command},
     {"check", "PLANFILE [--rules FILE]",
      "check the plan as a lender will: one line a finding\n"
-     "(error:, warning:, note:), then their count and the\n"
-     "date the lending rules hold from; exit status 1 when\n"
+     "(error:, warning:, note:), then their count, the stress\n"
+     "cases the financial plan passes, and the date the\n"
+     "lending rules hold from; exit status 1 when\n"
      "there is an error. The rules are RULES.JSON, found\n"
      "where the screen files are, or FILE\n",
      check_command},
-    {"finance", "PLANFILE [--json | --csv]",
+    {"finance", "PLANFILE [--json | --csv] [--scenario NAME]",
      "the financial workbook on the plan's financial plan (its\n"
      "companion file NAME.FIN), at once, with the options\n"
      "above; with --json or --csv, its forecast as JSON, or its\n"
-     "statements as CSV, to standard output\n",
+     "statements as CSV, to standard output; --scenario NAME\n"
+     "gives that scenario's forecast instead\n",
      finance_command},
     {"report", "PLANFILE --pdf OUT [--paper a4] [--check] | --md OUT",
      "make the plan a typeset document: cover, contents with\n"

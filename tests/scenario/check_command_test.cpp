@@ -166,3 +166,30 @@ TEST(CheckCommand, WithAFinancialPlan) {
   EXPECT_EQ(refused.err.find("planwork check: "), 0u) << refused.err;
   EXPECT_NE(refused.err.find("loans[0].principal"), std::string::npos) << refused.err;
 }
+
+// The rules' stress cases run on the financial plan: the count line says how
+// many pass, each failing one is a warning, and --rules FILE replaces them.
+TEST(CheckCommand, StressCasesOfTheRules) {
+  TempDir d;
+  fs::copy_file(kSample, d / "SAMPLE.TXT");
+  write_file(d / "SAMPLE.FIN", R"({"planwork_finance": 1, "start": "2027-01",
+    "revenue": [{"name": "Sales", "months": [60000, 60000, 60000, 60000, 60000, 60000, 60000, 60000, 60000, 60000,
+                                             60000, 60000]}],
+    "loans": [{"name": "Bank", "principal": 150000, "annual_rate": 0.1, "term_months": 120}]})");
+  RunResult r = run_planwork_command({"check", "SAMPLE.TXT"}, d.path);
+  EXPECT_EQ(r.out.find("Stress"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("; passes 5 of 5 stress cases; rules of SBA fiscal year 2026"), std::string::npos) << r.out;
+
+  write_file(d / "hard.json",
+             rules_with("stress", nlohmann::json::parse(R"([{"name": "Sales 95% lower", "revenue_change": -0.95}])")));
+  RunResult hard = run_planwork_command({"check", "SAMPLE.TXT", "--rules", "hard.json"}, d.path);
+  std::vector<std::string> out = lines_of(hard.out);
+  ASSERT_GE(out.size(), 2u);
+  EXPECT_EQ(out[out.size() - 2].find("warning: Stress 'Sales 95% lower': the first year's debt service coverage is "),
+            0u)
+      << hard.out;
+  EXPECT_NE(out.back().find("; passes 0 of 1 stress case; "), std::string::npos) << hard.out;
+  // The plan without its financial plan runs no stress.
+  fs::remove(d / "SAMPLE.FIN");
+  EXPECT_EQ(run_planwork_command({"check", "SAMPLE.TXT"}, d.path).out.find("stress"), std::string::npos);
+}

@@ -113,10 +113,15 @@ TEST(FinanceCommand, Failures) {
       {{"finance", "NONE.TXT", "--json"}, "", 1,
        "planwork: finance: cannot read plan file 'NONE.TXT': No such file or directory\n"},
       {{"finance", "PLAN.TXT", "--json", "--csv"}, "", 2,
-       "planwork: finance: --json or --csv, once\nUsage: planwork finance PLANFILE --json | --csv\n"},
-      {{"finance", "--json"}, "", 2, "planwork: finance: a plan file is needed\nUsage: planwork finance PLANFILE --json | --csv\n"},
+       "planwork: finance: --json or --csv, once\nUsage: planwork finance PLANFILE --json | --csv [--scenario NAME]\n"},
+      {{"finance", "--json"}, "", 2, "planwork: finance: a plan file is needed\nUsage: planwork finance PLANFILE --json | --csv [--scenario NAME]\n"},
+      {{"finance", "PLAN.TXT", "--json", "--scenario", "Rain"}, R"({"planwork_finance": 1, "scenarios": [{"name": "rain"}]})",
+       1, "planwork: finance: the financial plan of 'PLAN.TXT' has no scenario named 'Rain'\n"},
+      {{"finance", "PLAN.TXT", "--json", "--scenario"}, "", 2,
+       "planwork: finance: --scenario needs the name of a scenario\nUsage: planwork finance PLANFILE --json | --csv "
+       "[--scenario NAME]\n"},
       {{"finance", "PLAN.TXT", "--json", "--xml"}, "", 2,
-       "planwork: finance: unknown option '--xml'\nUsage: planwork finance PLANFILE --json | --csv\n"},
+       "planwork: finance: unknown option '--xml'\nUsage: planwork finance PLANFILE --json | --csv [--scenario NAME]\n"},
   };
   for (const Case &c : cases) {
     PlanDir d(c.companion);
@@ -125,6 +130,40 @@ TEST(FinanceCommand, Failures) {
     EXPECT_EQ(r.err, c.err);
     EXPECT_EQ(r.out, "");
   }
+}
+
+// --json lists each scenario's figures; --scenario NAME gives that
+// scenario's whole report, whose figures are the ones listed.
+TEST(FinanceCommand, ScenariosListedAndEachOnItsOwn) {
+  PlanDir d(sample_companion());
+  RunResult base = run_planwork_command({"finance", "PLAN.TXT", "--json"}, d.dir.path);
+  ASSERT_EQ(base.status, 0) << base.err;
+  nlohmann::json listed = nlohmann::json::parse(base.out)["scenarios"];
+  ASSERT_EQ(listed.size(), 3u);
+  EXPECT_EQ(listed[0]["name"], "Opening a month late");
+  for (const nlohmann::json &s : listed) {
+    std::string name = s["name"];
+    SCOPED_TRACE(name);
+    RunResult one = run_planwork_command({"finance", "PLAN.TXT", "--json", "--scenario", name}, d.dir.path);
+    ASSERT_EQ(one.status, 0) << one.err;
+    nlohmann::json r = nlohmann::json::parse(one.out);
+    EXPECT_EQ(r["scenarios"], nlohmann::json::array());
+    EXPECT_EQ(s["net_income"], r["years"]["pnl"]["net_income"]);
+    EXPECT_EQ(s["dscr"], r["ratios"]["dscr"]);
+    for (const char *k : {"break_even_monthly_revenue", "lowest_cash", "lowest_cash_month"}) EXPECT_EQ(s[k], r["ratios"][k]);
+    RunResult csv = run_planwork_command({"finance", "PLAN.TXT", "--scenario", name, "--csv"}, d.dir.path);
+    ASSERT_EQ(csv.status, 0) << csv.err;
+    EXPECT_EQ(lines_of(csv.out).size(), 1u + 11 + 14 + 12);
+    if (name == "Opening a month late") EXPECT_EQ(lines_of(csv.out)[1].substr(0, 30), "pnl,revenue,0.00,55000.00,8300");
+  }
+  // Opening a month late: nothing sold in the first month, then the plan's first month.
+  nlohmann::json late =
+      nlohmann::json::parse(run_planwork_command({"finance", "PLAN.TXT", "--json", "--scenario", "Opening a month late"},
+                                                 d.dir.path).out);
+  nlohmann::json planned = nlohmann::json::parse(base.out);
+  EXPECT_EQ(late["pnl"]["revenue"][0], 0.0);
+  EXPECT_EQ(late["pnl"]["revenue"][1], planned["pnl"]["revenue"][0]);
+  EXPECT_EQ(late["loans"], planned["loans"]);
 }
 
 // Lines [from, to) of a text.

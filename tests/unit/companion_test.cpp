@@ -39,7 +39,9 @@ TEST(Companion, ReadsMoneyAndFractionsExactly) {
     "loans": [{"principal": 150000, "annual_rate": 0.1, "term_months": 120, "fund_slot": 1, "program": "504"}],
     "equity": [{"amount": 0.01, "month": 2}],
     "tax_rate": 2.5e-1, "new_business": true,
-    "working_capital": {"receivable_days": 365, "payable_days": 30.0}})", a, error))
+    "working_capital": {"receivable_days": 365, "payable_days": 30.0},
+    "scenarios": [{"name": "Slow", "revenue_change": -0.15, "revenue_delay_months": 2},
+                  {"name": "Dear", "cost_change": 1e-1, "rate_change": -0.005}]})", a, error))
       << error;
   EXPECT_EQ(a.opening.cash, 123456);
   EXPECT_EQ(a.opening.payables, 10);
@@ -72,6 +74,13 @@ TEST(Companion, ReadsMoneyAndFractionsExactly) {
   EXPECT_EQ(a.loans[0].month, 1);
   EXPECT_EQ(a.tax_rate, 250'000);
   EXPECT_EQ(a.working_capital.payable_days, 30);
+  ASSERT_EQ(a.scenarios.size(), 2u);
+  EXPECT_EQ(a.scenarios[0].name, "Slow");
+  EXPECT_EQ(a.scenarios[0].revenue_change, -150'000);
+  EXPECT_EQ(a.scenarios[0].cost_change, 0);
+  EXPECT_EQ(a.scenarios[0].revenue_delay_months, 2);
+  EXPECT_EQ(a.scenarios[1].cost_change, 100'000);
+  EXPECT_EQ(a.scenarios[1].rate_change, -5'000);
   // No start: the month given as today's next.
   EXPECT_FALSE(a.start_given);
   EXPECT_EQ(forecast_month_name(a, 1), "2030-07");
@@ -166,6 +175,23 @@ TEST(Companion, RefusesWithFieldAndRule) {
       {head + R"("tax_rate": null})", "tax_rate: not a number"},
       {head + R"("new_business": 1})", "new_business: not true or false"},
       {head + R"("working_capital": {"inventory_days": 366}})", "working_capital.inventory_days: not from 0 to 365"},
+      {head + R"("scenarios": [{"revenue_change": -0.1}]})", "scenarios[0].name: missing (it must be given)"},
+      {head + R"("scenarios": [{"name": "Slow"}, {"name": "Slow", "cost_change": 0.1}]})",
+       "scenarios[1].name: the name of another scenario (names are unique)"},
+      {head + R"("scenarios": [{"name": "A", "revenue_change": -1.01}]})", "scenarios[0].revenue_change: not from -1 to 10"},
+      {head + R"("scenarios": [{"name": "A", "cost_change": 10.5}]})", "scenarios[0].cost_change: not from -1 to 10"},
+      {head + R"("scenarios": [{"name": "A", "rate_change": 1.02}]})", "scenarios[0].rate_change: not from -1 to 1"},
+      {head + R"("scenarios": [{"name": "A", "rate_change": 0.0000001}]})",
+       "scenarios[0].rate_change: a fraction has at most six decimals"},
+      {head + R"("scenarios": [{"name": "A", "revenue_delay_months": 13}]})",
+       "scenarios[0].revenue_delay_months: not from 0 to 12"},
+      {head + R"("scenarios": [{"name": "A", "revenue_delay_months": 1.5}]})",
+       "scenarios[0].revenue_delay_months: not a whole number"},
+      {head + R"("scenarios": [{"name": "A", "sales_change": 0.1}]})",
+       "scenarios[0].sales_change: not a key of the companion file here"},
+      {head + R"("scenarios": [{"name": "1"}, {"name": "2"}, {"name": "3"}, {"name": "4"}, {"name": "5"}, {"name": "6"},
+                                 {"name": "7"}, {"name": "8"}, {"name": "9"}, {"name": "10"}, {"name": "11"}]})",
+       "scenarios: more than 10 entries"},
       {head + R"("opening": )", "malformed JSON: parse error at line 1, column 36: syntax error while parsing value - unexpected end of input; expected '[', '{', or a literal"},
       {std::string(100, '[') + std::string(100, ']'), "nested deeper than the file's layout"},
   };
