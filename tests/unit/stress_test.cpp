@@ -25,28 +25,29 @@ Rules rules_with_stress(std::vector<Scenario> stress) {
 const Scenario kSalesLower{"Sales 10% lower", -100'000, 0, 0, 0};
 const Scenario kLate{"Sales 3 months late", 0, 0, 0, 3};
 
-// Sales of `first` in month 1 alone, and a loan of 10,000.00 at no interest
-// repaid in ten payments within year one: its coverage is the sales / 10,000.
-Assumptions one_sale_and_a_loan(Cents first) {
+// Sales of `first` in month 1 alone, none in years two and three.
+Assumptions one_sale(Cents first) {
   Assumptions a;
   a.start_year = 2027;
   RevenueStream s;
   s.months[0] = first;
-  s.growth[0] = -1'000'000;  // none in years two and three
+  s.growth[0] = -1'000'000;
   a.revenue.push_back(s);
+  return a;
+}
+
+// With a loan of 10,000.00 at no interest repaid in ten payments within
+// year one: its coverage is the sales / 10,000.
+Assumptions one_sale_and_a_loan(Cents first) {
+  Assumptions a = one_sale(first);
   a.loans.push_back({"Bank", LoanProgram::other, -1, 1'000'000, 0, 10, 0, 1});
   return a;
 }
 
-// Sales of `first` in month 1 alone against rent of 1,000.00 a month: the
-// lowest cash is the sales less 36,000.00, in month 36.
+// With rent of 1,000.00 a month: the lowest cash is the sales less
+// 36,000.00, in month 36.
 Assumptions one_sale_and_rent(Cents first) {
-  Assumptions a;
-  a.start_year = 2027;
-  RevenueStream s;
-  s.months[0] = first;
-  s.growth[0] = -1'000'000;  // none in years two and three
-  a.revenue.push_back(s);
+  Assumptions a = one_sale(first);
   a.expenses.push_back({"Rent", 100'000, 0});
   return a;
 }
