@@ -128,6 +128,20 @@ TEST(WhatIf, CostsHigherWorkedByHand) {
   EXPECT_EQ(free.pnl_years[pnl_payroll][0] + free.pnl_years[pnl_expenses][2], 0);
 }
 
+TEST(WhatIf, CostsOfStaffLinesAndOfSalesFollowingExpensesChangeToo) {
+  Assumptions a;
+  a.payroll.burden = 100'000;
+  a.payroll.staff.push_back({"Owners", 300'000, 2, 1, 100'000});  // 6,600.00 a month, 7,260.00 in year 2
+  a.revenue.push_back(stream({100'000, 100'000, 100'000, 100'000, 100'000, 100'000, 100'000, 100'000, 100'000,
+                              100'000, 100'000, 100'000}));
+  a.expenses.push_back({"Card fees", 10'000, 0, 30'000});  // 100.00 and 3% of the month's sales
+  Forecast f = compute_forecast(a, PlanRecord{}, what_if(-200'000, 50'000, 0, 0));
+  EXPECT_EQ(f.pnl[pnl_payroll][0], 693'000);
+  EXPECT_EQ(f.pnl[pnl_payroll][12], 762'300);
+  // 800.00 of sales: 100.00 + 24.00, then 5% more.
+  EXPECT_EQ(f.pnl[pnl_expenses][0], 13'020);
+}
+
 TEST(WhatIf, RatesHigherWorkedByHandAndHeldWithinZeroToOne) {
   Assumptions a;
   a.loans.push_back({"Bank", LoanProgram::sba_7a, -1, 15'000'000, 80'000, 120, 0, 1});
