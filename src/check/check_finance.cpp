@@ -195,7 +195,7 @@ std::vector<Finding> check_plan(const PlanRecord &p, const Assumptions *a, const
   if (a && f) {
     std::vector<Finding> more = check_forecast(p, *a, *f, rules);
     findings.insert(findings.end(), more.begin(), more.end());
-    std::vector<Finding> stresses = stress_findings(sensitivity_of(p, *a, rules), *a);
+    std::vector<Finding> stresses = stress_findings(stresses_of(p, *a, rules), *a);
     findings.insert(findings.end(), stresses.begin(), stresses.end());
   } else {
     findings.push_back({Severity::note, "Financial Projections",

@@ -60,6 +60,14 @@ Sensitivity sensitivity_of(const PlanRecord &p, const Assumptions &a, const Rule
   return s;
 }
 
+Sensitivity stresses_of(const PlanRecord &p, const Assumptions &a, const Rules &rules) {
+  Sensitivity s;
+  s.floor = rules.dscr_floor;
+  s.rows.reserve(rules.stress.size());
+  for (const Scenario &c : rules.stress) s.rows.push_back(sensitivity_row(p, a, SensitivityKind::stress, c, s.floor));
+  return s;
+}
+
 StressTally stress_tally(const Sensitivity &s) {
   StressTally t;
   for (const SensitivityRow &r : s.rows) {

@@ -36,6 +36,8 @@ struct Sensitivity {
 
 // The table of the plan's financial plan under `rules`.
 Sensitivity sensitivity_of(const PlanRecord &p, const Assumptions &a, const Rules &rules);
+// The rows of the rules' stress cases alone, as the check runs them.
+Sensitivity stresses_of(const PlanRecord &p, const Assumptions &a, const Rules &rules);
 // One row: `changes` applied and judged against `floor`.
 SensitivityRow sensitivity_row(const PlanRecord &p, const Assumptions &a, SensitivityKind kind,
                                const Scenario &changes, int64_t floor);

@@ -67,7 +67,7 @@ int check_command(int argc, char **argv) {
   bool with_finance = companion == CompanionStatus::read;
   std::vector<Finding> findings = check_plan(plan, with_finance ? &a : nullptr, with_finance ? &f : nullptr, rules);
   for (const Finding &f : findings) std::printf("%s\n", finding_line(f).c_str());
-  StressTally stresses = with_finance ? stress_tally(sensitivity_of(plan, a, rules)) : StressTally{};
+  StressTally stresses = with_finance ? stress_tally(stresses_of(plan, a, rules)) : StressTally{};
   std::printf("%s\n", findings_summary(findings, rules, with_finance ? &stresses : nullptr).c_str());
   if (std::fflush(stdout) != 0 || std::ferror(stdout))
     return failure(std::string("cannot write the findings: ") + std::strerror(errno));
