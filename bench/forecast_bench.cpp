@@ -1,11 +1,15 @@
 // The financial plan's speed: the whole forecast recomputed (as a workbook
 // does on every key) for the sample and for the largest companion file,
-// reading the sample's companion, and writing its report.
+// reading the sample's companion, and writing its report; the plan check of
+// the sample with the shipped rules' five stress cases and without them, and
+// the sentence of what a failing stress would take (its bisection).
 #include <benchmark/benchmark.h>
 
 #include <fstream>
 #include <sstream>
 
+#include "check/check.h"
+#include "check/stress.h"
 #include "finance/companion.h"
 #include "finance/forecast.h"
 #include "finance/report.h"
@@ -13,8 +17,8 @@
 
 namespace {
 
-std::string source_file(const char *name) {
-  std::ifstream in(std::string(PLANWORK_SOURCE_DIR) + "/examples/" + name);
+std::string source_file(const std::string &name, const char *folder = "/examples/") {
+  std::ifstream in(std::string(PLANWORK_SOURCE_DIR) + folder + name);
   std::stringstream s;
   s << in.rdbuf();
   return s.str();
@@ -100,5 +104,38 @@ void BM_ForecastJsonSample(benchmark::State &state) {
   for (auto _ : state) benchmark::DoNotOptimize(forecast_json(s.a, f, scenarios_figures(s.a, s.record)));
 }
 BENCHMARK(BM_ForecastJsonSample);
+
+Rules shipped_rules() {
+  Rules rules;
+  std::string error;
+  if (!parse_rules(source_file("RULES.JSON", "/share/planwork/"), rules, error)) throw std::runtime_error(error);
+  return rules;
+}
+
+void check(benchmark::State &state, bool stresses) {
+  Sample s;
+  Rules rules = shipped_rules();
+  if (!stresses) rules.stress.clear();
+  for (auto _ : state) {
+    Forecast f;
+    compute_forecast(s.a, s.record, f);
+    std::vector<Finding> findings = check_plan(s.record, &s.a, &f, rules);
+    StressTally t = stress_tally(findings, rules);
+    benchmark::DoNotOptimize(findings_summary(findings, rules, &t));
+  }
+}
+
+void BM_CheckSampleWithFiveStresses(benchmark::State &state) { check(state, true); }
+void BM_CheckSampleWithoutStresses(benchmark::State &state) { check(state, false); }
+BENCHMARK(BM_CheckSampleWithFiveStresses);
+BENCHMARK(BM_CheckSampleWithoutStresses);
+
+void BM_WhatTheSalesStressWouldTake(benchmark::State &state) {
+  Sample s;
+  Rules rules = shipped_rules();
+  Sensitivity table = sensitivity_of(s.record, s.a, rules);
+  for (auto _ : state) benchmark::DoNotOptimize(stress_sentence(s.record, s.a, table.rows[1], table.floor));
+}
+BENCHMARK(BM_WhatTheSalesStressWouldTake);
 
 }  // namespace

@@ -1,12 +1,22 @@
 // Generated assumptions and plan lists for the finance tests and benchmarks:
-// every value inside the companion file's ranges.
+// every value inside the companion file's ranges; and a revenue stream
+// written out for the cases worked by hand.
 #pragma once
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
 #include <random>
 
 #include "finance/finance.h"
 #include "plan/plan_record.h"
+
+// A stream of the months given (the rest 0) and its direct cost.
+inline RevenueStream stream(std::initializer_list<Cents> months, Millionths direct_cost = 0) {
+  RevenueStream s;
+  std::copy(months.begin(), months.end(), s.months);
+  s.direct_cost = direct_cost;
+  return s;
+}
 
 inline Assumptions generated_assumptions(std::mt19937 &rng, PlanRecord &plan) {
   auto pick = [&](int64_t lo, int64_t hi) { return std::uniform_int_distribution<int64_t>(lo, hi)(rng); };

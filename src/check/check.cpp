@@ -300,6 +300,15 @@ bool has_error(const std::vector<Finding> &findings) {
   return false;
 }
 
+StressTally stress_tally(const std::vector<Finding> &findings, const Rules &rules) {
+  StressTally t;
+  t.run = static_cast<int>(rules.stress.size());
+  t.passed = t.run;
+  for (const Finding &f : findings)
+    if (f.failed_stress) --t.passed;
+  return t;
+}
+
 std::string findings_summary(const std::vector<Finding> &findings, const Rules &rules, const StressTally *stresses) {
   int count[3] = {0, 0, 0};
   for (const Finding &f : findings) ++count[static_cast<int>(f.severity)];

@@ -21,6 +21,7 @@ struct Finding {
   Severity severity;
   std::string subject;
   std::string sentence;
+  bool failed_stress = false;  // the warning of a stress case the plan fails
 };
 
 // "error", "warning" or "note".
@@ -32,6 +33,9 @@ struct StressTally {
   int passed = 0;
   int run = 0;
 };
+// The count of a whole check that put a financial plan through the rules'
+// stress cases: each is passed unless one of `findings` says it failed.
+StressTally stress_tally(const std::vector<Finding> &findings, const Rules &rules);
 // "1 error, 2 warnings, 3 notes; rules of NAME, holding from DATE", with
 // "; passes 3 of 5 stress cases" before the rules when a financial plan
 // was put through them.

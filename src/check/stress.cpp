@@ -91,7 +91,8 @@ std::vector<Finding> stress_findings(const Sensitivity &s, const Assumptions &a)
     out.push_back({Severity::warning, "Stress '" + r.changes.name + "'",
                    shortfall(r, a, s.floor) +
                        "; a test lenders commonly run (not an SBA rule): show how the payments are met all the "
-                       "same, with a reserve, lower payments or lower costs."});
+                       "same, with a reserve, lower payments or lower costs.",
+                   true});
   }
   return out;
 }

@@ -8,7 +8,6 @@
 #include <string>
 
 #include "check/check.h"
-#include "check/stress.h"
 #include "finance/forecast.h"
 #include "plan/companion_file.h"
 #include "plan/plan_files.h"
@@ -67,7 +66,7 @@ int check_command(int argc, char **argv) {
   bool with_finance = companion == CompanionStatus::read;
   std::vector<Finding> findings = check_plan(plan, with_finance ? &a : nullptr, with_finance ? &f : nullptr, rules);
   for (const Finding &f : findings) std::printf("%s\n", finding_line(f).c_str());
-  StressTally stresses = with_finance ? stress_tally(stresses_of(plan, a, rules)) : StressTally{};
+  StressTally stresses = stress_tally(findings, rules);
   std::printf("%s\n", findings_summary(findings, rules, with_finance ? &stresses : nullptr).c_str());
   if (std::fflush(stdout) != 0 || std::ferror(stdout))
     return failure(std::string("cannot write the findings: ") + std::strerror(errno));

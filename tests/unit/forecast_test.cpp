@@ -112,13 +112,6 @@ TEST(Forecast, LoanOfTheContractPays1982_26) {
 
 namespace {
 
-RevenueStream stream(std::initializer_list<Cents> months, Millionths direct_cost = 0) {
-  RevenueStream s;
-  std::copy(months.begin(), months.end(), s.months);
-  s.direct_cost = direct_cost;
-  return s;
-}
-
 TEST(Forecast, LossesGiveBackTaxPaidEarlier) {
   Assumptions a;
   a.revenue.push_back(stream({100'000}));

@@ -12,13 +12,6 @@
 
 namespace {
 
-RevenueStream stream(std::initializer_list<Cents> months, Millionths direct_cost = 0) {
-  RevenueStream s;
-  std::copy(months.begin(), months.end(), s.months);
-  s.direct_cost = direct_cost;
-  return s;
-}
-
 Scenario what_if(Millionths revenue, Millionths costs, Millionths rate, int delay) {
   return {"What if", revenue, costs, rate, delay};
 }

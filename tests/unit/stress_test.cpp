@@ -103,6 +103,7 @@ TEST(StressTest, TheCheckCountsTheStressesPassed) {
   EXPECT_FALSE(s.rows[4].passes());
   for (const Finding &x : all) EXPECT_EQ(x.subject.find("Half"), std::string::npos);
   StressTally t = stress_tally(s);
+  EXPECT_EQ(stress_tally(all, rules).passed, t.passed);
   std::string summary = findings_summary(all, rules, &t);
   EXPECT_NE(summary.find("; passes 2 of 3 stress cases; rules of SBA fiscal year 2026"), std::string::npos) << summary;
   Rules none = rules_with_stress({});
