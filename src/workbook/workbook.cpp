@@ -213,7 +213,9 @@ bool check_lines(std::vector<std::string> &lines, bool &errors) {
   std::vector<Finding> findings = check_plan(plan, &workbook_assumptions, &workbook_forecast, rules);
   errors = has_error(findings);
   lines.clear();
-  for (const std::string &l : wrap_words(screen_text(findings_summary(findings, rules)), 72, "  ")) lines.push_back(l);
+  StressTally stresses = stress_tally(findings, rules);
+  for (const std::string &l : wrap_words(screen_text(findings_summary(findings, rules, &stresses)), 72, "  "))
+    lines.push_back(l);
   if (findings.empty()) lines.push_back("- Nothing to report.");
   for (const Finding &f : findings) {
     lines.emplace_back("");

@@ -380,7 +380,9 @@ TEST(Workbook, CheckShowsTheFindingsAScreenAtATime) {
     EXPECT_TRUE(r.snaps[i].contains("CHECK THE PLAN"));
     EXPECT_TRUE(r.snaps[i].contains("(page " + std::to_string(i + 1) + " of 4)"));
   }
-  EXPECT_TRUE(r.snaps[0].contains("rules of SBA fiscal year")) << pages;
+  // The count line, wrapped, says how many stress cases the plan passes.
+  EXPECT_TRUE(r.snaps[0].contains("passes 5 of 5 stress cases; rules of SBA")) << pages;
+  EXPECT_TRUE(r.snaps[0].contains("fiscal year 2026, holding from 2025-10-01")) << pages;
   Forecast f = forecast_of(read_assumptions(kCompanion));
   EXPECT_NE(pages.find("typed as $9,000"), std::string::npos) << pages;
   EXPECT_NE(pages.find(check_money_text(round_div(f.pnl_years[pnl_net_income][0], 100) * 100)), std::string::npos) << pages;
