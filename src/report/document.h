@@ -72,11 +72,13 @@ void add_text(ReportDocument &doc, BlockKind kind, const std::string &text = {},
 void add_table(ReportDocument &doc, Table table);
 
 struct Assumptions;
+struct PlanRecord;
 
-// The document of the plan held in `plan`, dated `date` (a text such as
-// "December 22, 2026"), with the forecast of `financial_plan` when it is
-// given. The plan image is read, never changed.
-ReportDocument build_document(const std::string &date, const Assumptions *financial_plan = nullptr);
+// The document of plan `p`, dated `date` (a text such as "December 22,
+// 2026"), with the forecast of `financial_plan` when it is given. The plan
+// is read, never changed.
+ReportDocument build_document(const PlanRecord &p, const std::string &date,
+                              const Assumptions *financial_plan = nullptr);
 
 // The date a document carries: SOURCE_DATE_EPOCH when it is set (so that
 // made documents can be compared byte for byte), else today.

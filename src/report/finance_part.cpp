@@ -5,13 +5,7 @@
 
 #include "report/figures.h"
 
-const Assumptions *report_assumptions = nullptr;
-const Forecast *report_forecast = nullptr;
-
 namespace {
-
-const Assumptions &A() { return *report_assumptions; }
-const Forecast &F() { return *report_forecast; }
 
 constexpr uint32_t kRevenueColor = 0x1F5FA8, kCostColor = 0xC0392B, kCashColor = 0x1E8449;
 
@@ -20,11 +14,11 @@ void add(ReportDocument &doc, BlockKind kind, const std::string &text, int level
 std::string dollars(Cents c) { return "$" + money_figure(c); }
 
 // Forecast month 1.. as "Apr 2027".
-std::string month_label(int month) {
+std::string month_label(const Assumptions &a, int month) {
   static const char *const names[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-  int index = A().start_month - 1 + month - 1;
-  return std::string(names[index % 12]) + " " + std::to_string(A().start_year + index / 12);
+  int index = a.start_month - 1 + month - 1;
+  return std::string(names[index % 12]) + " " + std::to_string(a.start_year + index / 12);
 }
 
 std::string year_title(int year) { return "Year " + std::to_string(year); }
@@ -89,7 +83,7 @@ void by_year(ReportDocument &doc, const std::string &title, const char *const (&
 // Year one month by month, in two tables of six months, the second with
 // the year's figure.
 template <size_t Lines>
-void year_one(ReportDocument &doc, const std::string &title, const char *const (&titles)[Lines],
+void year_one(ReportDocument &doc, const Assumptions &a, const std::string &title, const char *const (&titles)[Lines],
               const Cents (&months)[Lines][forecast_months], const Cents (&years)[Lines][forecast_years],
               std::initializer_list<int> totals) {
   add(doc, BlockKind::heading, title, 2);
@@ -98,7 +92,7 @@ void year_one(ReportDocument &doc, const std::string &title, const char *const (
     std::vector<std::string> names;
     for (int m = half * 6; m < half * 6 + 6; ++m) {
       cols.push_back(column_of(months, m));
-      names.push_back(month_label(m + 1));
+      names.push_back(month_label(a, m + 1));
     }
     if (half == 1) {
       cols.push_back(column_of(years, 0));
@@ -137,17 +131,17 @@ std::vector<ScheduleYear> schedule_years(const LoanSchedule &loan) {
   return years;
 }
 
-const Loan *loan_terms(size_t i) { return i < A().loans.size() ? &A().loans[i] : nullptr; }
+const Loan *loan_terms(const Assumptions &a, size_t i) { return i < a.loans.size() ? &a.loans[i] : nullptr; }
 
-std::string loan_sentence(size_t i, const LoanSchedule &s) {
+std::string loan_sentence(const Assumptions &a, size_t i, const LoanSchedule &s) {
   std::string text = s.name.empty() ? "Loan " + std::to_string(i + 1) : s.name;
   text += ": $" + money_figure(s.principal, true);
-  if (const Loan *l = loan_terms(i)) {
+  if (const Loan *l = loan_terms(a, i)) {
     if (std::string p = program_text(l->program); !p.empty() && s.name.find(p) == std::string::npos) text += " (" + p + ")";
     text += " at " + percent(l->annual_rate) + " a year for " + term_text(l->term_months);
     if (l->interest_only_months > 0) text += ", the first " + std::to_string(l->interest_only_months) + " payments interest only";
   }
-  text += "; proceeds in " + month_label(s.proceeds_month) + ", then " + "$" + money_figure(s.payment, true) + " a month";
+  text += "; proceeds in " + month_label(a, s.proceeds_month) + ", then " + "$" + money_figure(s.payment, true) + " a month";
   return text + ".";
 }
 
@@ -158,31 +152,31 @@ std::string ratio_text(const std::optional<int64_t> &hundredths) {
 
 // Liabilities against equity at a year's end, in hundredths; none when the
 // equity is not above zero.
-std::optional<int64_t> debt_to_equity(int year) {
-  Cents equity = F().balance_years[bal_total_equity][year];
+std::optional<int64_t> debt_to_equity(const Forecast &f, int year) {
+  Cents equity = f.balance_years[bal_total_equity][year];
   if (equity <= 0) return std::nullopt;
-  Cents debt = F().balance_years[bal_total_liabilities][year];
+  Cents debt = f.balance_years[bal_total_liabilities][year];
   return (debt * 100 * 2 + equity) / (equity * 2);
 }
 
 }  // namespace
 
-void finance_cover_loan(ReportDocument &doc) {
-  Cents loans = F().sources_loans;
-  if (!F().loans.empty()) {
+void finance_cover_loan(ReportDocument &doc, const Assumptions &a, const Forecast &f) {
+  Cents loans = f.sources_loans;
+  if (!f.loans.empty()) {
     std::string names;
-    for (size_t i = 0; i < F().loans.size(); ++i) {
-      const LoanSchedule &s = F().loans[i];
+    for (size_t i = 0; i < f.loans.size(); ++i) {
+      const LoanSchedule &s = f.loans[i];
       std::string one = s.name;
-      if (const Loan *l = loan_terms(i))
+      if (const Loan *l = loan_terms(a, i))
         one += (one.empty() ? "" : ", ") + term_text(l->term_months) + " at " + percent(l->annual_rate);
-      if (F().loans.size() > 1) one = "$" + money_figure(s.principal) + " " + one;
+      if (f.loans.size() > 1) one = "$" + money_figure(s.principal) + " " + one;
       names += (names.empty() ? "" : "; ") + one;
     }
     add_text(doc, BlockKind::cover_line, dollars(loans) + " (" + names + ")", 1, "Loan requested");
   }
   add_text(doc, BlockKind::cover_line,
-           "Equipment, " + dollars(F().uses_capital) + "; working capital and reserve, " + dollars(F().uses_working_capital),
+           "Equipment, " + dollars(f.uses_capital) + "; working capital and reserve, " + dollars(f.uses_working_capital),
            1, "To be used for");
 }
 
@@ -193,47 +187,47 @@ std::string net_income_words(Cents c) {
 }
 }  // namespace
 
-void finance_profit_sentence(ReportDocument &doc) {
-  const Cents *net = F().pnl_years[pnl_net_income];
+void finance_profit_sentence(ReportDocument &doc, const Forecast &f) {
+  const Cents *net = f.pnl_years[pnl_net_income];
   add(doc, BlockKind::paragraph,
       "The financial plan forecasts " + net_income_words(net[0]) + " in the first year, " + net_income_words(net[1]) +
           " in the second and " + net_income_words(net[2]) + " in the third.");
 }
 
-void finance_statements(ReportDocument &doc) {
+void finance_statements(ReportDocument &doc, const Assumptions &a, const Forecast &f) {
   add(doc, BlockKind::paragraph,
-      "The forecast runs 36 months from " + month_label(1) + " to " + month_label(36) +
+      "The forecast runs 36 months from " + month_label(a, 1) + " to " + month_label(a, 36) +
           ". Figures are dollars, each rounded to the dollar; figures in parentheses are below zero. "
           "A change in receivables or inventory is the growth of that balance, which uses cash.");
-  by_year(doc, "Profit and loss by year", PnlLineTitles, F().pnl_years, kPnlTotals);
-  by_year(doc, "Cash flow by year", CashLineTitles, F().cash_flow_years, kCashTotals);
-  by_year(doc, "Balance sheet at the end of each year", BalanceLineTitles, F().balance_years, kBalanceTotals);
-  year_one(doc, "Profit and loss, year one by month", PnlLineTitles, F().pnl, F().pnl_years, kPnlTotals);
-  year_one(doc, "Cash flow, year one by month", CashLineTitles, F().cash_flow, F().cash_flow_years, kCashTotals);
-  year_one(doc, "Balance sheet, year one by month", BalanceLineTitles, F().balance, F().balance_years, kBalanceTotals);
+  by_year(doc, "Profit and loss by year", PnlLineTitles, f.pnl_years, kPnlTotals);
+  by_year(doc, "Cash flow by year", CashLineTitles, f.cash_flow_years, kCashTotals);
+  by_year(doc, "Balance sheet at the end of each year", BalanceLineTitles, f.balance_years, kBalanceTotals);
+  year_one(doc, a, "Profit and loss, year one by month", PnlLineTitles, f.pnl, f.pnl_years, kPnlTotals);
+  year_one(doc, a, "Cash flow, year one by month", CashLineTitles, f.cash_flow, f.cash_flow_years, kCashTotals);
+  year_one(doc, a, "Balance sheet, year one by month", BalanceLineTitles, f.balance, f.balance_years, kBalanceTotals);
 }
 
-void finance_sources_uses(ReportDocument &doc) {
+void finance_sources_uses(ReportDocument &doc, const Assumptions &a, const Forecast &f) {
   Table sources;
   sources.columns = {{"Sources"}, {"Month", Align::right}, {"Amount, $", Align::right}};
-  for (const Loan &l : A().loans) sources.add({l.name, month_label(l.month), money_figure(l.principal)});
-  for (const Equity &e : A().equity) sources.add({e.name, month_label(e.month), money_figure(e.amount)});
-  sources.add({"Total sources", "", money_figure(F().sources_total)}, true);
+  for (const Loan &l : a.loans) sources.add({l.name, month_label(a, l.month), money_figure(l.principal)});
+  for (const Equity &e : a.equity) sources.add({e.name, month_label(a, e.month), money_figure(e.amount)});
+  sources.add({"Total sources", "", money_figure(f.sources_total)}, true);
   add_table(doc, std::move(sources));
   Table uses;
   uses.columns = {{"Uses"}, {"Amount, $", Align::right}};
-  uses.add({"Equipment and other capital purchases", money_figure(F().uses_capital)});
-  uses.add({"Working capital and reserve", money_figure(F().uses_working_capital)});
-  uses.add({"Total uses", money_figure(F().uses_total)}, true);
+  uses.add({"Equipment and other capital purchases", money_figure(f.uses_capital)});
+  uses.add({"Working capital and reserve", money_figure(f.uses_working_capital)});
+  uses.add({"Total uses", money_figure(f.uses_total)}, true);
   add_table(doc, std::move(uses));
 }
 
-void finance_projections(ReportDocument &doc) {
-  if (!F().loans.empty()) {
+void finance_projections(ReportDocument &doc, const Assumptions &a, const Forecast &f) {
+  if (!f.loans.empty()) {
     add(doc, BlockKind::heading, "Loan schedules by year", 2);
-    for (size_t i = 0; i < F().loans.size(); ++i) {
-      const LoanSchedule &s = F().loans[i];
-      add(doc, BlockKind::paragraph, loan_sentence(i, s));
+    for (size_t i = 0; i < f.loans.size(); ++i) {
+      const LoanSchedule &s = f.loans[i];
+      add(doc, BlockKind::paragraph, loan_sentence(a, i, s));
       Table t;
       t.columns = {{"Year"}, {"Payments, $", Align::right}, {"Interest, $", Align::right},
                    {"Principal, $", Align::right}, {"Balance at year end, $", Align::right}};
@@ -255,11 +249,11 @@ void finance_projections(ReportDocument &doc) {
   add(doc, BlockKind::heading, "Ratios", 2);
   Table r;
   r.columns = {{"Ratio"}, {year_title(1), Align::right}, {year_title(2), Align::right}, {year_title(3), Align::right}};
-  r.add({"Debt service coverage", ratio_text(F().dscr[0]), ratio_text(F().dscr[1]), ratio_text(F().dscr[2])});
-  r.add({"Liabilities to equity", ratio_text(debt_to_equity(0)), ratio_text(debt_to_equity(1)), ratio_text(debt_to_equity(2))});
+  r.add({"Debt service coverage", ratio_text(f.dscr[0]), ratio_text(f.dscr[1]), ratio_text(f.dscr[2])});
+  r.add({"Liabilities to equity", ratio_text(debt_to_equity(f, 0)), ratio_text(debt_to_equity(f, 1)), ratio_text(debt_to_equity(f, 2))});
   r.add({"Break-even monthly revenue",
-         F().break_even_monthly_revenue ? dollars(*F().break_even_monthly_revenue) : std::string("none"), "", ""});
-  r.add({"Lowest cash balance", dollars(F().lowest_cash) + " (" + month_label(F().lowest_cash_month) + ")", "", ""});
+         f.break_even_monthly_revenue ? dollars(*f.break_even_monthly_revenue) : std::string("none"), "", ""});
+  r.add({"Lowest cash balance", dollars(f.lowest_cash) + " (" + month_label(a, f.lowest_cash_month) + ")", "", ""});
   add_table(doc, std::move(r));
   add(doc, BlockKind::bullet,
       "Debt service coverage: what the business earns before interest and depreciation against what it pays on its "
@@ -281,15 +275,15 @@ void finance_projections(ReportDocument &doc) {
   revenue.chart.title = "Monthly revenue and total costs";
   ChartSeries income{"Revenue", {}, kRevenueColor, false}, costs{"Total costs", {}, kCostColor, true};
   for (int m = 0; m < forecast_months; ++m) {
-    revenue.chart.labels.push_back(month_label(m + 1));
-    income.values.push_back(static_cast<double>(F().pnl[pnl_revenue][m]) / 100.0);
-    costs.values.push_back(static_cast<double>(F().pnl[pnl_revenue][m] - F().pnl[pnl_pretax][m]) / 100.0);
+    revenue.chart.labels.push_back(month_label(a, m + 1));
+    income.values.push_back(static_cast<double>(f.pnl[pnl_revenue][m]) / 100.0);
+    costs.values.push_back(static_cast<double>(f.pnl[pnl_revenue][m] - f.pnl[pnl_pretax][m]) / 100.0);
   }
   revenue.chart.series = {income, costs};
   Block cash = revenue;
   cash.chart.title = "Cash balance at the end of each month";
   ChartSeries ending{"Ending cash", {}, kCashColor, false};
-  for (int m = 0; m < forecast_months; ++m) ending.values.push_back(static_cast<double>(F().cash_flow[cash_ending_cash][m]) / 100.0);
+  for (int m = 0; m < forecast_months; ++m) ending.values.push_back(static_cast<double>(f.cash_flow[cash_ending_cash][m]) / 100.0);
   cash.chart.series = {ending};
   doc.blocks.push_back(std::move(revenue));
   doc.blocks.push_back(std::move(cash));

@@ -6,16 +6,12 @@
 #include "finance/forecast.h"
 #include "report/document.h"
 
-// The financial plan the document is made with; both nullptr for a plan
-// without one. Set by build_document while it builds.
-extern const Assumptions *report_assumptions;
-extern const Forecast *report_forecast;
-
+// Each part is made from the financial plan `a` and its forecast `f`.
 // The cover's loan and what it is for.
-void finance_cover_loan(ReportDocument &doc);
+void finance_cover_loan(ReportDocument &doc, const Assumptions &a, const Forecast &f);
 // One sentence on the forecast's net income beside the plan's own profit figures.
-void finance_profit_sentence(ReportDocument &doc);
+void finance_profit_sentence(ReportDocument &doc, const Forecast &f);
 // The subjects "Financial Statements", "Uses Of Loan" and "Financial Projections".
-void finance_statements(ReportDocument &doc);
-void finance_sources_uses(ReportDocument &doc);
-void finance_projections(ReportDocument &doc);
+void finance_statements(ReportDocument &doc, const Assumptions &a, const Forecast &f);
+void finance_sources_uses(ReportDocument &doc, const Assumptions &a, const Forecast &f);
+void finance_projections(ReportDocument &doc, const Assumptions &a, const Forecast &f);

@@ -1,5 +1,5 @@
-// The typeset plan: the plan held in `plan` made into a document a lender
-// reads, written as a PDF or as Markdown.
+// The typeset plan: a plan made into a document a lender reads, written as
+// a PDF or as Markdown.
 #pragma once
 #include <string>
 
@@ -12,14 +12,17 @@ extern PaperSize report_paper;
 // The document as Markdown text.
 std::string report_markdown(const ReportDocument &doc);
 
-// Writes the document of the plan (with its financial plan when one is
+// Writes the document of plan `p` (with its financial plan when one is
 // given) as a PDF in `path` (replaced). False with a sentence for the user
 // in `error`.
-bool write_report_pdf(const std::string &path, const Assumptions *financial_plan, std::string &error);
+bool write_report_pdf(const PlanRecord &p, const std::string &path, const Assumptions *financial_plan,
+                      std::string &error);
 // The same document as Markdown in `path` (replaced; "-" is standard output).
-bool write_report_markdown(const std::string &path, const Assumptions *financial_plan, std::string &error);
+bool write_report_markdown(const PlanRecord &p, const std::string &path, const Assumptions *financial_plan,
+                           std::string &error);
 
 // The PDF of the plan beside its plan file: PLAN.TXT gives PLAN.pdf in the
 // same folder (replaced). Returns where it went, or an empty text with a
 // sentence in `error`.
-std::string write_report_beside(const std::string &plan_path, const Assumptions *financial_plan, std::string &error);
+std::string write_report_beside(const PlanRecord &p, const std::string &plan_path, const Assumptions *financial_plan,
+                                std::string &error);

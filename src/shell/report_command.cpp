@@ -98,7 +98,7 @@ int report_command(int argc, char **argv) {
   if (check) {
     if (std::string refusal = check_refusal(file, rules_path, financial_plan); !refusal.empty()) return failure(refusal);
   }
-  if (pdf && !write_report_pdf(pdf, financial_plan, error)) return failure(error);
-  if (md && !write_report_markdown(md, financial_plan, error)) return failure(error);
+  if (pdf && !write_report_pdf(plan, pdf, financial_plan, error)) return failure(error);
+  if (md && !write_report_markdown(plan, md, financial_plan, error)) return failure(error);
   return 0;
 }

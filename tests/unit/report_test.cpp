@@ -53,9 +53,9 @@ TEST(ReportBeside, ThePdfGoesBesideThePlanFile) {
   store_text(plan.business_name, "Harbor Bakery");
   store_text(plan.mission, "to bake bread.");
   std::string error;
-  std::string where = write_report_beside((dir / "BAKERY.TXT").string(), nullptr, error);
+  std::string where = write_report_beside(plan, (dir / "BAKERY.TXT").string(), nullptr, error);
   EXPECT_EQ(where, (dir / "BAKERY.pdf").string()) << error;
   EXPECT_GT(std::filesystem::file_size(dir / "BAKERY.pdf"), 1000u);
-  EXPECT_EQ(write_report_beside((dir / "missing/BAKERY.TXT").string(), nullptr, error), "");
+  EXPECT_EQ(write_report_beside(plan, (dir / "missing/BAKERY.TXT").string(), nullptr, error), "");
   EXPECT_NE(error.find("cannot write"), std::string::npos) << error;
 }
