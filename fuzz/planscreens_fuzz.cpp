@@ -59,14 +59,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   with_keys("kkkkkkkkkkkkkkkkkkkk", show_contents);
 
   plan_from_bytes(data, size);
-  page_lines = static_cast<int16_t>(size > 0 ? static_cast<int8_t>(data[0]) + 2 : 68);
   char *text = nullptr;
   size_t text_size = 0;
-  printer_stream = open_memstream(&text, &text_size);
-  if (!printer_stream) std::abort();
-  print_plan_pages();
-  std::fclose(printer_stream);
-  printer_stream = nullptr;
+  PrintJob job(open_memstream(&text, &text_size), size > 0 ? static_cast<int8_t>(data[0]) : 66);
+  if (!job.printer_stream) std::abort();
+  print_plan_pages(job, plan);
+  std::fclose(job.printer_stream);
   std::free(text);
   return 0;
 }

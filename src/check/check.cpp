@@ -256,8 +256,7 @@ struct Checker {
           "the plan has no table of contents; a lender expects one whose page numbers match the pages.");
       return;
     }
-    int16_t printed[contents_slots];
-    plan_subject_pages(p, check_page_lines, printed);
+    const PlanPages printed = plan_subject_pages(p, check_page_lines);
     bool has_advisors = advisors_in_use(p) > 0;
     for (int i = 0; i < contents_slots; ++i) {
       if (!contents_included(i, p)) continue;

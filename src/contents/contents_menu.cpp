@@ -36,12 +36,7 @@ void create_contents() {
 }
 
 void print_after_ready() {
-  printer_ready_prompt();
-  if (print_cancelled) {
-    print_cancelled = 0;
-    return;
-  }
-  print_contents();
+  if (printer_ready_prompt()) print_contents();
 }
 
 void display_contents() {

@@ -1,6 +1,7 @@
 // The table of contents printed.
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "contents/contents.h"
 #include "output/printer.h"
@@ -12,47 +13,44 @@ namespace {
 // The line count at which the heading is printed again.
 constexpr int kPageLimit = 65;
 
-void print_heading() {
-  print_spaces(31);
-  std::fputs("Table Of Contents\n", printer_stream);
-  print_spaces(15);
-  std::fputs("Subject", printer_stream);
-  print_spaces(47);
-  std::fputs("Page\n\n", printer_stream);
-}
-
-void print_breaks(int count) {
-  for (int i = 0; i < count; ++i) std::fputc('\n', printer_stream);
+void print_heading(PrintJob &job) {
+  print_spaces(job, 31);
+  print_put(job, "Table Of Contents\n");
+  print_spaces(job, 15);
+  print_put(job, "Subject");
+  print_spaces(job, 47);
+  print_put(job, "Page\n\n");
 }
 
 }  // namespace
 
 void print_contents() {
   clear_page();
-  if (!printer_open()) return;
+  PrintJob job;
+  if (!printer_open(job)) return;
 
-  print_heading();
+  print_heading(job);
   int lines = 6;
   bool line_open = false;  // the last subject line still wants its line end
   for (int i = 0; i < contents_slots; ++i) {
     if (!contents_included(i)) continue;
     if (lines >= kPageLimit) {
-      print_breaks(2);
-      print_heading();
+      print_line_ends(job, 2);
+      print_heading(job);
       lines = 4;
     }
     lines += 2;
     const char *name = ContentsSubjects[i];
-    print_breaks(2);
-    print_spaces(10);
-    std::fputs(name, printer_stream);
-    print_spaces(60 - static_cast<int>(std::strlen(name)));
-    std::fprintf(printer_stream, "%d", plan.contents[i].page);
+    print_line_ends(job, 2);
+    print_spaces(job, 10);
+    print_put(job, name);
+    print_spaces(job, 60 - static_cast<int>(std::strlen(name)));
+    print_put(job, std::to_string(plan.contents[i].page));
     line_open = true;
   }
   // Pad the page; a short page length still ends the last line.
-  int breaks = page_lines - lines + 1;
+  int breaks = job.page_lines - lines + 1;
   if (line_open && breaks < 1) breaks = 1;
-  print_breaks(breaks);
-  printer_close();
+  print_line_ends(job, breaks);
+  printer_close(job);
 }

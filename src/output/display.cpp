@@ -2,12 +2,13 @@
 #include "output/display.h"
 
 #include <cstdio>
+#include <string>
 #include <string_view>
 
 #include "entry/field_editor.h"
 #include "entry/text_format.h"
 #include "output/narrative.h"
-#include "output/plan_print.h"
+#include "output/plan_job.h"
 #include "output/printer.h"
 #include "plan/plan_dialogs.h"
 #include "plan/plan_record.h"
@@ -301,7 +302,6 @@ void show_plan() {
 
 void plan_display_menu() {
   clear_page();
-  print_cancelled = 0;
   show_cursor(0);
   menu_backdrop();
   int choice = run_menu(&display_menu_def, 10, 22, 1);
@@ -316,9 +316,7 @@ void plan_display_menu() {
   if (choice == output_show) {
     show_plan();
   } else if (choice == output_print) {
-    printer_ready_prompt();
-    if (print_cancelled) print_cancelled = 0;
-    else print_plan();
+    if (printer_ready_prompt()) print_plan(plan, std::string(field_text(plan_path)));
   }
   show_cursor(1);
 }

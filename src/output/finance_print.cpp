@@ -9,8 +9,6 @@
 #include <vector>
 
 #include "money/money.h"
-#include "output/plan_print.h"
-#include "output/printer.h"
 #include "platform/cp437.h"
 
 namespace {
@@ -156,31 +154,28 @@ void ratios(Lines &out, const Assumptions &a, const Forecast &f) {
   }
 }
 
-// The pages being written: each opens with the heading and its page mark
-// and is filled to the page length.
+// The pages being written into the job: each opens with the heading and
+// its page mark and is filled to the page length.
 struct Pages {
-  long lines = 0;       // lines written in the job so far
-  long blank_tail = 0;  // of them, the blank lines at the end
-  int length = 0;       // lines a page, 0 for none
+  PrintJob &job;
+  int length;  // lines a page, 0 or less for none
 
   void line(const std::string &text) {
-    std::fwrite(text.data(), 1, text.size(), printer_stream);
-    std::fputc('\n', printer_stream);
-    ++lines;
-    blank_tail = text.empty() ? blank_tail + 1 : 0;
+    print_put(job, text);
+    print_char(job, '\n');
   }
   void to_top() {
     if (length > 0)
-      while (lines % length != 0) line("");
+      while (job.lines % length != 0) line("");
   }
   void page(const std::string &title, const Lines &body) {
     // A page begun with blank lines only is used from where it stands;
     // else the heading goes to the third line of the next page.
-    if (length <= 0 || blank_tail < lines % length) to_top();
-    for (int i = 0; i < 2 && (length <= 0 ? i < 2 : lines % length < 2); ++i) line("");
+    if (length <= 0 || job.blank_lines < job.lines % length) to_top();
+    for (int i = 0; i < 2 && (length <= 0 ? i < 2 : job.lines % length < 2); ++i) line("");
     int before = (kHeadingWidth - static_cast<int>(title.size())) / 2;
     char mark[16];
-    std::snprintf(mark, sizeof mark, "Page %d", page_number++);
+    std::snprintf(mark, sizeof mark, "Page %d", job.page_number++);
     line(std::string(static_cast<size_t>(before), ' ') + padded(title, static_cast<size_t>(kHeadingWidth - before)) + mark);
     line("");
     for (const std::string &l : body) line(l);
@@ -205,11 +200,8 @@ struct Pages {
 
 }  // namespace
 
-void print_financial_plan(const Assumptions &a, const Forecast &f, long lines_before, long blank_lines_before) {
-  Pages out;
-  out.lines = lines_before;
-  out.blank_tail = blank_lines_before;
-  out.length = page_lines - 2;
+void print_financial_plan(PrintJob &job, const Assumptions &a, const Forecast &f) {
+  Pages out{job, job.page_lines - 2};
 
   Lines first;
   first.push_back(" A forecast of three years, " + month_title(a, 1) + " to " + month_title(a, forecast_months) +
@@ -252,33 +244,4 @@ void print_financial_plan(const Assumptions &a, const Forecast &f, long lines_be
   Lines r;
   ratios(r, a, f);
   out.page("Ratios", r);
-}
-
-void print_plan_and_finance(const Assumptions *finance) {
-  if (!finance) {
-    print_plan_pages();
-    return;
-  }
-  // The plan's pages go through a buffer first, so their lines are counted
-  // and the financial plan starts at the top of a page.
-  std::FILE *device = printer_stream;
-  char *bytes = nullptr;
-  size_t size = 0;
-  std::FILE *buffer = open_memstream(&bytes, &size);
-  long lines = 0, blank = 0;
-  if (buffer) {
-    printer_stream = buffer;
-    print_plan_pages();
-    std::fclose(buffer);
-    printer_stream = device;
-    std::fwrite(bytes, 1, size, device);
-    for (size_t i = 0; i < size; ++i) lines += bytes[i] == '\n';
-    for (size_t i = size; i >= 2 && bytes[i - 1] == '\n' && bytes[i - 2] == '\n'; --i) ++blank;
-    std::free(bytes);
-  } else {
-    print_plan_pages();
-  }
-  Forecast f;
-  compute_forecast(*finance, plan, f);
-  print_financial_plan(*finance, f, lines, blank);
 }

@@ -105,17 +105,18 @@ void show_checklist() {
 }
 
 void print_checklist() {
-  if (!printer_open()) return;
+  PrintJob job;
+  if (!printer_open(job)) return;
   for (int i = 0; i < kChecklistLines; ++i) {
     const ChecklistLine &line = kChecklist[i];
-    print_spaces(line.blanks);
-    std::fputs(line.text, printer_stream);
+    print_spaces(job, line.blanks);
+    print_put(job, line.text);
     if (line.box) {
-      print_spaces(kBoxColumn - line.blanks - static_cast<int>(std::strlen(line.text)));
-      std::fputs("_____", printer_stream);
+      print_spaces(job, kBoxColumn - line.blanks - static_cast<int>(std::strlen(line.text)));
+      print_put(job, "_____");
     }
-    if (i + 1 < kChecklistLines) std::fputc('\n', printer_stream);
+    if (i + 1 < kChecklistLines) print_char(job, '\n');
   }
-  for (int i = kChecklistLines + 1; i < page_lines; ++i) std::fputc('\n', printer_stream);
-  printer_close();
+  print_line_ends(job, job.page_lines - (kChecklistLines + 1));
+  printer_close(job);
 }

@@ -1,22 +1,14 @@
 // The printed plan: its seven sections, paginated by counting lines.
 #include "output/plan_print.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
 
 #include "entry/text_format.h"
-#include "output/finance_print.h"
 #include "output/narrative.h"
-#include "output/printer.h"
-#include "plan/companion_file.h"
-#include "plan/plan_dialogs.h"
-#include "screen/page.h"
-#include "screen/video.h"
-
-int16_t page_number = 1;
-char page_label[12] = "Page ";
-int16_t printed_subject_page[contents_slots];
+#include "output/print_job.h"
 
 namespace {
 
@@ -34,15 +26,15 @@ enum PrintedSubject {
 };
 
 // The subject starts on the page whose mark was written last.
-void subject_starts(PrintedSubject s) { printed_subject_page[s] = static_cast<int16_t>(page_number - 1); }
+void subject_starts(PrintJob &job, PrintedSubject s) { job.subject_pages[s] = static_cast<int16_t>(job.page_number - 1); }
 
 constexpr char kPageLabel[] = "Page ";
 
-void put(std::string_view text) { std::fwrite(text.data(), 1, text.size(), printer_stream); }
+void put(PrintJob &job, std::string_view text) { print_put(job, text); }
 
 template <size_t N>
-void put_field(const char (&field)[N]) {
-  put(field_text(field));
+void put_field(PrintJob &job, const char (&field)[N]) {
+  print_put(job, field_text(field));
 }
 
 template <size_t N>
@@ -50,340 +42,338 @@ int field_length(const char (&field)[N]) {
   return static_cast<int>(field_text(field).size());
 }
 
-void line_ends(int n) {
-  for (int i = 0; i < n; ++i) std::fputc('\n', printer_stream);
+void line_ends(PrintJob &job, int n) { print_line_ends(job, n); }
+
+// Line ends while a count from `from` is below the page length.
+void pad_from(PrintJob &job, int from) { line_ends(job, job.page_lines - from); }
+
+void page_mark(PrintJob &job) {
+  std::snprintf(job.page_label + 5, sizeof job.page_label - 5, "%d", job.page_number);
+  put(job, job.page_label);
+  std::memcpy(job.page_label, kPageLabel, sizeof kPageLabel);
+  ++job.page_number;
 }
 
-// Line ends while a count from `from` is below page_lines.
-void pad_from(int from) { line_ends(page_lines - from); }
-
-void page_mark() {
-  std::snprintf(page_label + 5, sizeof page_label - 5, "%d", page_number);
-  put(page_label);
-  std::memcpy(page_label, kPageLabel, sizeof kPageLabel);
-  ++page_number;
-}
-
-void heading(std::string_view title, int before, int after) {
-  print_spaces(before);
-  put(title);
-  print_spaces(after);
-  page_mark();
+void heading(PrintJob &job, std::string_view title, int before, int after) {
+  print_spaces(job, before);
+  put(job, title);
+  print_spaces(job, after);
+  page_mark(job);
 }
 
 // A section's first page: the count starts at 4 on the heading line, and
 // an empty line follows it.
-void section_start(std::string_view title, int before, int after) {
-  text_row = 4;
-  heading(title, before, after);
-  line_ends(2);
-  text_row += 2;
+void section_start(PrintJob &job, std::string_view title, int before, int after) {
+  job.text_row = 4;
+  heading(job, title, before, after);
+  line_ends(job, 2);
+  job.text_row += 2;
 }
 
 bool is_space(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
-void plan_summary() {
-  line_ends(2);
-  print_spaces(34);
-  text_row = 2;
-  page_number = 1;
-  put("PLAN SUMMARY");
-  print_spaces(25);
-  page_mark();
-  subject_starts(subject_business_purpose);
-  line_ends(2);
-  text_row = 4;
+void plan_summary(PrintJob &job, PlanRecord &p) {
+  line_ends(job, 2);
+  print_spaces(job, 34);
+  job.text_row = 2;
+  job.page_number = 1;
+  put(job, "PLAN SUMMARY");
+  print_spaces(job, 25);
+  page_mark(job);
+  subject_starts(job, subject_business_purpose);
+  line_ends(job, 2);
+  job.text_row = 4;
 
-  print_spaces(5);
-  put_field(plan.business_name);
-  line_ends(1);
-  text_row = 5;
-  print_spaces(5);
-  switch (plan.structure) {
+  print_spaces(job, 5);
+  put_field(job, p.business_name);
+  line_ends(job, 1);
+  job.text_row = 5;
+  print_spaces(job, 5);
+  switch (p.structure) {
     case 1:
-      put("A Corporation, incorporated in the state of ");
-      put_field(plan.state);
-      line_ends(2);
-      text_row += 2;
+      put(job, "A Corporation, incorporated in the state of ");
+      put_field(job, p.state);
+      line_ends(job, 2);
+      job.text_row += 2;
       break;
     case 2:
-      put("A Limited Partnership registered in the state of ");
-      put_field(plan.state);
-      line_ends(1);
-      text_row += 1;
-      print_spaces(5);
-      put("The managing partner is ");
-      put_field(plan.managing_partner);
-      line_ends(1);
-      text_row += 1;
-      print_spaces(5);
-      put("Note: See Management Team and Biographies");
-      line_ends(2);
-      text_row += 2;
+      put(job, "A Limited Partnership registered in the state of ");
+      put_field(job, p.state);
+      line_ends(job, 1);
+      job.text_row += 1;
+      print_spaces(job, 5);
+      put(job, "The managing partner is ");
+      put_field(job, p.managing_partner);
+      line_ends(job, 1);
+      job.text_row += 1;
+      print_spaces(job, 5);
+      put(job, "Note: See Management Team and Biographies");
+      line_ends(job, 2);
+      job.text_row += 2;
       break;
     case 3:
-      put("A Sole Proprietorship");
-      line_ends(2);
-      text_row += 2;
+      put(job, "A Sole Proprietorship");
+      line_ends(job, 2);
+      job.text_row += 2;
       break;
     default:
       break;
   }
 
-  print_spaces(5);
-  put("The mission of the business is ");
-  text_col = 36;
-  print_text(plan.mission);
+  print_spaces(job, 5);
+  put(job, "The mission of the business is ");
+  job.text_col = 36;
+  print_text(job, p.mission);
   // Ending at column 60 or 66, the mission takes the rule of 61 to 65: the
   // connective then never runs the line past column 80.
-  if (text_col < 60) {
-    put("  More specifically, ");
-    text_col += 20;
-  } else if (text_col <= 66) {
-    put(" More");
-    line_ends(1);
-    ++text_row;
-    print_spaces(1);
-    put("specifically ");
-    text_col = 15;
+  if (job.text_col < 60) {
+    put(job, "  More specifically, ");
+    job.text_col += 20;
+  } else if (job.text_col <= 66) {
+    put(job, " More");
+    line_ends(job, 1);
+    ++job.text_row;
+    print_spaces(job, 1);
+    put(job, "specifically ");
+    job.text_col = 15;
   } else {
-    line_ends(1);
-    ++text_row;
-    put("  More specifically ");
-    text_col = 19;
+    line_ends(job, 1);
+    ++job.text_row;
+    put(job, "  More specifically ");
+    job.text_col = 19;
   }
-  print_text(plan.mission_detail);
+  print_text(job, p.mission_detail);
 
-  line_ends(2);
-  text_row += 2;
-  print_spaces(5);
-  put("This will be accomplished in part by the marketing strategy. The Company");
-  line_ends(1);
-  ++text_row;
-  print_spaces(2);
-  put("plans ");
-  text_col = 7;
-  print_text(plan.marketing_plans);
+  line_ends(job, 2);
+  job.text_row += 2;
+  print_spaces(job, 5);
+  put(job, "This will be accomplished in part by the marketing strategy. The Company");
+  line_ends(job, 1);
+  ++job.text_row;
+  print_spaces(job, 2);
+  put(job, "plans ");
+  job.text_col = 7;
+  print_text(job, p.marketing_plans);
 
-  line_ends(2);
-  text_row += 2;
-  print_spaces(5);
-  subject_starts(subject_uniqueness);
-  put("This situation is unique because ");
-  text_col = 38;
-  print_text(plan.uniqueness);
-  pad_from(text_row);
+  line_ends(job, 2);
+  job.text_row += 2;
+  print_spaces(job, 5);
+  subject_starts(job, subject_uniqueness);
+  put(job, "This situation is unique because ");
+  job.text_col = 38;
+  print_text(job, p.uniqueness);
+  pad_from(job, job.text_row);
 }
 
-void management_team() {
-  section_start("Management Team", 33, 23);
-  subject_starts(subject_management_team);
-  print_spaces(1);
-  put("It is anticipated the following people will be part of the management team:");
-  line_ends(1);
-  ++text_row;
-  print_spaces(70);
-  put("Percent");
-  line_ends(1);
-  ++text_row;
-  print_spaces(15);
-  put("Name");
-  print_spaces(21);
-  put("Function(s)");
-  print_spaces(18);
-  put("Ownership");
-  line_ends(2);
-  text_row += 2;
+void management_team(PrintJob &job, const PlanRecord &p) {
+  section_start(job, "Management Team", 33, 23);
+  subject_starts(job, subject_management_team);
+  print_spaces(job, 1);
+  put(job, "It is anticipated the following people will be part of the management team:");
+  line_ends(job, 1);
+  ++job.text_row;
+  print_spaces(job, 70);
+  put(job, "Percent");
+  line_ends(job, 1);
+  ++job.text_row;
+  print_spaces(job, 15);
+  put(job, "Name");
+  print_spaces(job, 21);
+  put(job, "Function(s)");
+  print_spaces(job, 18);
+  put(job, "Ownership");
+  line_ends(job, 2);
+  job.text_row += 2;
   for (int i = 0; i < team_slots; ++i) {
-    const TeamMember &m = plan.team[i];
+    const TeamMember &m = p.team[i];
     if (slot_empty(m.name)) continue;
     if (i > 0) {
-      line_ends(1);
-      ++text_row;
+      line_ends(job, 1);
+      ++job.text_row;
     }
-    print_spaces(5);
-    put_field(m.name);
-    print_spaces(32 - field_length(m.name));
-    put_field(m.functions);
-    print_spaces(35 - field_length(m.functions));
-    put_field(m.ownership);
+    print_spaces(job, 5);
+    put_field(job, m.name);
+    print_spaces(job, 32 - field_length(m.name));
+    put_field(job, m.functions);
+    print_spaces(job, 35 - field_length(m.functions));
+    put_field(job, m.ownership);
   }
-  pad_from(text_row - 2);
+  pad_from(job, job.text_row - 2);
 }
 
 // One year's profit or loss: the label, the blanks that bring the amount to
 // column 46 (a loss's minus to column 45), the amount.
-void profit_line(std::string_view label, int blanks, const char (&amount)[9]) {
-  print_spaces(25);
-  put(label);
-  print_spaces(amount[0] == '-' ? blanks - 1 : blanks);
-  put_field(amount);
+void profit_line(PrintJob &job, std::string_view label, int blanks, const char (&amount)[9]) {
+  print_spaces(job, 25);
+  put(job, label);
+  print_spaces(job, amount[0] == '-' ? blanks - 1 : blanks);
+  put_field(job, amount);
 }
 
-void objectives_and_profit() {
-  section_start("Management Objectives", 30, 20);
-  subject_starts(subject_management_objectives);
-  print_spaces(5);
-  put("The objective of the management team is ");
-  text_col = 43;
-  print_text(plan.management_objectives);
-  line_ends(2);
-  text_row += 2;
-  print_spaces(5);
-  subject_starts(subject_profit);
-  put("Strict adherence to this business plan, yet allowing for adjustment");
-  line_ends(1);
-  ++text_row;
-  print_spaces(1);
-  put("as needed, will yield the following results:");
-  line_ends(2);
-  text_row += 2;
-  print_spaces(40);
-  put("Profit or (-) Loss");
-  line_ends(1);
-  ++text_row;
-  profit_line("First Year     $", 5, plan.profit[0]);
-  line_ends(1);
-  ++text_row;
-  profit_line("Second Year", 10, plan.profit[1]);
-  line_ends(1);
-  ++text_row;
-  profit_line("Third Year", 11, plan.profit[2]);
-  ++text_row;
-  line_ends(1);
-  pad_from(text_row - 2);
+void objectives_and_profit(PrintJob &job, PlanRecord &p) {
+  section_start(job, "Management Objectives", 30, 20);
+  subject_starts(job, subject_management_objectives);
+  print_spaces(job, 5);
+  put(job, "The objective of the management team is ");
+  job.text_col = 43;
+  print_text(job, p.management_objectives);
+  line_ends(job, 2);
+  job.text_row += 2;
+  print_spaces(job, 5);
+  subject_starts(job, subject_profit);
+  put(job, "Strict adherence to this business plan, yet allowing for adjustment");
+  line_ends(job, 1);
+  ++job.text_row;
+  print_spaces(job, 1);
+  put(job, "as needed, will yield the following results:");
+  line_ends(job, 2);
+  job.text_row += 2;
+  print_spaces(job, 40);
+  put(job, "Profit or (-) Loss");
+  line_ends(job, 1);
+  ++job.text_row;
+  profit_line(job, "First Year     $", 5, p.profit[0]);
+  line_ends(job, 1);
+  ++job.text_row;
+  profit_line(job, "Second Year", 10, p.profit[1]);
+  line_ends(job, 1);
+  ++job.text_row;
+  profit_line(job, "Third Year", 11, p.profit[2]);
+  ++job.text_row;
+  line_ends(job, 1);
+  pad_from(job, job.text_row - 2);
 }
 
-void source_of_funds() {
-  section_start("Source Of Funds", 33, 23);
-  subject_starts(subject_funding);
-  print_spaces(5);
-  put("Sources of the necessary funds for financing the business are as follows:");
+void source_of_funds(PrintJob &job, const PlanRecord &p) {
+  section_start(job, "Source Of Funds", 33, 23);
+  subject_starts(job, subject_funding);
+  print_spaces(job, 5);
+  put(job, "Sources of the necessary funds for financing the business are as follows:");
   for (int i = 0; i < fund_slots; ++i) {
-    const FundSource &f = plan.funds[i];
+    const FundSource &f = p.funds[i];
     if (slot_empty(f.source)) continue;
     int ends = i == 0 ? 2 : 1;
-    line_ends(ends);
-    text_row += ends;
-    print_spaces(10);
-    put_field(f.source);
-    print_spaces(45 - field_length(f.source));
-    put_field(f.amount);
+    line_ends(job, ends);
+    job.text_row += ends;
+    print_spaces(job, 10);
+    put_field(job, f.source);
+    print_spaces(job, 45 - field_length(f.source));
+    put_field(job, f.amount);
   }
-  line_ends(4);
-  text_row += 4;
-  print_spaces(40);
-  put("Total Funds:");
-  print_spaces(3);
-  put_field(plan.total_funding);
-  pad_from(text_row - 2);
+  line_ends(job, 4);
+  job.text_row += 4;
+  print_spaces(job, 40);
+  put(job, "Total Funds:");
+  print_spaces(job, 3);
+  put_field(job, p.total_funding);
+  pad_from(job, job.text_row - 2);
 }
 
-void facilities() {
-  print_spaces(30);
-  put("Facility Requirements");
-  print_spaces(20);
-  page_mark();
-  subject_starts(subject_facilities);
-  text_row = 4;
-  text_col = 5;
-  line_ends(2);
-  print_spaces(5);
-  print_text(plan.facilities);
-  pad_from(text_row);
+void facilities(PrintJob &job, PlanRecord &p) {
+  print_spaces(job, 30);
+  put(job, "Facility Requirements");
+  print_spaces(job, 20);
+  page_mark(job);
+  subject_starts(job, subject_facilities);
+  job.text_row = 4;
+  job.text_col = 5;
+  line_ends(job, 2);
+  print_spaces(job, 5);
+  print_text(job, p.facilities);
+  pad_from(job, job.text_row);
 }
 
-void equipment_headings() {
-  heading("Types Or Items Of Equipment", 26, 18);
-  line_ends(1);
-  text_row = 5;
-  print_spaces(1);
-  put("Quantity");
-  print_spaces(19);
-  put("Item");
-  print_spaces(18);
-  put("Price Each $");
-  line_ends(1);
-  text_row = 6;
+void equipment_headings(PrintJob &job) {
+  heading(job, "Types Or Items Of Equipment", 26, 18);
+  line_ends(job, 1);
+  job.text_row = 5;
+  print_spaces(job, 1);
+  put(job, "Quantity");
+  print_spaces(job, 19);
+  put(job, "Item");
+  print_spaces(job, 18);
+  put(job, "Price Each $");
+  line_ends(job, 1);
+  job.text_row = 6;
 }
 
-void equipment_entry(const EquipmentItem &e) {
+void equipment_entry(PrintJob &job, const EquipmentItem &e) {
   char number[16];
   int length = std::snprintf(number, sizeof number, "%d", e.quantity);
-  print_spaces(8 - length);
-  put(number);
-  print_spaces(5);
-  put_field(e.item);
+  print_spaces(job, 8 - length);
+  put(job, number);
+  print_spaces(job, 5);
+  put_field(job, e.item);
   double price = e.unit_price;
-  print_spaces((54 - digit_count(price)) - (13 + field_length(e.item)));
+  print_spaces(job, (54 - digit_count(price)) - (13 + field_length(e.item)));
   char text[64];
   std::snprintf(text, sizeof text, "%.2f", price);
-  put(text);
+  put(job, text);
 }
 
-void equipment() {
-  equipment_headings();
-  subject_starts(subject_equipment);
+void equipment(PrintJob &job, const PlanRecord &p) {
+  equipment_headings(job);
+  subject_starts(job, subject_equipment);
   // Entry 0 always; then each next entry while its quantity is above 0.
   for (int i = 0; i < equipment_slots; ++i) {
-    if (i > 0 && plan.equipment[i].quantity <= 0) break;
-    if (text_row >= 55) {
-      line_ends(page_lines - text_row);
-      text_row = 4;
-      equipment_headings();
+    if (i > 0 && p.equipment[i].quantity <= 0) break;
+    if (job.text_row >= 55) {
+      line_ends(job, job.page_lines - job.text_row);
+      job.text_row = 4;
+      equipment_headings(job);
     }
-    equipment_entry(plan.equipment[i]);
-    ++text_row;
-    line_ends(1);
+    equipment_entry(job, p.equipment[i]);
+    ++job.text_row;
+    line_ends(job, 1);
   }
-  pad_from(text_row);
+  pad_from(job, job.text_row);
 }
 
 // The heading of an advisors page, with its four leading line ends.
-int advisors_page_start() {
+int advisors_page_start(PrintJob &job) {
   int lines = 4;
-  line_ends(4);
-  heading("Advisors And Or Consultants", 26, 18);
-  line_ends(1);
+  line_ends(job, 4);
+  heading(job, "Advisors And Or Consultants", 26, 18);
+  line_ends(job, 1);
   lines += 1;
-  print_spaces(1);
-  put("Advisor No");
-  print_spaces(4);
-  put("Field");
-  line_ends(2);
+  print_spaces(job, 1);
+  put(job, "Advisor No");
+  print_spaces(job, 4);
+  put(job, "Field");
+  line_ends(job, 2);
   return lines + 2;
 }
 
-void advisors() {
-  int count = advisors_in_use();
+void advisors(PrintJob &job, const PlanRecord &p) {
+  int count = advisors_in_use(p);
   if (count == 0) return;
-  int lines = advisors_page_start();
-  subject_starts(subject_advisors);
+  int lines = advisors_page_start(job);
+  subject_starts(job, subject_advisors);
   for (int i = 0; i < count; ++i) {
-    const Advisor &a = plan.advisors[i];
-    print_spaces(5);
+    const Advisor &a = p.advisors[i];
+    print_spaces(job, 5);
     char number[16];
     std::snprintf(number, sizeof number, "%d", i + 1);
-    put(number);
-    print_spaces(i + 1 < 10 ? 5 : 4);
-    put_field(a.specialization);
-    print_spaces(24 - field_length(a.specialization));
-    put_field(a.name);
-    line_ends(1);
-    print_spaces(35);
-    put_field(a.title);
-    line_ends(1);
-    print_spaces(35);
-    put_field(a.company);
-    put(" \n\n");
+    put(job, number);
+    print_spaces(job, i + 1 < 10 ? 5 : 4);
+    put_field(job, a.specialization);
+    print_spaces(job, 24 - field_length(a.specialization));
+    put_field(job, a.name);
+    line_ends(job, 1);
+    print_spaces(job, 35);
+    put_field(job, a.title);
+    line_ends(job, 1);
+    print_spaces(job, 35);
+    put_field(job, a.company);
+    put(job, " \n\n");
     lines += 4;
     if (lines >= 55 && i + 1 < count) {
-      pad_from(lines);
-      lines = advisors_page_start();
+      pad_from(job, lines);
+      lines = advisors_page_start(job);
     }
   }
-  line_ends(1);
-  pad_from(lines);
+  line_ends(job, 1);
+  pad_from(job, lines);
 }
 
 // A stream that takes every byte and keeps none.
@@ -391,90 +381,51 @@ ssize_t discard(void *, const char *, size_t n) { return static_cast<ssize_t>(n)
 
 }  // namespace
 
-void print_text(TextBlock &text) {
+void print_text(PrintJob &job, TextBlock &text) {
   NarrativeText copy;
   narrative_load(copy, text);
   sentence_caps(copy);
   narrative_store(text, copy);
-  for (const char *p = copy; *p; ++p) {
-    if (text_row >= 60) {
-      line_ends(67 - text_row);
-      text_row = 1;
-      print_spaces(70);
-      page_mark();
-      line_ends(1);
-      text_row = 2;
+  for (const char *c = copy; *c; ++c) {
+    if (job.text_row >= 60) {
+      line_ends(job, 67 - job.text_row);
+      job.text_row = 1;
+      print_spaces(job, 70);
+      page_mark(job);
+      line_ends(job, 1);
+      job.text_row = 2;
     }
-    if (text_col > 67 && is_space(static_cast<unsigned char>(*p))) {
-      ++text_row;
-      line_ends(1);
-      text_col = 1;
-      print_spaces(1);
+    if (job.text_col > 67 && is_space(static_cast<unsigned char>(*c))) {
+      ++job.text_row;
+      line_ends(job, 1);
+      job.text_col = 1;
+      print_spaces(job, 1);
     }
-    std::fputc(*p, printer_stream);
-    ++text_col;
+    print_char(job, *c);
+    ++job.text_col;
   }
 }
 
-void print_plan_pages() {
-  std::memset(printed_subject_page, 0, sizeof printed_subject_page);
-  std::memcpy(page_label, kPageLabel, sizeof kPageLabel);
-  plan_summary();
-  management_team();
-  objectives_and_profit();
-  source_of_funds();
-  facilities();
-  equipment();
-  advisors();
+void print_plan_pages(PrintJob &job, PlanRecord &p) {
+  std::memset(job.subject_pages, 0, sizeof job.subject_pages);
+  std::memcpy(job.page_label, kPageLabel, sizeof kPageLabel);
+  plan_summary(job, p);
+  management_team(job, p);
+  objectives_and_profit(job, p);
+  source_of_funds(job, p);
+  facilities(job, p);
+  equipment(job, p);
+  advisors(job, p);
 }
 
-void plan_subject_pages(const PlanRecord &p, int lines, int16_t pages[contents_slots]) {
-  PlanRecord kept_plan = plan;
-  std::FILE *kept_stream = printer_stream;
-  int16_t kept_lines = page_lines, kept_row = text_row, kept_col = text_col, kept_number = page_number;
-  char kept_label[sizeof page_label];
-  std::memcpy(kept_label, page_label, sizeof page_label);
-  int16_t kept_pages[contents_slots];
-  std::memcpy(kept_pages, printed_subject_page, sizeof kept_pages);
-
-  plan = p;
-  page_lines = static_cast<int16_t>(lines + 2);
+PlanPages plan_subject_pages(const PlanRecord &p, int lines) {
+  PlanPages pages = {};
+  PlanRecord copy = p;
   cookie_io_functions_t io = {nullptr, discard, nullptr, nullptr};
-  printer_stream = fopencookie(nullptr, "w", io);
-  if (printer_stream) {
-    print_plan_pages();
-    std::fclose(printer_stream);
-    std::memcpy(pages, printed_subject_page, sizeof printed_subject_page);
-  } else {
-    std::memset(pages, 0, sizeof printed_subject_page);
-  }
-
-  plan = kept_plan;
-  printer_stream = kept_stream;
-  page_lines = kept_lines;
-  text_row = kept_row;
-  text_col = kept_col;
-  page_number = kept_number;
-  std::memcpy(page_label, kept_label, sizeof page_label);
-  std::memcpy(printed_subject_page, kept_pages, sizeof kept_pages);
-}
-
-void print_plan() {
-  // The plan's financial plan, when its companion file is there; one that
-  // cannot be read is said, and the plan prints without it.
-  Assumptions finance;
-  std::string refusal;
-  CompanionStatus companion = plan_path[0] ? read_companion(std::string(field_text(plan_path)), plan, finance, refusal)
-                                           : CompanionStatus::absent;
-  if (companion == CompanionStatus::refused) {
-    clear_page();
-    con_at(10, 10, "The Financial Plan Cannot Be Read And Will Not Be Printed:");
-    con_at(1, 12, refusal.size() > 78 ? refusal.substr(0, 78) : refusal);
-    con_at(27, 14, "Press Any Key To Continue");
-    wait_key();
-  }
-  clear_page();
-  if (!printer_open()) return;
-  print_plan_and_finance(companion == CompanionStatus::read ? &finance : nullptr);
-  printer_close();
+  PrintJob job(fopencookie(nullptr, "w", io), lines);
+  if (!job.printer_stream) return pages;
+  print_plan_pages(job, copy);
+  std::fclose(job.printer_stream);
+  std::copy(std::begin(job.subject_pages), std::end(job.subject_pages), pages.begin());
+  return pages;
 }

@@ -12,13 +12,7 @@
 #include "screen/page.h"
 #include "screen/video.h"
 
-std::FILE *printer_stream = nullptr;
-int16_t page_lines = 0;
-int16_t print_cancelled = 0;
-
 namespace {
-
-std::FILE *device_stream = nullptr;  // the destination's own stream under printer_stream
 
 // The not-on-line dialog. True when the user wants another try.
 bool retry_printer() {
@@ -32,13 +26,14 @@ bool retry_printer() {
 
 }  // namespace
 
-bool printer_open() {
+bool printer_open(PrintJob &job) {
+  job = PrintJob{};
   for (;;) {
     clear_page();
-    device_stream = device_open(printer_destination);
+    job.device = device_open(printer_destination);
     // A PDF job lays out the PC's characters itself; text goes in the printer's character set.
-    printer_stream = is_pdf_destination(printer_destination) ? device_stream : charset_stream(device_stream);
-    if (printer_stream) break;
+    job.printer_stream = is_pdf_destination(printer_destination) ? job.device : charset_stream(job.device);
+    if (job.printer_stream) break;
     if (!retry_printer()) return false;
   }
   clear_page();
@@ -52,23 +47,23 @@ bool printer_open() {
   if (abort_requested) {
     // Nothing is printed; the destination opened for the job is closed
     // again, and what the destination makes of an empty job is not news.
-    close_charset_stream(printer_stream, device_stream);
-    device_close(device_stream, 0);
-    printer_stream = device_stream = nullptr;
+    close_charset_stream(job.printer_stream, job.device);
+    device_close(job.device, 0);
+    job.printer_stream = job.device = nullptr;
     return false;
   }
   answer[sizeof answer - 1] = '\0';
-  page_lines = static_cast<int16_t>(text_to_number(answer) + 2);
+  job.page_lines = static_cast<int16_t>(text_to_number(answer) + 2);
   clear_page();
   con_at(36, 12, "PRINTING");
   return true;
 }
 
-void printer_close() {
-  bool written = close_charset_stream(printer_stream, device_stream);
-  std::string failure = device_close(device_stream, page_lines - 2);  // a PDF job pages by the typed number
+void printer_close(PrintJob &job) {
+  bool written = close_charset_stream(job.printer_stream, job.device);
+  std::string failure = device_close(job.device, job.page_lines - 2);  // a PDF job pages by the typed number
   if (failure.empty() && !written) failure = "Printout Not Written";
-  printer_stream = device_stream = nullptr;
+  job.printer_stream = job.device = nullptr;
   if (failure.empty()) return;
   // A job that did not reach its destination is never passed off as printed.
   std::string message = failure + " - Press Any Key To Continue";
@@ -77,13 +72,9 @@ void printer_close() {
   wait_key();
 }
 
-void print_spaces(int count) {
-  for (int i = 0; i < count; ++i) std::fputc(' ', printer_stream);
-}
-
-void printer_ready_prompt() {
+bool printer_ready_prompt() {
   clear_page();
   con_at(21, 12, " Printer On Line and ready ? (Y/N) ");
   move_cursor(56, 12);
-  if (!is_yes(wait_key())) print_cancelled = 1;
+  return is_yes(wait_key());
 }

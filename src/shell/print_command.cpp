@@ -12,11 +12,9 @@
 #include <vector>
 
 #include "output/printer_charset.h"
-#include "output/finance_print.h"
 #include "output/pdf_library.h"
 #include "output/pdf_printer.h"
-#include "output/plan_print.h"
-#include "output/printer.h"
+#include "output/plan_job.h"
 #include "plan/companion_file.h"
 #include "plan/plan_files.h"
 #include "platform/files.h"
@@ -31,17 +29,16 @@ int print_usage_error(const std::string &msg) {
 
 // The pages of the plan as a PDF in `out`, which they replace, laid out as
 // a PDF printer destination lays out a job.
-int print_to_pdf(const char *out, const Assumptions *finance) {
-  printer_stream = pdf_job_open(out);
-  if (!printer_stream) {
+int print_to_pdf(const char *out, long lines, const Assumptions *finance) {
+  PrintJob job(pdf_job_open(out), static_cast<int>(lines));
+  if (!job.printer_stream) {
     std::fprintf(stderr, "planwork print: cannot write the PDF '%s': its folder is missing or not writable\n", out);
     return 1;
   }
-  print_plan_and_finance(finance);
+  print_plan_job(job, plan, finance);
   errno = 0;
-  bool saved = pdf_job_close(printer_stream, page_lines - 2, PdfNaming::replace);
+  bool saved = pdf_job_close(job.printer_stream, job.page_lines - 2, PdfNaming::replace);
   int err = errno;
-  printer_stream = nullptr;
   if (!saved) {
     std::fprintf(stderr, "planwork print: cannot write the PDF '%s': %s\n", out,
                  err                              ? file_problem(err)
@@ -121,16 +118,14 @@ int print_command(int argc, char **argv) {
     if (companion == CompanionStatus::refused)
       std::fprintf(stderr, "planwork print: %s; '%s' prints without its financial plan\n", refusal.c_str(), file);
     const Assumptions *with = companion == CompanionStatus::read ? &finance : nullptr;
-    page_lines = static_cast<int16_t>(lines + 2);
     if (pdf) {
-      if (print_to_pdf(pdf_folder ? pdf_in_folder(pdf, file).c_str() : pdf, with) != 0) status = 1;
+      if (print_to_pdf(pdf_folder ? pdf_in_folder(pdf, file).c_str() : pdf, lines, with) != 0) status = 1;
       continue;
     }
-    printer_stream = charset_stream(stdout);
-    print_plan_and_finance(with);
+    PrintJob job(charset_stream(stdout), static_cast<int>(lines));
+    print_plan_job(job, plan, with);
     errno = 0;
-    bool written = close_charset_stream(printer_stream, stdout);
-    printer_stream = nullptr;
+    bool written = close_charset_stream(job.printer_stream, stdout);
     if (!written || std::fflush(stdout) != 0 || std::ferror(stdout)) {  // no later plan would fare better
       std::fprintf(stderr, "planwork print: cannot write the printout: %s\n", std::strerror(errno ? errno : EIO));
       return 1;

@@ -10,22 +10,21 @@
 
 #include "entry/text_format.h"
 #include "output/plan_print.h"
-#include "output/printer.h"
+#include "output/print_job.h"
 #include "plan/plan_record.h"
 #include "support.h"
 
 namespace {
 
-// What print_plan_pages writes for the plan with the lines-per-page answer.
-std::string printout(int answer) {
+// What print_plan_pages writes for the plan with the lines-per-page
+// answer; the job as it ends in `ended`.
+std::string printout(int answer, PrintJob *ended = nullptr) {
   char *buf = nullptr;
   size_t size = 0;
-  std::FILE *f = open_memstream(&buf, &size);
-  printer_stream = f;
-  page_lines = static_cast<int16_t>(answer + 2);
-  print_plan_pages();
-  std::fclose(f);
-  printer_stream = nullptr;
+  PrintJob job(open_memstream(&buf, &size), answer);
+  print_plan_pages(job, plan);
+  std::fclose(job.printer_stream);
+  if (ended) *ended = job;
   std::string out(buf, size);
   std::free(buf);
   return out;
@@ -80,7 +79,8 @@ const char *const kHeadings[] = {"PLAN SUMMARY",          "Management Team",    
 
 TEST(PrintedPlan, HeadingLinesOfAShortPlan) {
   short_plan();
-  std::vector<std::string> lines = lines_of(printout(66));
+  PrintJob job;
+  std::vector<std::string> lines = lines_of(printout(66, &job));
   const int expected[] = {2, 68, 134, 200, 266, 332, 400};
   for (int s = 0; s < 7; ++s) {
     SCOPED_TRACE(kHeadings[s]);
@@ -93,8 +93,11 @@ TEST(PrintedPlan, HeadingLinesOfAShortPlan) {
   // headings, two advisors of four lines, one line end and the padding from
   // the section's own count, 15, up to 68.
   EXPECT_EQ(lines.size(), 396u + 4 + 1 + 2 + 2 * 4 + 1 + (68 - 15));
-  EXPECT_EQ(page_number, 8);
-  EXPECT_STREQ(page_label, "Page ");
+  EXPECT_EQ(job.page_number, 8);
+  EXPECT_STREQ(job.page_label, "Page ");
+  // The job counted what it wrote: every line end, and the empty lines at the end.
+  EXPECT_EQ(job.lines, static_cast<long>(lines.size()));
+  EXPECT_EQ(job.blank_lines, 1 + 1 + (68 - 15));  // the last advisor's empty line, its line end, the padding
 }
 
 TEST(PrintedPlan, StructureSentences) {
@@ -252,15 +255,14 @@ TEST(PrintedPlan, PageTooShortForPadding) {
 TEST(PrintedPlan, NarrativeContinuedAtLineSixty) {
   char *buf = nullptr;
   size_t size = 0;
-  printer_stream = open_memstream(&buf, &size);
-  page_number = 4;
-  text_row = 59;
-  text_col = 60;
+  PrintJob job(open_memstream(&buf, &size), 66);
+  job.page_number = 4;
+  job.text_row = 59;
+  job.text_col = 60;
   TextBlock text = {};
   std::strcpy(text, "alpha beta gamma delta epsilon zeta eta theta");
-  print_text(text);
-  std::fclose(printer_stream);
-  printer_stream = nullptr;
+  print_text(job, text);
+  std::fclose(job.printer_stream);
   std::vector<std::string> lines = lines_of(std::string(buf, size));
   std::free(buf);
   // "beta" passes column 67; the blank after it breaks the line (count 60)
@@ -272,8 +274,8 @@ TEST(PrintedPlan, NarrativeContinuedAtLineSixty) {
   for (int i = 2; i <= 7; ++i) EXPECT_EQ(lines[i], "") << i;
   EXPECT_EQ(lines[8], std::string(70, ' ') + "Page 4");
   EXPECT_EQ(lines[9], "gamma delta epsilon zeta eta theta");
-  EXPECT_EQ(text_row, 2);
-  EXPECT_EQ(page_number, 5);
+  EXPECT_EQ(job.text_row, 2);
+  EXPECT_EQ(job.page_number, 5);
 }
 
 TEST(PrintedPlan, NarrativesAreCapitalisedInThePlan) {
@@ -362,8 +364,7 @@ TEST(PrintedPlan, SubjectStartPagesAgreeWithThePrintout) {
         for (int i = 0; i < 60; ++i) add_equipment(i, 1, "Bench", 10);
       plan.advisor_count = variant & 8 ? 0 : 2;
       PlanRecord before = plan;
-      int16_t pages[contents_slots];
-      plan_subject_pages(plan, lines_per_page, pages);
+      PlanPages pages = plan_subject_pages(plan, lines_per_page);
       ASSERT_EQ(std::memcmp(&before, &plan, sizeof plan), 0);
 
       std::vector<std::string> lines = lines_of(printout(lines_per_page));

@@ -52,8 +52,9 @@ TEST(Printer, LinesPerPageAnswer) {
     TempDir dir;
     Destination d((dir / "out.txt").string());
     ScriptHarness h(std::string("{Snap}") + c.keys + "{Enter}");
-    ASSERT_TRUE(printer_open());
-    EXPECT_EQ(page_lines, c.page_lines);
+    PrintJob job;
+    ASSERT_TRUE(printer_open(job));
+    EXPECT_EQ(job.page_lines, c.page_lines);
     EXPECT_EQ(line_mode, LineMode::block);
     EXPECT_EQ(hint_mode, HintMode::standard);
     Snapshot asked = snapshots(h).at(0);
@@ -63,9 +64,9 @@ TEST(Printer, LinesPerPageAnswer) {
     Snapshot printing = current_page();
     EXPECT_EQ(printing.text(36, 12, 8), "PRINTING");
     EXPECT_FALSE(printing.contains("Enter number"));
-    std::fputs("job\n", printer_stream);
-    printer_close();
-    EXPECT_EQ(printer_stream, nullptr);
+    print_put(job, "job\n");
+    printer_close(job);
+    EXPECT_EQ(job.printer_stream, nullptr);
     EXPECT_EQ(read_file(dir / "out.txt"), "job\n");
   }
 }
@@ -74,27 +75,25 @@ TEST(Printer, EscAtTheQuestionGivesUp) {
   TempDir dir;
   Destination d((dir / "out.txt").string());
   ScriptHarness h("6{Esc}");
-  EXPECT_FALSE(printer_open());
+  PrintJob job;
+  EXPECT_FALSE(printer_open(job));
   EXPECT_EQ(abort_requested, 1);
-  EXPECT_EQ(printer_stream, nullptr);
+  EXPECT_EQ(job.printer_stream, nullptr);
   EXPECT_EQ(read_file(dir / "out.txt"), "");
 }
 
 TEST(Printer, ReadyQuestion) {
   struct Case {
     const char *keys;
-    int cancelled;
-  } cases[] = {{"y", 0}, {"Y", 0}, {"n", 1}, {"{Enter}", 1}, {"{Esc}", 1}, {"{F1}", 1}};
+    bool ready;
+  } cases[] = {{"y", true}, {"Y", true}, {"n", false}, {"{Enter}", false}, {"{Esc}", false}, {"{F1}", false}};
   for (const Case &c : cases) {
     SCOPED_TRACE(c.keys);
     ScriptHarness h(std::string("{Snap}") + c.keys);
-    print_cancelled = 0;
-    printer_ready_prompt();
-    EXPECT_EQ(print_cancelled, c.cancelled);
+    EXPECT_EQ(printer_ready_prompt(), c.ready);
     Snapshot s = snapshots(h).at(0);
     EXPECT_EQ(s.text(21, 12, 35), " Printer On Line and ready ? (Y/N) ");
     EXPECT_EQ(s.cursor_col, 56);
-    print_cancelled = 0;
   }
 }
 
@@ -102,8 +101,9 @@ TEST(Printer, NotOnLineDialog) {
   TempDir dir;
   Destination d((dir / "missing" / "out.txt").string());
   ScriptHarness h("{Snap}c{Snap}q{Snap}X");
-  EXPECT_FALSE(printer_open());
-  EXPECT_EQ(printer_stream, nullptr);
+  PrintJob job;
+  EXPECT_FALSE(printer_open(job));
+  EXPECT_EQ(job.printer_stream, nullptr);
   EXPECT_EQ(h.sp->keys_left(), 0u);
   std::vector<Snapshot> s = snapshots(h);
   ASSERT_EQ(s.size(), 3u);  // shown again after every retry
@@ -115,26 +115,26 @@ TEST(Printer, NotOnLineDialog) {
     EXPECT_EQ(shot.cursor_row, 16);
   }
   ScriptHarness lower("x");
-  EXPECT_FALSE(printer_open());
+  EXPECT_FALSE(printer_open(job));
 }
 
 TEST(Printer, DirectoryIsNotAPrinter) {
   TempDir dir;
   Destination d(dir.path.string());
   ScriptHarness h("x");
-  EXPECT_FALSE(printer_open());
+  PrintJob job;
+  EXPECT_FALSE(printer_open(job));
 }
 
 TEST(Printer, PrintSpaces) {
   char *buf = nullptr;
   size_t size = 0;
-  printer_stream = open_memstream(&buf, &size);
-  print_spaces(3);
-  print_spaces(0);
-  print_spaces(-4);
-  std::fputc('|', printer_stream);
-  std::fclose(printer_stream);
-  printer_stream = nullptr;
+  PrintJob job(open_memstream(&buf, &size), 66);
+  print_spaces(job, 3);
+  print_spaces(job, 0);
+  print_spaces(job, -4);
+  print_char(job, '|');
+  std::fclose(job.printer_stream);
   EXPECT_EQ(std::string(buf, size), "   |");
   std::free(buf);
 }

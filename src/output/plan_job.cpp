@@ -1,0 +1,37 @@
+// The printed plan's job: the plan's pages, then its financial plan's.
+#include "output/plan_job.h"
+
+#include "finance/forecast.h"
+#include "output/finance_print.h"
+#include "output/plan_print.h"
+#include "output/printer.h"
+#include "plan/companion_file.h"
+#include "screen/page.h"
+#include "screen/video.h"
+
+void print_plan_job(PrintJob &job, PlanRecord &p, const Assumptions *finance) {
+  print_plan_pages(job, p);
+  if (!finance) return;
+  Forecast f;
+  compute_forecast(*finance, p, f);
+  print_financial_plan(job, *finance, f);
+}
+
+void print_plan(PlanRecord &p, const std::string &plan_file) {
+  Assumptions finance;
+  std::string refusal;
+  CompanionStatus companion =
+      plan_file.empty() ? CompanionStatus::absent : read_companion(plan_file, p, finance, refusal);
+  if (companion == CompanionStatus::refused) {
+    clear_page();
+    con_at(10, 10, "The Financial Plan Cannot Be Read And Will Not Be Printed:");
+    con_at(1, 12, refusal.size() > 78 ? refusal.substr(0, 78) : refusal);
+    con_at(27, 14, "Press Any Key To Continue");
+    wait_key();
+  }
+  clear_page();
+  PrintJob job;
+  if (!printer_open(job)) return;
+  print_plan_job(job, p, companion == CompanionStatus::read ? &finance : nullptr);
+  printer_close(job);
+}
