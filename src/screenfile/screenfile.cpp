@@ -5,13 +5,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 
 #include "platform/pc.h"
 #include "screenfile/screen_record.h"
 
-ScreenFile screen_file{0, {0}, {}};
+ScreenFile screen_file{0, {0}, {}, 0, 0, 24, 79, {}, false};
 std::string program_dir;
 
 namespace {
@@ -83,6 +84,47 @@ int open_first(const std::string &file, int *status) {
   return -1;
 }
 
+// What a failed open of `file` tells the user, in one row of the page.
+std::string problem_text(const std::string &file, int status, bool empty) {
+  const char *why = status == sf_not_found || status == sf_path_not_found ? "is not found"
+                    : status == sf_access_denied                          ? "may not be read"
+                    : status == sf_too_many_open                          ? "cannot be opened"
+                    : empty                                               ? "is empty"
+                    : status == sf_short_file                             ? "is cut short"
+                    : status == sf_bad_file                               ? "is damaged"
+                                                                          : "cannot be read";
+  return "Screen file " + file + " " + why + ": its screens cannot be shown";
+}
+
+// Remembers the outcome of opening `file`; the same problem twice is said once.
+int note_open(const std::string &file, int status, bool empty = false) {
+  if (status == sf_ok) {
+    screen_file.problem.clear();
+    return status;
+  }
+  std::string text = problem_text(file, status, empty);
+  if (text != screen_file.problem) {
+    screen_file.problem = text;
+    screen_file.problem_said = false;
+  }
+  return status;
+}
+
+// The problem not yet said, on row `row` from `column` (0-based), as far as
+// the page reaches, in reverse video.
+void say_problem(int row, int column) {
+  ScreenFile &sf = screen_file;
+  if (sf.problem.empty() || sf.problem_said) return;
+  sf.problem_said = true;
+  if (row < 0 || row >= pc::rows) return;
+  for (size_t i = 0; i < sf.problem.size(); ++i) {
+    long c = std::max(column, 0) + static_cast<long>(i);
+    if (c >= pc::columns) break;
+    pc::cell_char(static_cast<int>(c), row) = static_cast<uint8_t>(sf.problem[i]);
+    pc::cell_attr(static_cast<int>(c), row) = 0x70;
+  }
+}
+
 }  // namespace
 
 std::vector<std::string> data_file_paths(const std::string &file) {
@@ -130,6 +172,7 @@ int parse_screen_file(const uint8_t *bytes, size_t size, ScreenFile &out) {
 int load_screen_file(const uint8_t *bytes, size_t size) {
   int status = parse_screen_file(bytes, size, screen_file);
   if (status != sf_ok) drop_all_screens();
+  else screen_file.problem.clear();  // the set in use is sound
   return status;
 }
 
@@ -140,7 +183,7 @@ int open_screen_file(std::string_view name) {
   if (file.size() > max_file_name) return sf_name_too_long;
   int status;
   int fd = open_first(file, &status);
-  if (fd < 0) return status;
+  if (fd < 0) return note_open(file, status);
   std::vector<uint8_t> bytes(kMaxFileBytes);
   size_t got = 0;
   while (got < bytes.size()) {
@@ -149,16 +192,19 @@ int open_screen_file(std::string_view name) {
     if (n < 0) {
       int code = dos_error(errno, sf_read_fault);
       ::close(fd);
-      return fail_load(code);
+      return note_open(file, fail_load(code));
     }
     if (n == 0) break;
     got += static_cast<size_t>(n);
   }
   ::close(fd);
-  return load_screen_file(bytes.data(), got);
+  return note_open(file, load_screen_file(bytes.data(), got), got == 0);
 }
 
-int show_screen(int row, int column, int number) {
+namespace {
+
+// show_screen's drawing.
+int draw_screen(int row, int column, int number) {
   ScreenFile &sf = screen_file;
   bool drop = number == 0;
   if (drop) {
@@ -204,4 +250,12 @@ int show_screen(int row, int column, int number) {
     sf.index[sf.count] = static_cast<uint16_t>(begin);
   }
   return sf_ok;
+}
+
+}  // namespace
+
+int show_screen(int row, int column, int number) {
+  int status = draw_screen(row, column, number);
+  say_problem(row - 1, column - 1);
+  return status;
 }

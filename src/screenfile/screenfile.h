@@ -38,6 +38,12 @@ struct ScreenFile {
   std::vector<uint16_t> index;     // count + 1 offsets into data; the last is data's size
   std::vector<uint8_t> data;       // the screen records
   uint8_t clip_top = 0, clip_left = 0, clip_bottom = 24, clip_right = 79;
+  // Why the last open_screen_file failed, naming the file ("Screen file
+  // REZIVIV.BUF is damaged: ..."); empty after one that succeeded. The next
+  // show_screen writes it on the page where it draws, once: the same
+  // problem again is not said again.
+  std::string problem;
+  bool problem_said = false;
 };
 extern ScreenFile screen_file;
 
@@ -54,6 +60,8 @@ int load_screen_file(const uint8_t *bytes, size_t size);
 int parse_screen_file(const uint8_t *bytes, size_t size, ScreenFile &out);
 // Draws screen `number` (1 = first, last_screen = the last, which is then
 // dropped) with its top-left cell at 1-based (row, column). 0 on success.
+// A problem of the last open not yet said is written on that row, from
+// that column, whether the screen could be drawn or not.
 // The screens' names are in screenfile/screen_names.h.
 int show_screen(int row, int column, int number);
 inline constexpr int last_screen = 0;

@@ -97,3 +97,34 @@ TEST(Startup, ExitShowsTheFarewellAndEndsAfterAKey) {
   RunResult done = run_planwork(to_menu + "8x");
   EXPECT_EQ(done.status, 0);
 }
+
+// A screen file found but not usable leaves its screens undrawn; the first
+// screen that cannot be drawn says why, on its top row, once.
+TEST(Startup, AScreenFileThatCannotBeUsedIsNamedOnce) {
+  struct Case {
+    const char *file;
+    std::string bytes;
+    std::string said;
+  } cases[] = {
+      {"REZIVIV.BUF", std::string("\x02\x00\x10\x00\x00\x00\x10\x00", 8),
+       "Screen file REZIVIV.BUF is damaged: its screens cannot be shown"},
+      {"REZIVIV.BUF", "", "Screen file REZIVIV.BUF is empty: its screens cannot be shown"},
+      {"TABLES.BUF", "\x01", "Screen file TABLES.BUF is cut short: its screens cannot be shown"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.said);
+    TempDir dir;
+    write_file(dir / c.file, c.bytes);
+    // tick 20: the title; tick 60: the start-up screen; the menu; the
+    // interview's first screen, on a cleared page
+    RunResult r = run_planwork("{Wait 20}{Snap}{Wait 40}{Snap}x{Snap}1{Snap}{Esc}8x", {}, dir.path);
+    EXPECT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(r.snaps.size(), 5u);
+    auto says = [&](int i) { return r.snaps[i].row(0).find(c.said) != std::string::npos; };
+    bool title = c.file[0] == 'T';
+    EXPECT_TRUE(says(title ? 0 : 1));
+    if (!title) EXPECT_FALSE(says(0));
+    EXPECT_FALSE(says(3)) << "said again";
+    EXPECT_TRUE(r.snaps[2].contains("BUSINESS PLAN MENU"));
+  }
+}

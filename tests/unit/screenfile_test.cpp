@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -90,7 +91,10 @@ class ScreenFileTest : public ::testing::Test {
     load(file({}));
     old_program_dir = program_dir;
   }
-  void TearDown() override { program_dir = old_program_dir; }
+  void TearDown() override {
+    program_dir = old_program_dir;
+    load(file({}));  // no problem of a test's files left to be said in another test
+  }
   std::string old_program_dir;
 };
 
@@ -230,10 +234,13 @@ TEST_F(ScreenFileTest, OpenLooksInPresentDirThenPathThenBesideTheProgram) {
   }
   // a name with its own extension opens the same name with ".BUF"
   ASSERT_EQ(open_screen_file("FIX.DAT"), sf_ok);
-  // nothing there: 2, and the screens loaded before stay
+  // nothing there: 2, and the screens loaded before stay; the next screen
+  // drawn says why, once
   fs::remove(tmp / "prog" / "FIX.BUF");
-  pc::cell_char(0, 0) = '#';
   EXPECT_EQ(open_screen_file("FIX"), sf_not_found);
+  ASSERT_EQ(show_screen(1, 1, 1), sf_ok);
+  EXPECT_EQ(page_text(0, 0, 32), "Screen file FIX.BUF is not found");
+  pc::cell_char(0, 0) = '#';
   ASSERT_EQ(show_screen(1, 1, 1), sf_ok);
   EXPECT_EQ(pc::cell_char(0, 0), 'P');
   // a directory of that name is not a screen file
@@ -267,6 +274,63 @@ TEST_F(ScreenFileTest, FileCutShortLeavesNothingLoaded) {
   write_file(tmp / "CUT.BUF", std::string(good.begin(), good.end()) + "trailing bytes are not read");
   EXPECT_EQ(open_screen_file("CUT"), sf_ok);
   EXPECT_EQ(screen_file.count, 2);
+}
+
+// A screen file that cannot be used is named on the page by the next screen
+// drawn, at its place and in reverse video, as far as the page reaches, and
+// only once: the same problem again is not said again, another one is.
+TEST_F(ScreenFileTest, AFileThatCannotBeUsedIsNamedOnce) {
+  Bytes good = file({one_char('A')});
+  Bytes damaged = cat({word(2), word(15), word(0), word(15), record({rep(false, 1, 'x')})});
+  TempDir tmp;
+  InDir in(tmp.path, "");
+  program_dir = tmp.path.string();
+  struct Case {
+    const char *what;
+    std::optional<Bytes> bytes;  // none: no such file
+    int status;
+    std::string said;
+  } cases[] = {
+      {"missing", std::nullopt, sf_not_found, "Screen file BAD.BUF is not found: its screens cannot be shown"},
+      {"empty", Bytes{}, sf_short_file, "Screen file BAD.BUF is empty: its screens cannot be shown"},
+      {"cut short", Bytes(good.begin(), good.end() - 1), sf_short_file,
+       "Screen file BAD.BUF is cut short: its screens cannot be shown"},
+      {"damaged", damaged, sf_bad_file, "Screen file BAD.BUF is damaged: its screens cannot be shown"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(tmp / "BAD.BUF");
+    if (c.bytes) write_file(tmp / "BAD.BUF", std::string(c.bytes->begin(), c.bytes->end()));
+    EXPECT_EQ(open_screen_file("BAD"), c.status);
+    fill_page('#', 0x1E);
+    show_screen(3, 1, 1);
+    EXPECT_EQ(page_text(0, 2, static_cast<int>(c.said.size())), c.said);
+    EXPECT_EQ(pc::cell_attr(0, 2), 0x70);
+    EXPECT_EQ(page_text(0, 1, 3), "###");
+    // Said once, even when the file is opened again with the same fault.
+    EXPECT_EQ(open_screen_file("BAD"), c.status);
+    fill_page('#', 0x1E);
+    Bytes before = page_copy();
+    show_screen(3, 1, 1);
+    EXPECT_EQ(page_copy(), before);
+    // A sound file clears it.
+    write_file(tmp / "BAD.BUF", std::string(good.begin(), good.end()));
+    ASSERT_EQ(open_screen_file("BAD"), sf_ok);
+    fill_page('#', 0x1E);
+    show_screen(3, 1, 1);
+    EXPECT_EQ(page_text(0, 2, 2), "A#");
+  }
+  // Past the page's right edge the text is cut; below its last row it is not written.
+  write_file(tmp / "BAD.BUF", "");
+  EXPECT_EQ(open_screen_file("BAD"), sf_short_file);
+  fill_page('#', 0x1E);
+  show_screen(1, 61, 1);
+  EXPECT_EQ(page_text(60, 0, 20), "Screen file BAD.BUF ");
+  EXPECT_EQ(open_screen_file("GOOD"), sf_not_found);
+  fill_page('#', 0x1E);
+  Bytes before = page_copy();
+  show_screen(26, 1, 1);
+  EXPECT_EQ(page_copy(), before);
 }
 
 TEST_F(ScreenFileTest, MalformedFilesAreRefused) {
