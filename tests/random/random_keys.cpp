@@ -152,6 +152,18 @@ std::string tail_of(const fs::path &file) {
   return text.size() > 2000 ? text.substr(text.size() - 2000) : text;
 }
 
+constexpr char kUsage[] =
+    "Usage: random_keys [--seconds S] [--runs N] [--seed N] [--keep DIR]\n"
+    "Runs the program again and again on random key scripts, each in a scratch\n"
+    "folder with the sample plan, and fails when a run ends with a status other\n"
+    "than 0 or 3, leaves a plan file that is not 14,174 bytes or a temporary\n"
+    "file, or writes outside its folder.\n"
+    "  --seconds S  run for S seconds (default 10)\n"
+    "  --runs N     run N times instead\n"
+    "  --seed N     the random seed (default: a new one, printed first)\n"
+    "  --keep DIR   where a failing run's folder and key script are kept\n"
+    "               (default: the system's temporary folder)\n";
+
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -159,16 +171,34 @@ int main(int argc, char **argv) {
   long runs = -1;
   unsigned seed = std::random_device{}();
   fs::path keep = fs::temp_directory_path();
-  for (int i = 1; i + 1 < argc; i += 2) {
+  for (int i = 1; i < argc; i += 2) {
     std::string a = argv[i];
-    if (a == "--seconds") seconds = std::atof(argv[i + 1]);
-    else if (a == "--runs") runs = std::atol(argv[i + 1]);
-    else if (a == "--seed") seed = static_cast<unsigned>(std::strtoul(argv[i + 1], nullptr, 10));
-    else if (a == "--keep") keep = argv[i + 1];
-    else {
-      std::fprintf(stderr, "random_keys: unknown option '%s'\n", a.c_str());
+    if (a == "--help" || a == "-h") {
+      std::printf("%s", kUsage);
+      return std::fflush(stdout) == 0 ? 0 : 1;
+    }
+    if (a != "--seconds" && a != "--runs" && a != "--seed" && a != "--keep") {
+      std::fprintf(stderr, "random_keys: unknown option '%s'\n%s", a.c_str(), kUsage);
       return 2;
     }
+    if (i + 1 >= argc) {
+      std::fprintf(stderr, "random_keys: %s needs a value\n%s", a.c_str(), kUsage);
+      return 2;
+    }
+    const char *v = argv[i + 1];
+    char *end = nullptr;
+    if (a == "--keep") {
+      keep = v;
+      continue;
+    }
+    double n = std::strtod(v, &end);
+    if (*v == '\0' || *end != '\0' || !(n >= 0) || (a != "--seconds" && n != static_cast<double>(static_cast<long>(n)))) {
+      std::fprintf(stderr, "random_keys: %s needs a number, not '%s'\n%s", a.c_str(), v, kUsage);
+      return 2;
+    }
+    if (a == "--seconds") seconds = n;
+    else if (a == "--runs") runs = static_cast<long>(n);
+    else seed = static_cast<unsigned>(n);
   }
   const fs::path sample = fs::path(PLANWORK_BUILD_DIR) / "SAMPLE.TXT";
   const fs::path base = fs::temp_directory_path() / ("planwork-random-" + std::to_string(getpid()));
