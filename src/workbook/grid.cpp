@@ -355,10 +355,7 @@ void run_sheet(const SheetDef &s) {
         else message = s.store ? "This figure is worked out from the others; it cannot be typed"
                                : "This view shows the forecast; change its figures on the sheets";
       } else if (c.kind == CellKind::choice) {
-        if (s.pick) {
-          s.pick(g.line, g.col);
-          workbook_changed();
-        }
+        if (s.pick && s.pick(g.line, g.col)) workbook_changed();
       } else {
         std::string typed;
         EditEnd end = edit_cell(s, g, key == key::enter ? 0 : key, typed);

@@ -46,9 +46,10 @@ struct SheetDef {
   // Stores a typed value; returns "" when taken, else why not (one line).
   // None for a view.
   std::string (*store)(int line, int col, std::string_view typed);
-  // Enter on a choice cell: a pop-up menu that stores the choice; none
-  // when the sheet has no choice cells.
-  void (*pick)(int line, int col);
+  // Enter on a choice cell: a pop-up menu that stores the choice; true when
+  // it changed something (Esc, or the value the cell held, changes nothing).
+  // None when the sheet has no choice cells.
+  bool (*pick)(int line, int col);
   // Ins adds a line after `line` (-1 on an empty sheet), Del removes one;
   // return false when nothing changed. None when the sheet's lines are
   // the plan's own.

@@ -163,10 +163,12 @@ std::string start_store(int line, int, std::string_view typed) {
   return "";
 }
 
-void start_pick(int, int) {
+bool start_pick(int, int) {
   int c = pick_menu(" NEW BUSINESS ", {"  Y. Yes: a start-up or a change of ownership", "  N. No: an existing business"},
                     kPopupCol, kPopupRow);
-  if (c >= 0) a().new_business = c == 0;
+  if (c < 0 || a().new_business == (c == 0)) return false;
+  a().new_business = c == 0;
+  return true;
 }
 
 std::string start_footer() { return "Forecast " + workbook_month_name(1) + " to " + workbook_month_name(forecast_months); }
@@ -522,13 +524,14 @@ std::string loans_store(int line, int col, std::string_view typed) {
   return error;
 }
 
-void loans_pick(int line, int col) {
+bool loans_pick(int line, int col) {
   Loan &l = a().loans[line];
   if (col == kLoanProgram) {
     int c = pick_menu(" LOAN PROGRAM ", {"  1. SBA 7(a)", "  2. SBA 504", "  3. SBA Microloan", "  4. Other, not SBA"},
                       kPopupCol, kPopupRow);
-    if (c >= 0) l.program = static_cast<LoanProgram>(c);
-    return;
+    if (c < 0 || l.program == static_cast<LoanProgram>(c)) return false;
+    l.program = static_cast<LoanProgram>(c);
+    return true;
   }
   std::vector<std::string> items;
   std::vector<int> slots;
@@ -541,7 +544,9 @@ void loans_pick(int line, int col) {
   items.push_back("  " + std::to_string(items.size() + 1) + ". None");
   slots.push_back(-1);
   int c = pick_menu(" FUNDS SOURCE OF THE PLAN ", items, kPopupCol - 8, kPopupRow);
-  if (c >= 0) l.fund_slot = slots[c];
+  if (c < 0 || l.fund_slot == slots[c]) return false;
+  l.fund_slot = slots[c];
+  return true;
 }
 
 // The plan's typed amount of a funds source, in cents; 0 when it holds none.

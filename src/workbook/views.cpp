@@ -1,10 +1,12 @@
 // The workbook's views of the forecast: the statements, the loan schedules,
-// the ratios and sources and uses.
+// the ratios and sources and uses, the stress test, and the statements of a
+// what-if.
 #include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "check/stress.h"
 #include "platform/keys.h"
 #include "plan/plan_record.h"
 #include "workbook/sheets.h"
@@ -276,3 +278,100 @@ const SheetDef balance_view = {"BALANCE SHEET", help_balance, 24, 10, balance_li
 const SheetDef schedules_view = {"LOAN SCHEDULES", help_schedules, 22, 13, schedules_count, four_columns,
                                  schedules_heading, schedules_label, schedules_cell, schedules_describe, nullptr,
                                  nullptr, nullptr, nullptr, schedules_footer, false};
+
+namespace {
+
+// A figure right-aligned in `width`, marked "*" when it is short of its floor.
+std::string marked(const std::string &figure, bool short_of_floor, size_t width) {
+  return pad(figure + (short_of_floor ? "*" : " "), width, true);
+}
+
+// The name column of the two tables: 24 characters after two blanks.
+constexpr size_t kNameWidth = 26;
+
+std::string coverage_line(const SensitivityRow &r) {
+  std::string l = pad("  " + screen_text(r.changes.name), kNameWidth, false);
+  for (int y = 0; y < forecast_years; ++y)
+    l += marked(r.figures.dscr[y] ? ratio_text(*r.figures.dscr[y]) : "n/a", r.coverage_short[y], 8);
+  l += marked(whole_dollars_text(r.figures.lowest_cash), r.cash_short, 12);
+  return l + pad(r.passes() ? "passes" : "short", 9, true);
+}
+
+std::string net_income_line(const SensitivityRow &r) {
+  std::string l = pad("  " + screen_text(r.changes.name), kNameWidth, false);
+  for (int y = 0; y < forecast_years; ++y)
+    l += marked(whole_dollars_text(r.figures.net_income[y]), r.figures.net_income[y] < 0, 12);
+  return l;
+}
+
+// The rows of one kind under their words.
+void rows_of_kind(std::vector<std::string> &l, const Sensitivity &s, SensitivityKind kind, const char *words,
+                  std::string (*line)(const SensitivityRow &)) {
+  bool any = false;
+  for (const SensitivityRow &r : s.rows) {
+    if (r.kind != kind) continue;
+    if (!any && words) l.push_back(words);
+    any = true;
+    l.push_back(line(r));
+  }
+}
+
+void table(std::vector<std::string> &l, const Sensitivity &s, std::string (*line)(const SensitivityRow &)) {
+  rows_of_kind(l, s, SensitivityKind::planned, nullptr, line);
+  rows_of_kind(l, s, SensitivityKind::stress, "Stress cases lenders commonly run:", line);
+  rows_of_kind(l, s, SensitivityKind::scenario, "Your what-ifs (Scenarios):", line);
+}
+
+}  // namespace
+
+void show_stress_test() {
+  std::vector<std::string> l;
+  Rules rules;
+  std::string refusal;
+  if (!load_rules("", rules, refusal)) {
+    l.push_back("# The lending rules cannot be read");
+    for (const std::string &w : wrap_words(screen_text(refusal), 72)) l.push_back(w);
+    figures_pages("STRESS TEST", help_stress_test, l);
+    return;
+  }
+  Sensitivity s = sensitivity_of(plan, a(), rules);
+  for (const std::string &w :
+       wrap_words("Floors: debt service coverage of " + ratio_text(s.floor) + " in years 1 and 2, and cash of 0 in "
+                  "every month; * marks a figure short of its floor (a loss, for net income).",
+                  72))
+    l.push_back(w);
+  l.push_back("# " + pad("Coverage and cash", kNameWidth, false) + " Year 1  Year 2  Year 3  Lowest cash    Result");
+  table(l, s, coverage_line);
+  l.push_back("");
+  l.push_back("# " + pad("Net income", kNameWidth, false) + "     Year 1      Year 2      Year 3");
+  table(l, s, net_income_line);
+  bool heading = false;
+  for (const SensitivityRow &r : s.rows) {
+    if (r.kind != SensitivityKind::stress || r.passes()) continue;
+    if (!heading) {
+      l.push_back("");
+      l.push_back("# What it would take");
+      heading = true;
+    }
+    std::vector<std::string> words = wrap_words(screen_text(stress_sentence(plan, a(), r, s.floor)), 68, "  ");
+    l.push_back("- " + words[0]);
+    l.insert(l.end(), words.begin() + 1, words.end());
+  }
+  figures_pages("STRESS TEST", help_stress_test, l);
+}
+
+void show_scenario_view(const SheetDef &view, const Scenario &s) {
+  // The views read the workbook's forecast: it is the what-if's while the
+  // view runs (nothing is typed in a view), and the plan's again after.
+  Forecast planned;
+  std::swap(planned, workbook_forecast);
+  compute_forecast(workbook_assumptions, plan, workbook_forecast, s);
+  std::string name = screen_text(s.name);
+  std::string title = std::string(view.title);
+  size_t room = 74 - std::min<size_t>(title.size(), 60) - 12;
+  std::string marked_title = "WHAT IF '" + name.substr(0, room) + "': " + title;
+  SheetDef shown = view;
+  shown.title = marked_title.c_str();
+  run_sheet(shown);
+  std::swap(planned, workbook_forecast);
+}

@@ -27,6 +27,7 @@
 #include "screen/page.h"
 #include "workbook/chart.h"
 #include "workbook/grid.h"
+#include "workbook/main_menu.h"
 #include "workbook/sheets.h"
 #include "workbook/workbook_help.h"
 
@@ -39,7 +40,6 @@ bool workbook_unsaved = false;
 namespace {
 
 constexpr char kAnyKey[] = "Press Any Key To Continue";
-constexpr int kPanelLeft = 40;
 // The largest profit the plan's money text holds: six digits.
 constexpr Cents kProfitFieldMax = 999'999;
 
@@ -187,6 +187,7 @@ void pnl_year() { run(pnl_year_view); }
 void cash_flow() { run(cash_flow_view); }
 void balance() { run(balance_view); }
 void schedules() { run(schedules_view); }
+void scenarios() { run(scenarios_sheet); }
 
 void chart() {
   const Forecast &f = workbook_forecast;
@@ -297,54 +298,14 @@ const MenuAction kActions[] = {
     {"  R. Copy Net Income To The Plan  ", copy_net_income},
     {"  S. Make The PDF Document        ", make_document},
     {"  T. Save The Financial Plan      ", save},
-    {"  U. Return                       ", nullptr},
+    {"  U. Scenarios                    ", scenarios},
+    {"  V. Stress Test                  ", show_stress_test},
+    {"  W. Return                       ", nullptr},
 };
 
-// The summary beside the menu: the figures a lender looks at first.
-void draw_panel() {
-  const Forecast &f = workbook_forecast;
-  fill_area(kPanelLeft, 1, 79, 21, color_yellow, color_blue, ' ');
-  draw_frame(kPanelLeft, 1, 79, 21, 'D', 'D', color_yellow, color_blue);
-  put_text(kPanelLeft + 12, 1, color_white, color_blue, " AT A GLANCE ");
-  int x = kPanelLeft + 2;
-  // A label and three years in the 37 cells inside the frame, after its blank.
-  auto row3 = [&](int row, const std::string &label, const std::string (&v)[3]) {
-    std::string l = label + std::string(10 - std::min<size_t>(label.size(), 10), ' ');
-    for (const std::string &s : v) l += std::string(9 - std::min<size_t>(s.size(), 9), ' ') + s;
-    put_text(x, row, color_yellow, color_blue, l.substr(0, 37));
-  };
-  put_text(x, 2, color_lightcyan, color_blue,
-           "Forecast " + workbook_month_name(1) + " to " + workbook_month_name(forecast_months));
-  std::string years[3] = {"Year 1", "Year 2", "Year 3"}, rev[3], net[3], dscr[3];
-  for (int y = 0; y < 3; ++y) {
-    rev[y] = whole_dollars_text(f.pnl_years[pnl_revenue][y]);
-    net[y] = whole_dollars_text(f.pnl_years[pnl_net_income][y]);
-    dscr[y] = f.dscr[y] ? ratio_text(*f.dscr[y]) : "n/a";
-  }
-  row3(4, "", years);
-  row3(5, "Revenue", rev);
-  row3(6, "Net income", net);
-  row3(7, "Coverage", dscr);
-  put_text(x, 9, color_yellow, color_blue,
-           "Lowest cash  " + whole_dollars_text(f.lowest_cash) + " in " + workbook_month_name(f.lowest_cash_month));
-  put_text(x, 10, color_yellow, color_blue,
-           "Break-even   " + (f.break_even_monthly_revenue ? whole_dollars_text(*f.break_even_monthly_revenue) + " a month"
-                                                           : std::string("none")));
-  put_text(x, 11, color_yellow, color_blue, "Sources      " + whole_dollars_text(f.sources_total));
-  put_text(x, 12, color_yellow, color_blue, "Uses         " + whole_dollars_text(f.uses_capital) + " bought");
-  put_text(x, 14, color_lightcyan, color_blue, file_name_of(workbook_companion_file).substr(0, 36));
-  put_text(x, 15, workbook_unsaved ? color_white : color_lightcyan, color_blue,
-           workbook_unsaved ? "Changed, not yet saved" : "Saved");
-  put_text(x, 17, color_lightcyan, color_blue, "Letter or Enter: choose");
-  put_text(x, 18, color_lightcyan, color_blue, "F1: help     ESC: leave");
-  put_text(x, 19, color_lightcyan, color_blue, "On each sheet F1 says what");
-  put_text(x, 20, color_lightcyan, color_blue, "a lender reads in it.");
-}
-
-std::vector<const char *> menu_items() {
-  std::vector<const char *> items;
+std::vector<std::string> menu_items() {
+  std::vector<std::string> items;
   for (const MenuAction &m : kActions) items.push_back(m.item);
-  items.push_back("");
   return items;
 }
 
@@ -399,22 +360,15 @@ bool workbook_open(const std::string &plan_file) {
 }
 
 void workbook_menu() {
-  static const uint16_t kExitKeys[] = {key::esc, key::f1, 0};
-  static MenuKeys keys = [] {
-    MenuKeys k = menu_keys;
-    k.exit_keys = kExitKeys;
-    return k;
-  }();
-  std::vector<const char *> items = menu_items();
-  std::vector<int16_t> hot(std::size(kActions), 2);
-  MenuDefinition def = {&menu_colors, &menu_frame, nullptr, &keys, menu_title_fg, menu_title_bg,
-                        9, " FINANCIAL PLAN ", ' ', items.data(), 0, 0, hot.data()};
+  std::vector<std::string> items = menu_items();
+  int bar = 0;
   for (;;) {
     show_cursor(0);
     draw_workbook_backdrop();
-    draw_panel();
-    int choice = run_menu(&def, static_cast<int>(std::size(kActions)) + 2, 1, 1);
-    if (choice < 0 && menu_exit_key == key::f1) {
+    draw_at_a_glance({&workbook_assumptions, &workbook_forecast, file_name_of(workbook_companion_file), workbook_unsaved});
+    uint16_t exit_key = 0;
+    int choice = choose_from_workbook_menu(items, bar, exit_key);
+    if (choice < 0 && exit_key == key::f1) {
       show_workbook_help(help_workbook);
       continue;
     }

@@ -201,6 +201,33 @@ const HelpPage kPages[help_page_count] = {
      "does not add up is an error, what a lender will question is a warning,\n"
      "what the lender will ask for is a note. Each says what to do.\n"
      "Run it before you print the plan or make the document.\n"},
+    {"SCENARIOS",
+     "What-ifs of the forecast, at most ten, each with a name and up to four\n"
+     "changes: sales (-10 is every stream's sales 10% lower), costs (every\n"
+     "payroll and expense line; direct costs stay their share of sales), rate\n"
+     "points added to every loan's rate, and months the sales come late\n"
+     "(nothing is sold before them). Each line shows its own coverage, lowest\n"
+     "cash and net income. Enter on Show opens the what-if's profit and loss,\n"
+     "cash flow, balance sheet or loan schedules, marked with its name.\n"
+     "Ins adds a what-if, Del removes one; Left from Sales reaches the name.\n"
+     "# What the lender reads\n"
+     "- How much room the plan has: how far sales can fall, or costs and\n"
+     "  rates rise, before the loan payments are no longer covered.\n"
+     "- A what-if that runs out of cash asks for a reserve or a smaller loan.\n"},
+    {"STRESS TEST",
+     "The forecast as planned beside each stress case a lender commonly runs\n"
+     "(sales 10% and 20% lower, costs 10% higher, rates 2 points higher, sales\n"
+     "3 months late, from the rules file) and each of your what-ifs: coverage\n"
+     "by year, the lowest cash and its month, and net income. A * marks a\n"
+     "figure short of its floor. A stress passes when the coverage of years 1\n"
+     "and 2 stays at the floor or above and cash never runs out; the check\n"
+     "warns of each stress the plan fails, and this page says what it would\n"
+     "take to pass it: the sales, to a tenth of a percent, at which it passes.\n"
+     "# What the lender reads\n"
+     "- These are common lender sensitivities, not SBA rules: a plan that\n"
+     "  passes them shows the loan is paid even in a worse year.\n"
+     "- A stress that fails needs an answer: a reserve, lower payments (a\n"
+     "  longer term, a smaller loan) or lower costs.\n"},
 };
 
 const char *const kPromptText = "Press any key to continue";

@@ -24,6 +24,8 @@ enum WorkbookHelp : int {
   help_sources_uses,
   help_chart,
   help_check,
+  help_scenarios,
+  help_stress_test,
   help_page_count
 };
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "check/rules.h"
+#include "check/stress.h"
 #include "entry/text_format.h"
 #include "finance/companion.h"
 #include "finance/forecast.h"
@@ -266,6 +267,7 @@ TEST(Workbook, EveryScreenKeepsRowTwentyFourEmpty) {
   for (char c : std::string("abcdefghijklm")) keys += std::string(1, c) + "{Snap}{F1}{Snap}x{Esc}";
   keys += "n{Snap}{F1}{Snap}x{Esc}o{Snap}{F1}{Snap}x{Esc}p{Snap}{F1}{Snap}x{Esc}" + kCopy + "{Snap}x";
   keys += kCheck + "{Snap}{F1}{Snap}x{Esc}";
+  keys += "u{Snap}{F1}{Snap}x{Ins}{End}{Enter}{Snap}j{Snap}{Esc}{Esc}v{Snap}{F1}{Snap}x{Esc}";
   keys += "a{Down}{Enter}{Snap}{Esc}{Esc}g{Enter}{Snap}{Esc}{Right}{Enter}{Snap}{Esc}{Left}{Left}{Snap}{Esc}";
   keys += kRevenue + "1{Enter}{Esc}" + kLeave + "{Snap}n";
   RunResult r = d.run(keys);
@@ -433,4 +435,119 @@ TEST(Workbook, CommandLine) {
   RunResult missing = run_planwork("{Snap}x", {"finance", "NONE.TXT"}, d.dir.path);
   EXPECT_EQ(missing.status, 1);
   EXPECT_TRUE(missing.snaps.at(0).contains("Cannot Open NONE.TXT"));
+}
+
+namespace {
+
+// The shop's companion with what-ifs of its own.
+std::string with_scenarios(const std::string &scenarios) {
+  std::string text = kCompanion;
+  text.insert(text.rfind('}'), R"(, "scenarios": )" + scenarios);
+  return text;
+}
+
+Rules shipped_rules() {
+  Rules r;
+  std::string why;
+  EXPECT_TRUE(load_rules(std::string(PLANWORK_SOURCE_DIR) + "/share/planwork/RULES.JSON", r, why)) << why;
+  return r;
+}
+
+}  // namespace
+
+// The menu in two columns: Right and Left move across, the bar stays on the
+// item chosen, W (or End, Enter) returns.
+TEST(Workbook, MenuInTwoColumnsKeepsItsBar) {
+  ShopDir d;
+  RunResult r = d.run("{Snap}{Right}{Snap}{Enter}{Snap}{Esc}{Snap}{Left}{Down}{Down}{Enter}{Snap}{Esc}{End}{Enter}");
+  ASSERT_EQ(r.status, 0) << r.err;
+  ASSERT_EQ(r.snaps.size(), 6u);  // and the final one
+  const Snapshot &menu = r.snaps[0];
+  EXPECT_TRUE(menu.contains("W. Return"));
+  EXPECT_TRUE(menu.contains("U. Scenarios"));
+  EXPECT_TRUE(menu.contains("V. Stress Test"));
+  // The bar (the menu's bar colours) on A, then on M beside it.
+  EXPECT_EQ(menu.attr(3, 2), r.snaps[1].attr(41, 2));
+  EXPECT_NE(menu.attr(3, 2), menu.attr(41, 2));
+  EXPECT_TRUE(r.snaps[2].contains("LOAN SCHEDULES"));
+  EXPECT_EQ(r.snaps[3].attr(41, 2), menu.attr(3, 2));  // back on M
+  EXPECT_TRUE(r.snaps[4].contains("REVENUE STREAMS"));     // Left from M is A, then down to C
+}
+
+// U: a what-if added (Ins), its sales typed, its coverage the model's, a
+// name another what-if has refused; saved into the companion.
+TEST(Workbook, ScenariosSheetAddsChangesAndSavesWhatIfs) {
+  ShopDir d;
+  RunResult r = d.run("u{Snap}{Ins}-20{Enter}{Snap}{Ins}{Home}What if 1{Enter}{Snap}{F1}{Snap}x{Esc}" + kSave + "x" + kLeave);
+  ASSERT_EQ(r.status, 0) << r.err;
+  ASSERT_EQ(r.snaps.size(), 5u);  // and the final one
+  EXPECT_TRUE(r.snaps[0].contains("No lines yet: press Ins to add one"));
+  Assumptions a = read_assumptions(kCompanion);
+  Scenario lower{"What if 1", -200'000, 0, 0, 0};
+  Forecast f = compute_forecast(a, shop_plan(), lower);
+  const Snapshot &typed = r.snaps[1];
+  EXPECT_TRUE(typed.contains("What if 1")) << all_text(typed);
+  EXPECT_NE(typed.row(4).find("-20%"), std::string::npos) << typed.row(4);
+  EXPECT_NE(typed.row(4).find(f.dscr[0] ? ratio_text(*f.dscr[0]) : "n/a"), std::string::npos) << typed.row(4);
+  EXPECT_TRUE(r.snaps[2].contains("Name: another what-if has that name")) << all_text(r.snaps[2]);
+  EXPECT_TRUE(r.snaps[3].contains("HELP: SCENARIOS")) << all_text(r.snaps[3]);
+  EXPECT_TRUE(r.snaps[3].contains("What the lender reads"));
+  Assumptions saved = read_assumptions(read_file(d.dir / "SHOP.FIN"));
+  ASSERT_EQ(saved.scenarios.size(), 2u);
+  EXPECT_EQ(saved.scenarios[0].name, "What if 1");
+  EXPECT_EQ(saved.scenarios[0].revenue_change, -200'000);
+  EXPECT_EQ(saved.scenarios[1].name, "What if 2");
+}
+
+// A what-if's statements in the views, marked with its name; seeing them
+// changes nothing, so leaving asks nothing; the views show the plan's own
+// forecast again after.
+TEST(Workbook, WhatIfStatementsShownInTheViewsMarked) {
+  ShopDir d;
+  write_file(d.dir / "SHOP.FIN", with_scenarios(R"([{"name": "Slow start", "revenue_delay_months": 2}])"));
+  RunResult r = d.run("u{End}{Enter}j{Snap}{Esc}{End}{Enter}{Esc}{Esc}j{Snap}{Esc}" + kLeave);
+  ASSERT_EQ(r.status, 0) << r.err;  // no question on the way out
+  ASSERT_EQ(r.snaps.size(), 3u);  // and the final one
+  Assumptions a = read_assumptions(with_scenarios(R"([{"name": "Slow start", "revenue_delay_months": 2}])"));
+  Forecast slow = compute_forecast(a, shop_plan(), a.scenarios[0]), planned = compute_forecast(a, shop_plan());
+  EXPECT_TRUE(r.snaps[0].contains("WHAT IF 'Slow start': PROFIT AND LOSS BY YEAR")) << all_text(r.snaps[0]);
+  EXPECT_TRUE(r.snaps[0].contains(whole_dollars_text(slow.pnl_years[pnl_revenue][0])));
+  EXPECT_FALSE(r.snaps[1].contains("WHAT IF"));
+  EXPECT_TRUE(r.snaps[1].contains(whole_dollars_text(planned.pnl_years[pnl_revenue][0])));
+  EXPECT_EQ(read_file(d.dir / "SHOP.FIN"), with_scenarios(R"([{"name": "Slow start", "revenue_delay_months": 2}])"));
+}
+
+// V: the forecast as planned, each stress case and each what-if, every
+// coverage short of the floor marked, and what it would take to pass.
+TEST(Workbook, StressTestSetsEachCaseAgainstTheFloors) {
+  ShopDir d;
+  std::string text = with_scenarios(R"([{"name": "Half the sales", "revenue_change": -0.5}])");
+  write_file(d.dir / "SHOP.FIN", text);
+  RunResult r = d.run("v{Snap}{Esc}v{F1}{Snap}x{Esc}" + kLeave);
+  ASSERT_EQ(r.status, 0) << r.err;
+  ASSERT_GE(r.snaps.size(), 2u);
+  std::string page = all_text(r.snaps[0]);
+  EXPECT_TRUE(r.snaps[0].contains("STRESS TEST"));
+  Sensitivity s = sensitivity_of(shop_plan(), read_assumptions(text), shipped_rules());
+  ASSERT_EQ(s.rows.size(), 7u);
+  for (const SensitivityRow &row : s.rows) {
+    SCOPED_TRACE(row.changes.name);
+    size_t at = page.find("  " + row.changes.name + " ");
+    ASSERT_NE(at, std::string::npos) << page;
+    std::string line = page.substr(at, page.find('\n', at) - at);
+    std::string cover = row.figures.dscr[0] ? ratio_text(*row.figures.dscr[0]) : "n/a";
+    EXPECT_NE(line.find(cover + (row.coverage_short[0] ? "*" : " ")), std::string::npos) << line;
+    EXPECT_NE(line.find(row.passes() ? "passes" : "short"), std::string::npos) << line;
+  }
+  EXPECT_TRUE(r.snaps[1].contains("HELP: STRESS TEST")) << all_text(r.snaps[1]);
+  EXPECT_TRUE(r.snaps[1].contains("What the lender reads"));
+}
+
+// A pop-up menu left with Esc, or with the value the cell holds, changes
+// nothing: leaving asks no question.
+TEST(Workbook, PickMenuLeftUnchangedChangesNothing) {
+  ShopDir d;
+  RunResult r = d.run("g{Enter}{Esc}{Right}{Enter}1{Esc}a{Down}{Enter}n{Esc}" + kLeave);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(read_file(d.dir / "SHOP.FIN"), kCompanion);
 }

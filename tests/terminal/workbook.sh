@@ -33,7 +33,8 @@ wait_end() {
 
 start_workbook
 row 0 | grep -qF "Tidewater Cycle Works" || fail "the menu's title bar is not on the top row"
-screen_text | grep -qF "U. Return" || fail "the menu's last item is not shown"
+screen_text | grep -qF "W. Return" || fail "the menu's last item is not shown"
+row 23 | grep -qF "ESC Leave" || fail "the menu's key line is not on the bottom row"
 
 # The revenue sheet: month 1 of the first stream typed, the year recomputed.
 tm send-keys c
