@@ -4,12 +4,15 @@
 // pass them, found by bisection on the change of revenue.
 #include "check/stress.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr const char *kYears[] = {"first", "second", "third"};
 constexpr Millionths kTenthOfAPercent = 1'000;
 constexpr int kNoSalesTenths = -1'000;       // sales 100% below the forecast
 constexpr int kDoubledSalesTenths = 1'000;   // sales 100% above it
+constexpr int kPercentTenths = 10;
 
 // What falls short under a row: "the first year's debt service coverage is
 // 0.95 and the second year's 1.10, under the floor of 1.15, and cash runs
@@ -104,10 +107,21 @@ std::optional<Millionths> revenue_change_to_pass(const PlanRecord &p, const Assu
     trial.revenue_change = tenths * kTenthOfAPercent;
     return sensitivity_row(p, a, SensitivityKind::stress, trial, floor).passes();
   };
-  int fails = kNoSalesTenths, passes = kDoubledSalesTenths;
+  // Up from the stress's own change, a percent at a time: more sales can
+  // fail again (stock bought for them takes cash), so the first step that
+  // passes is taken, not the far end.
+  int fails = static_cast<int>(changes.revenue_change / kTenthOfAPercent);
+  if (fails * kTenthOfAPercent > changes.revenue_change) --fails;  // down to the tenth below
+  fails = std::max(fails, kNoSalesTenths);
   if (passes_at(fails)) return fails * kTenthOfAPercent;
-  if (!passes_at(passes)) return std::nullopt;
-  // passes_at(fails) is false and passes_at(passes) true throughout.
+  int passes = fails;
+  do {
+    passes = std::min(passes + kPercentTenths, kDoubledSalesTenths);
+    if (passes_at(passes)) break;
+    fails = passes;
+  } while (passes < kDoubledSalesTenths);
+  if (fails == passes) return std::nullopt;
+  // Then halves of the step: passes_at(fails) is false, passes_at(passes) true.
   while (passes - fails > 1) {
     int middle = fails + (passes - fails) / 2;
     (passes_at(middle) ? passes : fails) = middle;
@@ -118,9 +132,7 @@ std::optional<Millionths> revenue_change_to_pass(const PlanRecord &p, const Assu
 std::string stress_sentence(const PlanRecord &p, const Assumptions &a, const SensitivityRow &row, int64_t floor) {
   std::string sentence = row.changes.name + ": " + shortfall(row, a, floor) + ".";
   std::optional<Millionths> needed = revenue_change_to_pass(p, a, row.changes, floor);
-  if (!needed)
-    return sentence + " Even with sales twice the forecast the plan does not pass this stress.";
-  if (*needed <= kNoSalesTenths * kTenthOfAPercent) return sentence + " The plan passes this stress whatever its sales.";
+  if (!needed) return sentence + " No sales up to twice the forecast make the plan pass this stress.";
   if (*needed < 0)
     return sentence + " The plan passes this stress with sales down to " + percent_text(-*needed) +
            " below the forecast, no lower.";

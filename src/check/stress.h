@@ -52,11 +52,11 @@ std::string stress_tally_text(const StressTally &t);
 // cash when it runs out.
 std::vector<Finding> stress_findings(const Sensitivity &s, const Assumptions &a);
 
-// What it would take to pass: the least change of revenue, with the
-// stress's other changes kept, at which the plan passes, found by bisection
-// to a tenth of a percent between sales of nothing and sales doubled
-// (millionths: -63000 is 6.3% below the forecast). None when even doubled
-// sales do not pass.
+// What it would take to pass: the least change of revenue above the
+// stress's own, with its other changes kept, at which the plan passes:
+// sought a percent at a time up to sales doubled, then by bisection of that
+// step to a tenth of a percent (millionths: -63000 is 6.3% below the
+// forecast). None when no such change up to sales doubled passes.
 std::optional<Millionths> revenue_change_to_pass(const PlanRecord &p, const Assumptions &a, const Scenario &changes,
                                                  int64_t floor);
 // The sentence of a failing row: what falls short under it, and what it

@@ -13,6 +13,7 @@
 #include "plan/plan_record.h"
 #include "report/figures.h"
 #include "report/finance_part.h"
+#include "report/sensitivity_part.h"
 
 namespace {
 
@@ -22,6 +23,7 @@ struct Source {
   const PlanRecord &plan;
   const Assumptions *assumptions;
   const Forecast *forecast;
+  const Rules *rules;  // the stress cases of the Sensitivity section; none: no such section
 };
 
 // A narrative with the capitals the printed plan gives it, as UTF-8; the
@@ -76,7 +78,10 @@ bool advisors_held(const Source &src) { return advisors_in_use(src.plan) > 0; }
 bool finance_held(const Source &src) { return src.forecast != nullptr; }
 void statements(ReportDocument &doc, const Source &src) { finance_statements(doc, *src.assumptions, *src.forecast); }
 void sources_uses(ReportDocument &doc, const Source &src) { finance_sources_uses(doc, *src.assumptions, *src.forecast); }
-void projections(ReportDocument &doc, const Source &src) { finance_projections(doc, *src.assumptions, *src.forecast); }
+void projections(ReportDocument &doc, const Source &src) {
+  finance_projections(doc, *src.assumptions, *src.forecast);
+  if (src.rules) finance_sensitivity(doc, src.plan, *src.assumptions, *src.rules);
+}
 
 // --- the subjects ---
 
@@ -327,10 +332,11 @@ void add_table(ReportDocument &doc, Table table) {
   doc.blocks.push_back(std::move(b));
 }
 
-ReportDocument build_document(const PlanRecord &p, const std::string &date, const Assumptions *financial_plan) {
+ReportDocument build_document(const PlanRecord &p, const std::string &date, const Assumptions *financial_plan,
+                              const Rules *rules) {
   Forecast forecast;
   if (financial_plan) compute_forecast(*financial_plan, p, forecast);
-  const Source src{p, financial_plan, financial_plan ? &forecast : nullptr};
+  const Source src{p, financial_plan, financial_plan ? &forecast : nullptr, rules};
   ReportDocument doc;
   doc.footer = plan_text(p.business_name);
   cover(doc, src, date);

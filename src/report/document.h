@@ -73,12 +73,14 @@ void add_table(ReportDocument &doc, Table table);
 
 struct Assumptions;
 struct PlanRecord;
+struct Rules;
 
 // The document of plan `p`, dated `date` (a text such as "December 22,
-// 2026"), with the forecast of `financial_plan` when it is given. The plan
-// is read, never changed.
+// 2026"), with the forecast of `financial_plan` when it is given, and with
+// `rules` its Sensitivity section: the forecast under the rules' stress
+// cases and the financial plan's what-ifs. The plan is read, never changed.
 ReportDocument build_document(const PlanRecord &p, const std::string &date,
-                              const Assumptions *financial_plan = nullptr);
+                              const Assumptions *financial_plan = nullptr, const Rules *rules = nullptr);
 
 // The date a document carries: SOURCE_DATE_EPOCH when it is set (so that
 // made documents can be compared byte for byte), else today.

@@ -32,21 +32,21 @@ bool write_bytes(const std::string &path, const std::string &bytes, std::string 
 }  // namespace
 
 bool write_report_pdf(const PlanRecord &p, const std::string &path, const Assumptions *financial_plan,
-                      std::string &error) {
+                      std::string &error, const Rules *rules) {
   ReportFonts fonts;
   if (!find_report_fonts(fonts, error)) return false;
-  std::string bytes = report_pdf(build_document(p, report_date(), financial_plan), report_paper, fonts, error);
+  std::string bytes = report_pdf(build_document(p, report_date(), financial_plan, rules), report_paper, fonts, error);
   return !bytes.empty() && write_bytes(path, bytes, error);
 }
 
 bool write_report_markdown(const PlanRecord &p, const std::string &path, const Assumptions *financial_plan,
-                           std::string &error) {
-  return write_bytes(path, report_markdown(build_document(p, report_date(), financial_plan)) + "\n", error);
+                           std::string &error, const Rules *rules) {
+  return write_bytes(path, report_markdown(build_document(p, report_date(), financial_plan, rules)) + "\n", error);
 }
 
 std::string write_report_beside(const PlanRecord &p, const std::string &plan_path, const Assumptions *financial_plan,
-                                std::string &error) {
+                                std::string &error, const Rules *rules) {
   std::filesystem::path out(plan_path);
   out.replace_extension(".pdf");
-  return write_report_pdf(p, out.string(), financial_plan, error) ? out.string() : std::string();
+  return write_report_pdf(p, out.string(), financial_plan, error, rules) ? out.string() : std::string();
 }

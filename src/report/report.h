@@ -13,16 +13,16 @@ extern PaperSize report_paper;
 std::string report_markdown(const ReportDocument &doc);
 
 // Writes the document of plan `p` (with its financial plan when one is
-// given) as a PDF in `path` (replaced). False with a sentence for the user
-// in `error`.
+// given, and its Sensitivity section under `rules` when they are given) as
+// a PDF in `path` (replaced). False with a sentence for the user in `error`.
 bool write_report_pdf(const PlanRecord &p, const std::string &path, const Assumptions *financial_plan,
-                      std::string &error);
+                      std::string &error, const Rules *rules = nullptr);
 // The same document as Markdown in `path` (replaced; "-" is standard output).
 bool write_report_markdown(const PlanRecord &p, const std::string &path, const Assumptions *financial_plan,
-                           std::string &error);
+                           std::string &error, const Rules *rules = nullptr);
 
 // The PDF of the plan beside its plan file: PLAN.TXT gives PLAN.pdf in the
 // same folder (replaced). Returns where it went, or an empty text with a
 // sentence in `error`.
 std::string write_report_beside(const PlanRecord &p, const std::string &plan_path, const Assumptions *financial_plan,
-                                std::string &error);
+                                std::string &error, const Rules *rules = nullptr);

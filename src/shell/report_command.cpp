@@ -32,10 +32,7 @@ int failure(const std::string &msg) {
 
 // With --check: the error the plan check finds that stops the document, or
 // an empty text when it finds none.
-std::string check_refusal(const char *file, const std::string &rules_path, const Assumptions *financial_plan) {
-  Rules rules;
-  std::string refusal;
-  if (!load_rules(rules_path, rules, refusal)) return refusal;
+std::string check_refusal(const char *file, const Rules &rules, const Assumptions *financial_plan) {
   Forecast forecast;
   if (financial_plan) compute_forecast(*financial_plan, plan, forecast);
   std::vector<Finding> findings = check_plan(plan, financial_plan, financial_plan ? &forecast : nullptr, rules);
@@ -95,10 +92,23 @@ int report_command(int argc, char **argv) {
   CompanionStatus companion = read_companion(file, plan, assumptions, error);
   if (companion == CompanionStatus::refused) return failure(companion_path(file) + ": " + error);
   const Assumptions *financial_plan = companion == CompanionStatus::read ? &assumptions : nullptr;
-  if (check) {
-    if (std::string refusal = check_refusal(file, rules_path, financial_plan); !refusal.empty()) return failure(refusal);
+  // The rules: for the check, and for the financial plan's Sensitivity
+  // section (its stress cases). Without --check a document is made all the
+  // same when they cannot be read, without that section, and says so.
+  Rules rules;
+  bool have_rules = false;
+  if (check || financial_plan) {
+    std::string refusal;
+    have_rules = load_rules(rules_path, rules, refusal);
+    if (!have_rules && check) return failure(refusal);
+    if (!have_rules)
+      std::fprintf(stderr, "planwork report: %s; the document has no Sensitivity section\n", refusal.c_str());
   }
-  if (pdf && !write_report_pdf(plan, pdf, financial_plan, error)) return failure(error);
-  if (md && !write_report_markdown(plan, md, financial_plan, error)) return failure(error);
+  if (check) {
+    if (std::string refusal = check_refusal(file, rules, financial_plan); !refusal.empty()) return failure(refusal);
+  }
+  const Rules *stresses = have_rules ? &rules : nullptr;
+  if (pdf && !write_report_pdf(plan, pdf, financial_plan, error, stresses)) return failure(error);
+  if (md && !write_report_markdown(plan, md, financial_plan, error, stresses)) return failure(error);
   return 0;
 }

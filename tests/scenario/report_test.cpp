@@ -14,7 +14,11 @@
 #include <string>
 #include <vector>
 
+#include "check/stress.h"
 #include "entry/text_format.h"
+#include "finance/companion.h"
+#include "plan/plan_json.h"
+#include "report/figures.h"
 #include "output/narrative.h"
 #include "plan/plan_record.h"
 #include "platform/cp437.h"
@@ -218,7 +222,7 @@ TEST(Report, SampleDocumentHasCoverContentsNarrativesTablesAndAttachments) {
                                                "Profit and loss, year one by month", "Cash flow, year one by month",
                                                "Balance sheet, year one by month", "Uses Of Loan",
                                                "Financial Projections", "Loan schedules by year", "Ratios", "Charts",
-                                               "Attachments"}));
+                                               "Sensitivity", "Attachments"}));
   int last_page = 0;
   for (const auto &[title, page] : entries) {
     EXPECT_GE(page, last_page);
@@ -531,4 +535,58 @@ TEST(Report, Refusals) {
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     EXPECT_FALSE(fs::exists(dir / "x.pdf")) << c.message;
   }
+}
+
+// The Sensitivity section read back from the PDF: each case's coverage,
+// lowest cash and result as the stress test computes them, and a sentence
+// for each failing stress; a plan that passes every stress says so.
+TEST(Report, SensitivitySetsEachCaseAgainstItsFloors) {
+  FixedDate date;
+  TempDir dir;
+  RunResult r = make_report(kSample, dir.path, {"--pdf", "plan.pdf"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string footer = "Tidewater Cycle Works, Inc.";
+  std::string rows = document_text(dir / "plan.pdf", footer, true);
+  std::string text = document_text(dir / "plan.pdf", footer);
+  std::string refusal;
+  ASSERT_TRUE(plan_from_json(read_file(fs::path(PLANWORK_SOURCE_DIR) / "examples/sample-plan.json"), refusal)) << refusal;
+  PlanRecord sample = plan;
+  Assumptions a;
+  ASSERT_TRUE(parse_companion(read_file(fs::path(PLANWORK_BUILD_DIR) / "SAMPLE.FIN"), sample, 2027, 1, a, refusal)) << refusal;
+  Rules rules;
+  ASSERT_TRUE(load_rules(std::string(PLANWORK_SOURCE_DIR) + "/share/planwork/RULES.JSON", rules, refusal)) << refusal;
+  Sensitivity s = sensitivity_of(sample, a, rules);
+  ASSERT_EQ(s.rows.size(), 1u + 5 + 3);
+  std::string section = rows.substr(rows.rfind("Sensitivity"));
+  for (const SensitivityRow &row : s.rows) {
+    std::string name = row.kind == SensitivityKind::planned  ? row.changes.name
+                       : row.kind == SensitivityKind::stress ? "Stress: " + row.changes.name
+                                                             : "What-if: " + row.changes.name;
+    std::string want = name;
+    for (int y = 0; y < 3; ++y)
+      want += " " + money_figure(*row.figures.dscr[y], true) + (row.coverage_short[y] ? " *" : "");
+    want += " " + money_figure(row.figures.lowest_cash) + (row.cash_short ? " *" : "") + (row.passes() ? " passes" : " short");
+    EXPECT_TRUE(words_in_order(section, want)) << want;
+  }
+  size_t sentences = 0;
+  for (const SensitivityRow &row : s.rows)
+    if (row.kind == SensitivityKind::stress && !row.passes()) {
+      ++sentences;
+      EXPECT_TRUE(words_in_order(text, stress_sentence(sample, a, row, s.floor))) << row.changes.name;
+    }
+  EXPECT_EQ(sentences, 5u);
+  EXPECT_TRUE(words_in_order(text, "The plan passes 0 of the 5 stress cases."));
+
+  // Sales twice the sample's, and no stock held for them: every stress passes.
+  TempDir strong;
+  fs::copy_file(kSample, strong / "PLAN.TXT");
+  nlohmann::json fin = nlohmann::json::parse(read_file(fs::path(PLANWORK_BUILD_DIR) / "SAMPLE.FIN"));
+  for (auto &stream : fin["revenue"])
+    for (auto &m : stream["months"]) m = m.get<double>() * 2;
+  fin["working_capital"]["inventory_days"] = 0;
+  write_file(strong / "PLAN.FIN", fin.dump());
+  RunResult md = make_report(strong / "PLAN.TXT", strong.path, {"--md", "-"});
+  ASSERT_EQ(md.status, 0) << md.err;
+  EXPECT_NE(md.out.find("The plan passes every stress case."), std::string::npos);
+  EXPECT_EQ(md.out.find("What it would take"), std::string::npos);
 }

@@ -1,6 +1,7 @@
 // The lender's stress test: a stress's coverage and cash at, just under and
 // just over the floors; the findings and the count of stresses passed; the
-// revenue change that passes found by bisection; the rules' stress list.
+// revenue change that passes found a step and a bisection at a time; the
+// rules' stress list.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -8,6 +9,7 @@
 
 #include "check/stress.h"
 #include "finance/forecast.h"
+#include "finance_generated.h"
 #include "support.h"
 
 namespace {
@@ -118,6 +120,18 @@ TEST(StressTest, WhatItWouldTakeIsFoundToATenthOfAPercent) {
   EXPECT_EQ(revenue_change_to_pass(PlanRecord{}, a, kSalesLower, 115), std::optional<Millionths>(-96'000));
   // A floor above what the sales give: 2.3% more sales give 1,295,800, coverage 1.30.
   EXPECT_EQ(revenue_change_to_pass(PlanRecord{}, a, kSalesLower, 130), std::optional<Millionths>(23'000));
+  // Sales against stock: coverage wants more sales, the stock they tie up
+  // (a year's direct costs) wants less: the plan passes only between. The
+  // first step up that passes is the answer, not sales doubled (which fail).
+  Assumptions stock = one_sale(0);
+  stock.revenue[0] = stream({200'000, 200'000, 200'000, 200'000, 200'000, 200'000, 200'000, 200'000, 200'000, 200'000,
+                             200'000, 200'000},
+                            500'000);
+  stock.working_capital.inventory_days = 365;
+  stock.opening.cash = 200'000;
+  stock.loans.push_back({"Bank", LoanProgram::other, -1, 1'000'000, 0, 10, 0, 1});
+  EXPECT_EQ(revenue_change_to_pass(PlanRecord{}, stock, kSalesLower, 115), std::optional<Millionths>(-45'000));
+  EXPECT_FALSE(sensitivity_row(PlanRecord{}, stock, SensitivityKind::stress, {"Doubled", 1'000'000, 0, 0, 0}, 115).passes());
   // Three months without sales against rent: no sales are enough.
   Assumptions rent = one_sale_and_rent(10'000'000);
   EXPECT_EQ(revenue_change_to_pass(PlanRecord{}, rent, kLate, 115), std::nullopt);
@@ -131,8 +145,8 @@ TEST(StressTest, WhatItWouldTakeIsFoundToATenthOfAPercent) {
        "Sales 10% lower: the first year's debt service coverage is 1.14, under the floor of 1.15. The plan passes "
        "this stress with sales down to 9.6% below the forecast, no lower."},
       {rent,
-       "Sales 3 months late: cash runs out: the lowest cash is -$3,000 in 2027-03. Even with sales twice the "
-       "forecast the plan does not pass this stress."},
+       "Sales 3 months late: cash runs out: the lowest cash is -$3,000 in 2027-03. No sales up to twice the "
+       "forecast make the plan pass this stress."},
   };
   for (const Case &c : cases) {
     Sensitivity s = sensitivity_of(PlanRecord{}, c.a, rules);
