@@ -1,6 +1,8 @@
 // Any bytes as a plan (its first 14,174 bytes) with any companion text (the
 // rest) and as a rules file: the check gives findings of one printable line
-// each, leaves both plans as they were, and a refused rules text names why.
+// each (its stress cases' too, and the sentence of what the first failing
+// stress would take), leaves both plans as they were, and a refused rules
+// text names why.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -8,6 +10,7 @@
 #include <string_view>
 
 #include "check/check.h"
+#include "check/stress.h"
 #include "finance/companion.h"
 #include "finance/forecast.h"
 
@@ -23,7 +26,10 @@ Rules fuzz_rules() {
       "guaranteed": [{"loan_up_to": 150000, "share": 0.85}, {"share": 0.75}],
       "guaranty_fee": [{"loan_up_to": 150000, "rate": 0.02}, {"loan_up_to": 700000, "rate": 0.03},
                        {"rate": 0.035, "guaranteed_above": 1000000, "rate_above": 0.0375}],
-      "fee_waived_manufacturers_up_to": 950000})",
+      "fee_waived_manufacturers_up_to": 950000,
+      "stress": [{"name": "Sales 10% lower", "revenue_change": -0.1}, {"name": "Costs 10% higher", "cost_change": 0.1},
+                 {"name": "Rates 2 points higher", "rate_change": 0.02},
+                 {"name": "Sales 3 months late", "revenue_delay_months": 3}]})",
                    r, why))
     std::abort();
   return r;
@@ -60,6 +66,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     Forecast f;
     compute_forecast(a, p, f);
     expect_sound(check_plan(p, &a, &f, rules));
+    Sensitivity s = sensitivity_of(p, a, rules);
+    for (const SensitivityRow &row : s.rows)
+      if (row.kind == SensitivityKind::stress && !row.passes()) {
+        expect_sound({{Severity::note, row.changes.name, stress_sentence(p, a, row, s.floor)}});
+        break;
+      }
   }
 
   Rules other;
