@@ -5,9 +5,12 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 
+#include "finance/forecast.h"
+#include "money/money.h"
 #include "platform/cp437.h"
 #include "platform/visible.h"
 
@@ -390,9 +393,10 @@ void take_loans(const Value &v, const std::string &where, std::vector<Loan> &out
              [&](const Value &x, const std::string &ww) { l.annual_rate = fraction(x, ww, 0, 1'000'000); });
     l.term_months = whole(required(e, "term_months", w), child(w, "term_months"), 1, 480);
     optional(e, "interest_only_months", w, [&](const Value &x, const std::string &ww) {
-      l.interest_only_months = scaled(x, ww, 0, "not a whole number");
-      if (l.interest_only_months < 0 || l.interest_only_months >= l.term_months)
+      int64_t months = scaled(x, ww, 0, "not a whole number");  // range checked before it is narrowed
+      if (months < 0 || months >= l.term_months)
         refuse(ww, "not from 0 to " + std::to_string(l.term_months - 1) + " (below the term)");
+      l.interest_only_months = static_cast<int>(months);
     });
     optional(e, "month", w, [&](const Value &x, const std::string &ww) { l.month = whole(x, ww, 1, 36); });
     out.push_back(std::move(l));
@@ -562,6 +566,26 @@ std::string companion_problem(const Assumptions &a, const PlanRecord &plan) {
     int s = a.loans[i].fund_slot;
     if (s >= 0 && (s >= fund_slots || slot_empty(plan.funds[s].source)))
       return "loans[" + std::to_string(i) + "].fund_slot: the plan's funds source " + std::to_string(s) + " is empty";
+  }
+  return forecast_problem(a, plan);
+}
+
+std::string forecast_problem(const Assumptions &a, const PlanRecord &plan) {
+  const std::string most = money::text(INT64_MAX, {.separators = false}) + ", the most the forecast holds";
+  for (int i = 0, n = equipment_in_use(plan); i < n; ++i) {
+    const EquipmentItem &e = plan.equipment[i];
+    std::string where = "the plan's equipment[" + std::to_string(i) + "]";
+    if (!money::price_cents(e.unit_price))
+      return where + ".unit_price: " + (std::isnan(e.unit_price) ? std::string("not a number") : "beyond " + most);
+    if (!equipment_cost(e)) return where + ": quantity x unit_price beyond " + most;
+  }
+  Forecast f;
+  compute_forecast(a, plan, f);
+  if (!f.beyond.empty()) return "the forecast's " + f.beyond + ": beyond " + most;
+  for (size_t i = 0; i < a.scenarios.size(); ++i) {
+    compute_forecast(a, plan, f, a.scenarios[i]);
+    if (!f.beyond.empty())
+      return "scenarios[" + std::to_string(i) + "]: the forecast's " + f.beyond + ": beyond " + most;
   }
   return "";
 }

@@ -33,8 +33,14 @@ bool parse_scenario_list(std::string_view text, const std::string &where, std::v
                          std::string &error);
 
 // The first slot that does not name a used entry of the plan's lists (jobs,
-// equipment, funds) as one line, or "" when all do.
+// equipment, funds), or else forecast_problem, as one line; "" when there is
+// none.
 std::string companion_problem(const Assumptions &a, const PlanRecord &plan);
+// What keeps the forecast of `a` for `plan` from being exact, as one line:
+// an equipment entry of the plan with a unit price that is not a number, or
+// a line beyond 64 bits of cents; a figure of the forecast, or of a
+// scenario's, beyond 64 bits of cents. "" when every figure is exact.
+std::string forecast_problem(const Assumptions &a, const PlanRecord &plan);
 
 // The companion text of `a`: UTF-8 JSON, keys in the file's order, money
 // with two decimals, fractions with up to six. parse_companion reads it

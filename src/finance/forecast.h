@@ -81,6 +81,12 @@ struct Forecast {
   // Sources and uses.
   Cents sources_loans = 0, sources_equity = 0, sources_total = 0;
   Cents uses_capital = 0, uses_working_capital = 0, uses_total = 0;
+
+  // Empty; else the first figure that passed what 64 bits of cents hold
+  // ("pnl.expenses of month 14", "dscr of year 2", "the plan's
+  // equipment[3]"), and the forecast is not to be used (companion_problem
+  // refuses such a financial plan).
+  std::string beyond;
 };
 
 // Computes the whole forecast. Slots naming unused plan entries are skipped
@@ -105,13 +111,20 @@ LoanYear loan_year(const LoanSchedule &loan, int year);
 // The amortizing payment of a loan (round(P r / (1 - (1 + r)^-k))).
 Cents amortizing_payment(Cents principal, Millionths annual_rate, int months);
 
-// round(num / den), halves away from zero; den != 0. Inline, so that the
-// usual case divides in 64 bits by the constant of its call.
-int64_t round_div_wide(__int128 num, __int128 den);
+// round(num / den), halves away from zero, den != 0, in 128 bits: exact
+// for any quotient (|num| below 2^127).
+__int128 round_div_wide(__int128 num, __int128 den);
+// A value in 64 bits; std::overflow_error when it does not fit (which the
+// file's limits keep from happening: it guards against a fault, never
+// gives a wrong figure).
+int64_t narrow_to_64(__int128 v);
+// round(num / den) as round_div_wide, for a quotient within 64 bits.
+// Inline, so that the usual case divides in 64 bits by the constant of its
+// call.
 inline int64_t round_div(__int128 num, __int128 den) {
   constexpr __int128 half_range = INT64_MAX / 2;
   if (num < -half_range || num > half_range || den < -half_range || den > half_range || den < 0)
-    return round_div_wide(num, den);
+    return narrow_to_64(round_div_wide(num, den));
   // 2 x the remainder stays within 64 bits.
   int64_t n = static_cast<int64_t>(num), d = static_cast<int64_t>(den);
   int64_t q = n / d, r = n % d;
@@ -143,5 +156,7 @@ Cents staff_monthly_cost(const StaffLine &staff, Millionths burden, int year);
 // percent_of_revenue part follows the month's revenue).
 Cents expense_fixed_cost(const Expense &e, int year);
 
-// The cost of an equipment entry, round(quantity × unit price), in cents.
-Cents equipment_cost(const EquipmentItem &e);
+// The cost of an equipment entry in cents: its quantity times its unit
+// price rounded to the cent as the printed plan shows it (money::price_cents);
+// none for a price that is not a number or a cost beyond 64 bits.
+std::optional<Cents> equipment_cost(const EquipmentItem &e);

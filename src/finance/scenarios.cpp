@@ -12,6 +12,7 @@ ScenarioFigures scenario_figures(const std::string &name, const Forecast &f) {
   s.break_even_monthly_revenue = f.break_even_monthly_revenue;
   s.lowest_cash = f.lowest_cash;
   s.lowest_cash_month = f.lowest_cash_month;
+  s.beyond = f.beyond;
   return s;
 }
 

@@ -17,6 +17,7 @@ struct ScenarioFigures {
   std::optional<Cents> break_even_monthly_revenue;
   Cents lowest_cash = 0;
   int lowest_cash_month = 1;
+  std::string beyond;  // the forecast's: empty, or its first figure past 64 bits (the figures are then not to be used)
 };
 
 // The figures of one forecast, under `name`.

@@ -9,6 +9,7 @@
 #include <ctime>
 
 #include "entry/text_format.h"
+#include "money/money.h"
 #include "output/narrative.h"
 #include "plan/plan_record.h"
 #include "report/figures.h"
@@ -52,11 +53,21 @@ void lead_in(ReportDocument &doc, const std::string &words, const TextBlock &tex
 bool team_member_used(const TeamMember &m) { return !slot_empty(m.name) && !plan_text(m.name).empty(); }
 bool fund_used(const FundSource &f) { return !slot_empty(f.source) && !plan_text(f.source).empty(); }
 
-int64_t equipment_total(const Source &src) {
-  int64_t total = 0;
-  for (int i = 0; i < equipment_in_use(src.plan); ++i) total += equipment_cost(src.plan.equipment[i]);
-  return total;
+// The cost of all the equipment; none when a line has none (a price that is
+// not a number, or beyond what the program holds).
+std::optional<int64_t> equipment_total(const Source &src) {
+  __int128 total = 0;
+  for (int i = 0; i < equipment_in_use(src.plan); ++i) {
+    std::optional<int64_t> cost = equipment_cost(src.plan.equipment[i]);
+    if (!cost) return std::nullopt;
+    total += *cost;
+  }
+  if (total < INT64_MIN || total > INT64_MAX) return std::nullopt;
+  return static_cast<int64_t>(total);
 }
+
+// A figure with cents, or an empty cell for none.
+std::string cents_cell(const std::optional<int64_t> &cents) { return cents ? money_figure(*cents, true) : std::string(); }
 
 // --- which subjects the plan holds ---
 
@@ -147,11 +158,10 @@ void equipment(ReportDocument &doc, const Source &src) {
   t.columns = {{"Quantity", Align::right}, {"Item"}, {"Price each, $", Align::right}, {"Cost, $", Align::right}};
   for (int i = 0; i < equipment_in_use(src.plan); ++i) {
     const EquipmentItem &e = src.plan.equipment[i];
-    t.add({std::to_string(e.quantity), plan_text(e.item),
-           money_figure(std::llround(static_cast<double>(e.unit_price) * 100.0), true),
-           money_figure(equipment_cost(e), true)});
+    t.add({std::to_string(e.quantity), plan_text(e.item), cents_cell(money::price_cents(e.unit_price)),
+           cents_cell(equipment_cost(e))});
   }
-  t.add({"", "Total equipment", "", money_figure(equipment_total(src), true)}, true);
+  t.add({"", "Total equipment", "", cents_cell(equipment_total(src))}, true);
   table(doc, std::move(t));
 }
 
@@ -286,7 +296,7 @@ void cover_loan_from_funds(ReportDocument &doc, const Source &src) {
     simple(doc, BlockKind::cover_line, "$" + money_figure(loans) + " (" + names + ")", "Loan requested");
   else if (total > 0)
     simple(doc, BlockKind::cover_line, "$" + money_figure(total), "Funding sought");
-  int64_t gear = equipment_total(src);
+  int64_t gear = equipment_total(src).value_or(0);
   std::string use;
   if (gear > 0) use = "equipment, $" + money_figure(gear);
   if (total > gear) use += (use.empty() ? "working capital and other needs, $" : "; working capital and other needs, $") +

@@ -341,21 +341,26 @@ void run_sheet(const SheetDef &s) {
     } else if (key == key::pgdn) {
       g.line += kVisibleLines;
     } else if (key == key::ins && s.insert) {
+      Assumptions before = workbook_assumptions;
       if (s.insert(lines ? g.line : -1)) {
-        workbook_changed();
-        if (lines) ++g.line;
+        message = workbook_changed(before);
+        if (message.empty() && lines) ++g.line;
         g.col = 0;
       }
     } else if (key == key::del && s.remove && lines) {
       draw_status("Remove the line " + s.label(g.line) + "? (Y/N)", true);
-      if (is_yes(wait_key()) && s.remove(g.line)) workbook_changed();
+      Assumptions before = workbook_assumptions;
+      if (is_yes(wait_key()) && s.remove(g.line)) message = workbook_changed(before);
     } else if (lines && (key == key::enter || printable(key))) {
       if (!s.store || !c.editable) {
         if (key == key::enter) ++g.line;
         else message = s.store ? "This figure is worked out from the others; it cannot be typed"
                                : "This view shows the forecast; change its figures on the sheets";
       } else if (c.kind == CellKind::choice) {
-        if (s.pick && s.pick(g.line, g.col)) workbook_changed();
+        if (s.pick) {
+          Assumptions before = workbook_assumptions;
+          if (s.pick(g.line, g.col)) message = workbook_changed(before);
+        }
       } else {
         std::string typed;
         EditEnd end = edit_cell(s, g, key == key::enter ? 0 : key, typed);
@@ -364,11 +369,10 @@ void run_sheet(const SheetDef &s) {
           move_after_edit(s, g, end);
           continue;
         }
+        Assumptions before = workbook_assumptions;
         message = s.store(g.line, g.col, typed);
-        if (message.empty()) {
-          workbook_changed();
-          move_after_edit(s, g, end);
-        }
+        if (message.empty()) message = workbook_changed(before);
+        if (message.empty()) move_after_edit(s, g, end);
       }
     }
   }

@@ -429,7 +429,10 @@ Cell capital_cell(int line, int col) {
     case kCapMonth: return month_cell(i && i->month ? i->month : c.month);
     case kCapLife: return number_cell(i && i->life_years ? i->life_years : c.life_years, true);
     case kCapQuantity: return number_cell(plan.equipment[slot].quantity, false);
-    default: return money_cell(equipment_cost(plan.equipment[slot]), false);
+    default: {
+      std::optional<Cents> cost = equipment_cost(plan.equipment[slot]);
+      return cost ? money_cell(*cost, false) : Cell{CellKind::money, false, true, 0, {}};
+    }
   }
 }
 

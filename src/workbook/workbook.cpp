@@ -327,10 +327,16 @@ bool leave_workbook() {
 
 }  // namespace
 
-void workbook_changed() {
+std::string workbook_changed(const Assumptions &before) {
+  std::string problem = forecast_problem(workbook_assumptions, plan);
+  if (!problem.empty()) {
+    workbook_assumptions = before;
+    return "Not taken: " + problem;
+  }
   compute_forecast(workbook_assumptions, plan, workbook_forecast);
   workbook_unsaved = true;
   keep_live_text();
+  return "";
 }
 
 std::string workbook_month_name(int month) { return forecast_month_name(workbook_assumptions, month); }
@@ -351,8 +357,16 @@ bool workbook_open(const std::string &plan_file) {
   Assumptions a;
   month_after_today(a.start_year, a.start_month);
   std::string error;
-  if (read_companion(plan_file, plan, a, error) == CompanionStatus::refused) {
+  CompanionStatus companion = read_companion(plan_file, plan, a, error);
+  if (companion == CompanionStatus::refused) {
     message_screen({file_name_of(workbook_companion_file) + " cannot be used:", error, "Nothing has been changed."});
+    return false;
+  }
+  // A new financial plan: the plan's own lists must leave its forecast exact.
+  if (companion == CompanionStatus::absent) error = forecast_problem(a, plan);
+  if (!error.empty()) {
+    message_screen({"No financial plan can be made for " + file_name_of(plan_file) + ":", error,
+                    "Nothing has been changed."});
     return false;
   }
   workbook_assumptions = a;

@@ -13,8 +13,11 @@ extern std::string workbook_plan_file;    // the plan file
 extern std::string workbook_companion_file;  // its companion beside it
 extern bool workbook_unsaved;             // changed since it was opened or saved
 
-// After a change: the forecast recomputed, the workbook marked unsaved.
-void workbook_changed();
+// After a change: the forecast recomputed, the workbook marked unsaved. A
+// change that takes a figure of the forecast past what it holds is undone
+// (the assumptions put back to `before`) and refused: the sentence that
+// says so is returned, "" for a change taken.
+std::string workbook_changed(const Assumptions &before);
 // Forecast month 1.. as YYYY-MM.
 std::string workbook_month_name(int month);
 // The plan's business name (CP437), for the title bar.

@@ -2,7 +2,11 @@
 // by field and rule, and writing back what was read.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <limits>
+
+#include "finance/forecast.h"
 
 #include "finance/companion.h"
 #include "finance_generated.h"
@@ -201,6 +205,124 @@ TEST(Companion, RefusesWithFieldAndRule) {
     EXPECT_FALSE(parse(c.text, a, error)) << c.text;
     EXPECT_EQ(error, c.error) << c.text;
   }
+}
+
+// Every whole-number key with numbers past what 32 and 64 bits hold, and
+// every kind of number at a double's extremes: refused, never narrowed into
+// a value in range (4294967301 months is not 5).
+TEST(Companion, NumbersPastEveryWidthAreRefused) {
+  const std::string loan = R"("principal": 10, "term_months": 12)";
+  struct Key {
+    std::string before, after, field;
+  } keys[] = {
+      {R"("payroll": {"jobs": [{"slot": )", "}]}", "payroll.jobs[0].slot"},
+      {R"("payroll": {"jobs": [{"slot": 0, "start_month": )", "}]}", "payroll.jobs[0].start_month"},
+      {R"("payroll": {"staff": [{"count": )", "}]}", "payroll.staff[0].count"},
+      {R"("payroll": {"staff": [{"start_month": )", "}]}", "payroll.staff[0].start_month"},
+      {R"("capital": {"month": )", "}", "capital.month"},
+      {R"("capital": {"life_years": )", "}", "capital.life_years"},
+      {R"("capital": {"items": [{"slot": )", "}]}", "capital.items[0].slot"},
+      {R"("capital": {"items": [{"slot": 0, "month": )", "}]}", "capital.items[0].month"},
+      {R"("capital": {"items": [{"slot": 0, "life_years": )", "}]}", "capital.items[0].life_years"},
+      {R"("loans": [{)" + loan + R"(, "fund_slot": )", "}]", "loans[0].fund_slot"},
+      {R"("loans": [{"principal": 10, "term_months": )", "}]", "loans[0].term_months"},
+      {R"("loans": [{)" + loan + R"(, "interest_only_months": )", "}]", "loans[0].interest_only_months"},
+      {R"("loans": [{)" + loan + R"(, "month": )", "}]", "loans[0].month"},
+      {R"("equity": [{"amount": 1, "month": )", "}]", "equity[0].month"},
+      {R"("working_capital": {"receivable_days": )", "}", "working_capital.receivable_days"},
+      {R"("working_capital": {"payable_days": )", "}", "working_capital.payable_days"},
+      {R"("working_capital": {"inventory_days": )", "}", "working_capital.inventory_days"},
+      {R"("scenarios": [{"name": "A", "revenue_delay_months": )", "}]", "scenarios[0].revenue_delay_months"},
+      {R"("opening": {"cash": )", "}", "opening.cash"},
+      {R"("expenses": [{"monthly": )", "}]", "expenses[0].monthly"},
+      {R"("tax_rate": )", "", "tax_rate"},
+      {R"("payroll": {"burden": )", "}", "payroll.burden"},
+      {R"("loans": [{)" + loan + R"(, "annual_rate": )", "}]", "loans[0].annual_rate"},
+  };
+  const char *const numbers[] = {"2147483648",           "4294967301",  "-2147483649",
+                                 "9223372036854775808",  "-9223372036854775809", "18446744073709551621",
+                                 "1.7976931348623157e308", "-1.7976931348623157e308", "1e400",
+                                 "4.9406564584124654e-324", "1e-7"};
+  for (const Key &k : keys) {
+    for (const char *n : numbers) {
+      std::string text = R"({"planwork_finance": 1, )" + k.before + n + k.after + "}";
+      Assumptions a;
+      std::string error;
+      EXPECT_FALSE(parse(text, a, error)) << text;
+      EXPECT_EQ(error.rfind(k.field + ": ", 0), 0u) << text << "\n" << error;
+    }
+  }
+  Assumptions a;
+  std::string error;
+  EXPECT_FALSE(parse(R"({"planwork_finance": 1, "loans": [{)" + loan + R"(, "interest_only_months": 4294967301}]})", a,
+                     error));
+  EXPECT_EQ(error, "loans[0].interest_only_months: not from 0 to 11 (below the term)");
+  // At the edges that are allowed, the values are taken as they stand.
+  ASSERT_TRUE(parse(R"({"planwork_finance": 1, "opening": {"cash": 999999999.99, "payables": -0.0},
+                        "loans": [{"principal": 999999999.99, "term_months": 480, "interest_only_months": 479}]})",
+                    a, error))
+      << error;
+  EXPECT_EQ(a.opening.cash, money_max);
+  EXPECT_EQ(a.loans[0].interest_only_months, 479);
+}
+
+// A plan's equipment whose price the forecast cannot hold exactly, and a
+// forecast with a figure past 64 bits of cents, refuse the financial plan
+// in one line that names the entry or the figure.
+TEST(Companion, AForecastPastWhatItHoldsIsRefused) {
+  const std::string most = "92233720368547758.07, the most the forecast holds";
+  PlanRecord plan = plan_with_lists();
+  Assumptions a;
+  EXPECT_EQ(forecast_problem(a, plan), "");
+  struct Case {
+    int16_t quantity;
+    float price;
+    const char *problem;  // "" for none
+  } prices[] = {
+      {75, 8529.64f, ""},
+      {32767, 2.81483543e12f, ""},  // the largest price of a line that 64 bits of cents hold
+      {32767, 2.81483569e12f, "the plan's equipment[2]: quantity x unit_price beyond "},  // the next float
+      {1, 1e30f, "the plan's equipment[2].unit_price: beyond "},
+      {1, -1e30f, "the plan's equipment[2].unit_price: beyond "},
+      {1, std::numeric_limits<float>::infinity(), "the plan's equipment[2].unit_price: beyond "},
+      {1, std::numeric_limits<float>::quiet_NaN(), "the plan's equipment[2].unit_price: not a number"},
+  };
+  for (const Case &c : prices) {
+    plan.equipment[2] = {c.quantity, "Item", c.price};
+    std::string problem = forecast_problem(a, plan);
+    if (*c.problem == '\0') {
+      EXPECT_EQ(problem, "") << c.price;
+    } else {
+      EXPECT_EQ(problem.rfind(c.problem, 0), 0u) << c.price << ": " << problem;
+    }
+  }
+  plan = plan_with_lists();
+
+  // One stream of revenue and a hundred expenses that each follow all of it,
+  // under a scenario that raises both elevenfold: year 3's expenses pass
+  // 2^63 cents while each month's still fits.
+  RevenueStream big;
+  std::fill(std::begin(big.months), std::end(big.months), money_max);
+  big.growth[0] = big.growth[1] = growth_max;
+  a.revenue.assign(revenue_streams_max, big);
+  a.expenses.assign(expenses_max, Expense{"All of it", 0, 0, 1'000'000});
+  EXPECT_EQ(forecast_problem(a, plan), "");
+  a.scenarios.push_back({"Boom", growth_max, growth_max, 0, 0});
+  EXPECT_EQ(forecast_problem(a, plan), "scenarios[0]: the forecast's pnl.expenses of year 3: beyond " + most);
+
+  // A gross margin of a thousand dollars a month against the largest costs:
+  // the break-even revenue passes 2^63 cents.
+  Assumptions thin;
+  thin.revenue.push_back(big);
+  thin.revenue[0].growth[0] = thin.revenue[0].growth[1] = 0;
+  thin.revenue[0].direct_cost = 999'999;
+  thin.expenses.assign(expenses_max, Expense{"Rent", money_max, 0, 0});
+  Forecast f = compute_forecast(thin, plan);
+  EXPECT_EQ(f.beyond, "break_even_monthly_revenue");
+  EXPECT_EQ(forecast_problem(thin, plan), "the forecast's break_even_monthly_revenue: beyond " + most);
+  std::string text = companion_text(thin), error;
+  EXPECT_FALSE(parse_companion(text, plan, 2030, 7, thin, error));
+  EXPECT_EQ(error, "the forecast's break_even_monthly_revenue: beyond " + most);
 }
 
 TEST(Companion, WrittenTextReadsBackTheSame) {

@@ -3,12 +3,56 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <stdexcept>
 #include <numeric>
 
 #include "finance/forecast.h"
 #include "finance_generated.h"
 
 namespace {
+
+// The accounting identities of a forecast: the balance sheet balances, cash
+// and net income agree across the statements, years add up their months,
+// sources equal uses, and each loan repays its principal.
+void expect_identities(const Assumptions &a, const Forecast &f) {
+  for (int m = 0; m < forecast_months; ++m) {
+    ASSERT_EQ(f.balance[bal_total_assets][m], f.balance[bal_total_liabilities][m] + f.balance[bal_total_equity][m])
+        << "month " << m + 1;
+    ASSERT_EQ(f.cash_flow[cash_ending_cash][m], f.balance[bal_cash][m]) << "month " << m + 1;
+    ASSERT_EQ(f.pnl[pnl_net_income][m], f.cash_flow[cash_net_income][m]);
+  }
+  for (int y = 0; y < forecast_years; ++y) {
+    for (int l = 0; l < pnl_lines; ++l)
+      ASSERT_EQ(f.pnl_years[l][y], std::accumulate(f.pnl[l] + 12 * y, f.pnl[l] + 12 * y + 12, Cents{0}));
+    for (int l = 0; l < cash_lines; ++l)
+      ASSERT_EQ(f.cash_flow_years[l][y],
+                l == cash_ending_cash ? f.cash_flow[l][12 * y + 11]
+                                      : std::accumulate(f.cash_flow[l] + 12 * y, f.cash_flow[l] + 12 * y + 12, Cents{0}));
+    for (int l = 0; l < bal_lines; ++l) ASSERT_EQ(f.balance_years[l][y], f.balance[l][12 * y + 11]);
+  }
+  ASSERT_EQ(f.sources_total, f.uses_capital + f.uses_working_capital);
+  ASSERT_EQ(f.uses_total, f.sources_total);
+  ASSERT_EQ(f.loans.size(), a.loans.size());
+  for (size_t i = 0; i < a.loans.size(); ++i) {
+    const Loan &l = a.loans[i];
+    const LoanSchedule &s = f.loans[i];
+    Cents repaid = 0;
+    for (const LoanPayment &p : s.schedule) {
+      ASSERT_EQ(p.payment, p.interest + p.principal);
+      ASSERT_GE(p.principal, 0);
+      repaid += p.principal;
+    }
+    ASSERT_EQ(repaid, l.principal) << "loan " << i;
+    ASSERT_FALSE(s.schedule.empty());
+    ASSERT_EQ(s.schedule.back().balance, 0);
+    ASSERT_LE(s.schedule.size(), static_cast<size_t>(l.term_months));
+    ASSERT_EQ(s.schedule.front().month, l.month + 1);
+    // A schedule ends early only when rounded-up payments paid the balance off first.
+    if (s.schedule.size() < static_cast<size_t>(l.term_months)) {
+      ASSERT_GE(s.payment * (l.term_months - l.interest_only_months), l.principal);
+    }
+  }
+}
 
 TEST(Forecast, IdentitiesHoldOnGeneratedForecasts) {
   std::mt19937 rng(1717);
@@ -17,44 +61,74 @@ TEST(Forecast, IdentitiesHoldOnGeneratedForecasts) {
     Assumptions a = generated_assumptions(rng, plan);
     Forecast f = compute_forecast(a, plan);
     SCOPED_TRACE("run " + std::to_string(run));
-    for (int m = 0; m < forecast_months; ++m) {
-      ASSERT_EQ(f.balance[bal_total_assets][m], f.balance[bal_total_liabilities][m] + f.balance[bal_total_equity][m])
-          << "month " << m + 1;
-      ASSERT_EQ(f.cash_flow[cash_ending_cash][m], f.balance[bal_cash][m]) << "month " << m + 1;
-      ASSERT_EQ(f.pnl[pnl_net_income][m], f.cash_flow[cash_net_income][m]);
+    ASSERT_EQ(f.beyond, "");
+    expect_identities(a, f);
+  }
+}
+
+// Values at the file's limits, in every list as long as it may be: every
+// figure is exact (the identities hold to the cent), or the forecast names
+// the first figure that passes 64 bits of cents; nothing wraps.
+TEST(Forecast, AtTheFileLimitsEveryFigureIsExactOrNamed) {
+  std::mt19937 rng(2063);
+  auto pick = [&](std::initializer_list<int64_t> values) {
+    return values.begin()[std::uniform_int_distribution<size_t>(0, values.size() - 1)(rng)];
+  };
+  int exact = 0, named = 0;
+  for (int run = 0; run < 400; ++run) {
+    SCOPED_TRACE("run " + std::to_string(run));
+    PlanRecord plan{};
+    for (int j = 0; j < job_slots; ++j) plan.jobs[j] = {"Job", 32767, 32767};
+    for (int i = 0; i < equipment_slots; ++i)
+      plan.equipment[i] = {32767, "Item", static_cast<float>(pick({0, 1'000'000, 28'000'000}))};
+    Assumptions a;
+    for (Cents *c : {&a.opening.cash, &a.opening.receivables, &a.opening.fixed_assets, &a.opening.other_debt})
+      *c = pick({0, money_max});
+    for (int n = static_cast<int>(pick({1, 10, revenue_streams_max})); n > 0; --n) {
+      RevenueStream s;
+      std::fill(std::begin(s.months), std::end(s.months), pick({0, 100'000, money_max}));
+      s.growth[0] = pick({-1'000'000, 0, growth_max});
+      s.growth[1] = pick({0, growth_max});
+      s.direct_cost = pick({0, 999'999, 1'000'000});
+      a.revenue.push_back(s);
     }
-    for (int y = 0; y < forecast_years; ++y) {
-      for (int l = 0; l < pnl_lines; ++l)
-        ASSERT_EQ(f.pnl_years[l][y], std::accumulate(f.pnl[l] + 12 * y, f.pnl[l] + 12 * y + 12, Cents{0}));
-      for (int l = 0; l < cash_lines; ++l)
-        ASSERT_EQ(f.cash_flow_years[l][y],
-                  l == cash_ending_cash ? f.cash_flow[l][12 * y + 11]
-                                        : std::accumulate(f.cash_flow[l] + 12 * y, f.cash_flow[l] + 12 * y + 12, Cents{0}));
-      for (int l = 0; l < bal_lines; ++l) ASSERT_EQ(f.balance_years[l][y], f.balance[l][12 * y + 11]);
-    }
-    // Depreciation never exceeds what was bought, and a fully depreciated item is written off to the cent.
-    ASSERT_EQ(f.sources_total, f.uses_capital + f.uses_working_capital);
-    ASSERT_EQ(f.uses_total, f.sources_total);
-    ASSERT_EQ(f.loans.size(), a.loans.size());
-    for (size_t i = 0; i < a.loans.size(); ++i) {
-      const Loan &l = a.loans[i];
-      const LoanSchedule &s = f.loans[i];
-      Cents repaid = 0;
-      for (const LoanPayment &p : s.schedule) {
-        ASSERT_EQ(p.payment, p.interest + p.principal);
-        ASSERT_GE(p.principal, 0);
-        repaid += p.principal;
+    a.payroll.burden = pick({0, burden_max});
+    a.payroll.growth = pick({0, growth_max});
+    for (int n = static_cast<int>(pick({0, staff_max})); n > 0; --n)
+      a.payroll.staff.push_back({"Staff", money_max / 999, 999, 1, pick({0, growth_max})});
+    for (int n = static_cast<int>(pick({0, 10, expenses_max})); n > 0; --n)
+      a.expenses.push_back({"Expense", pick({0, money_max}), pick({0, growth_max}), pick({0, 1'000'000})});
+    for (int n = static_cast<int>(pick({0, loans_max})); n > 0; --n)
+      a.loans.push_back({"Loan", LoanProgram::other, -1, money_max, pick({0, 1'000'000}), 480,
+                         static_cast<int>(pick({0, 479})), 1});
+    for (int n = static_cast<int>(pick({0, equity_max})); n > 0; --n) a.equity.push_back({"Equity", money_max, 36});
+    a.tax_rate = pick({0, 1'000'000});
+    a.working_capital = {365, 365, 365};
+    Scenario changes{"", pick({-1'000'000, 0, growth_max}), pick({0, growth_max}), pick({-1'000'000, 1'000'000}),
+                     static_cast<int>(pick({0, 12}))};
+    Forecast f = compute_forecast(a, plan, changes);
+    if (f.beyond.empty()) {
+      ++exact;
+      expect_identities(a, f);
+      // What cannot be below zero is not (a wrapped sum would be), and no
+      // year is less than one of its months.
+      for (int l : {pnl_revenue, pnl_direct_costs, pnl_payroll, pnl_expenses, pnl_depreciation, pnl_interest}) {
+        for (int m = 0; m < forecast_months; ++m) {
+          ASSERT_GE(f.pnl[l][m], 0) << PnlLineCodes[l] << " " << m;
+          ASSERT_GE(f.pnl_years[l][m / 12], f.pnl[l][m]) << PnlLineCodes[l] << " " << m;
+        }
       }
-      ASSERT_EQ(repaid, l.principal) << "loan " << i;
-      ASSERT_FALSE(s.schedule.empty());
-      ASSERT_EQ(s.schedule.back().balance, 0);
-      ASSERT_LE(s.schedule.size(), static_cast<size_t>(l.term_months));
-      ASSERT_EQ(s.schedule.front().month, l.month + 1);
-      // A schedule ends early only when rounded-up payments paid the balance off first.
-      if (s.schedule.size() < static_cast<size_t>(l.term_months))
-        ASSERT_GE(s.payment * (l.term_months - l.interest_only_months), l.principal);
+      for (int m = 0; m < forecast_months; ++m) {
+        ASSERT_LE(f.pnl[pnl_direct_costs][m], f.pnl[pnl_revenue][m]);
+        ASSERT_GE(f.balance[bal_fixed_assets][m], a.opening.fixed_assets);
+        ASSERT_GE(f.balance[bal_loan_balance][m], a.opening.other_debt);
+      }
+    } else {
+      ++named;
     }
   }
+  EXPECT_GT(exact, 10);
+  EXPECT_GT(named, 10);
 }
 
 TEST(Forecast, AmortizingPaymentIsTheDoublePrecisionFormula) {
@@ -81,11 +155,24 @@ TEST(Forecast, RoundingHalvesAwayFromZeroInBothWidths) {
                {(static_cast<__int128>(3) << 69), static_cast<__int128>(1) << 70, 2},
                {-(static_cast<__int128>(3) << 69), static_cast<__int128>(1) << 70, -2}};
   for (const Case &c : cases) EXPECT_EQ(round_div(c.num, c.den), c.want) << static_cast<int64_t>(c.num);
+  // A quotient is exact in 128 bits; one beyond 64 bits is never narrowed
+  // into a wrong figure.
+  const __int128 past = static_cast<__int128>(INT64_MAX) + 1;
+  EXPECT_TRUE(round_div_wide(past * 3, 2) == past + past / 2);
+  EXPECT_TRUE(round_div_wide(-past * 6, 4) == -past - past / 2);
+  EXPECT_THROW(round_div(past * 2, 2), std::overflow_error);
+  EXPECT_THROW(round_div(-past * 2 - 2, 2), std::overflow_error);
+  EXPECT_EQ(round_div(-past * 2, 2), INT64_MIN);
   std::mt19937_64 rng(3);
   for (int i = 0; i < 100000; ++i) {
     int64_t c = static_cast<int64_t>(rng() >> (rng() % 64)) * (rng() % 2 ? 1 : -1) / 2;
     int64_t f = static_cast<int64_t>(rng() % 40'000'000) - 20'000'000;
-    ASSERT_EQ(round_product(c, f, 1'000'000), round_div(static_cast<__int128>(c) * f, 1'000'000)) << c << " " << f;
+    __int128 exact = round_div_wide(static_cast<__int128>(c) * f, 1'000'000);
+    if (exact >= INT64_MIN && exact <= INT64_MAX) {
+      ASSERT_TRUE(round_product(c, f, 1'000'000) == exact) << c << " " << f;
+    } else {
+      ASSERT_THROW(round_product(c, f, 1'000'000), std::overflow_error) << c << " " << f;
+    }
   }
 }
 
@@ -146,23 +233,25 @@ TEST(Forecast, EquipmentIsBoughtAndWrittenOffToTheCent) {
   PlanRecord plan{};
   plan.equipment[0] = {1, "Oven", 100.0f};
   plan.equipment[1] = {3, "Tray", 0.1f};     // 3 x 0.100000001... = 0.30
-  plan.equipment[2] = {1, "Pin", 0.125f};    // 12.5 cents, a half away from zero
+  plan.equipment[2] = {1, "Pin", 0.125f};    // 12.5 cents: to even, as "%.2f" prints it
   plan.equipment[3] = {0, "after the end mark", 5000.0f};
   EXPECT_EQ(equipment_cost(plan.equipment[1]), 30);
-  EXPECT_EQ(equipment_cost(plan.equipment[2]), 13);
+  EXPECT_EQ(equipment_cost(plan.equipment[2]), 12);
+  // A line multiplies out as printed: 75 x 8,529.64, not 75 x 8,529.6396484375.
+  EXPECT_EQ(equipment_cost({75, "Bicycle", 8529.64f}), 63'972'300);
   Assumptions a;
   a.capital.life_years = 1;
   a.capital.items.push_back({1, 3, 2});
   Forecast f = compute_forecast(a, plan);
-  EXPECT_EQ(f.cash_flow[cash_capital_purchases][0], 10'013);
+  EXPECT_EQ(f.cash_flow[cash_capital_purchases][0], 10'012);
   EXPECT_EQ(f.cash_flow[cash_capital_purchases][2], 30);
-  // 100.00 and 0.13 over 12 months: 8.33 and 0.01 for 11, then 8.37 and 0.02.
+  // 100.00 and 0.12 over 12 months: 8.33 and 0.01 for 11, then 8.37 and 0.01.
   EXPECT_EQ(f.pnl[pnl_depreciation][0], 833 + 1 + 0);
-  EXPECT_EQ(f.pnl[pnl_depreciation][11], 837 + 2 + 1);  // the trays' first 0.01 a month from month 3
+  EXPECT_EQ(f.pnl[pnl_depreciation][11], 837 + 1 + 1);  // the trays' first 0.01 a month from month 3
   EXPECT_EQ(f.pnl[pnl_depreciation][12], 1);
   EXPECT_EQ(f.pnl[pnl_depreciation][25], 30 - 23 * 1);  // their 24th month takes the rest
   EXPECT_EQ(f.pnl[pnl_depreciation][26], 0);
-  EXPECT_EQ(f.uses_capital, 10'043);
+  EXPECT_EQ(f.uses_capital, 10'042);
 }
 
 TEST(Forecast, WorkingCapitalFollowsTheMonthsFigures) {
