@@ -85,7 +85,10 @@ void BM_RecoveryStepKeep(benchmark::State &state) {
   if (!state.range(0)) file_ops.fsync = no_sync;
   fill_plan(1);
   int session = recovery_session_begin({recovery_plan, "", "", true}, &plan, plan_image_size, "cut");
-  for (auto _ : state) recovery_session_keep(session, "the interview was under way: step 3 of 16 done");
+  for (auto _ : state) {
+    recovery_session_keep(session, "the interview was under way: step 3 of 16 done");
+    recovery_wait_kept();  // written by the store's own thread
+  }
   recovery_session_saved(session);
   file_ops = system_file_ops;
 }

@@ -4,12 +4,17 @@
 // move in a pop-up menu of the program.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "finance/forecast.h"
 #include "plan/plan_record.h"
 #include "platform/pc.h"
 #include "platform/script_platform.h"
+#include "recovery/recovery.h"
 #include "screen/menu.h"
 #include "screen/page.h"
 #include "workbook/sheets.h"
@@ -49,8 +54,13 @@ void set_up_workbook() {
   compute_forecast(workbook_assumptions, plan, workbook_forecast);
 }
 
-// Runs `sheet` on `keys` then ESC, `keys_per_run` keys a run.
+// Runs `sheet` on `keys` then ESC, `keys_per_run` keys a run; the changes
+// are kept in a recovery store of the run's own.
 void run_keys(benchmark::State &state, const SheetDef &sheet, const std::string &key, int keys_per_run) {
+  const std::filesystem::path store =
+      std::filesystem::temp_directory_path() / ("planwork-bench-workbook-" + std::to_string(getpid()));
+  std::filesystem::create_directories(store);
+  setenv("XDG_STATE_HOME", store.c_str(), 1);
   set_up_workbook();
   std::string script;
   for (int i = 0; i < keys_per_run; ++i) script += key;
@@ -67,6 +77,8 @@ void run_keys(benchmark::State &state, const SheetDef &sheet, const std::string 
   }
   state.counters["per_key"] = benchmark::Counter(static_cast<double>(state.iterations() * (keys_per_run + 1)),
                                                  benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  recovery_wait_kept();
+  std::filesystem::remove_all(store);
 }
 
 void BM_WorkbookMoveInSheet(benchmark::State &state) { run_keys(state, revenue_sheet, "{Right}", 200); }

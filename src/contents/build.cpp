@@ -108,7 +108,7 @@ void review_contents() {
 
 }  // namespace
 
-void build_contents() {
+void build_contents(const ContentsChanged &changed) {
   for (;;) {
     clear_page();
     bool completed = true;
@@ -117,6 +117,7 @@ void build_contents() {
       for (int i = 0; i < contents_slots && completed; ++i) {
         if (!ask_all_subjects && included_text_is_y(plan.contents[i])) continue;
         completed = ask_subject(i);
+        if (completed && changed) changed();
       }
     }
     if (!completed) return;

@@ -1,15 +1,19 @@
 // The plan's table of contents.
 #pragma once
 #include <cstdint>
+#include <functional>
 
 #include "plan/plan_record.h"
 
 extern int16_t ask_all_subjects;
 extern int16_t wait_after_list;
+// Called after each change to the plan's table of contents is made, so the
+// work so far can be kept.
+using ContentsChanged = std::function<void()>;
 void contents_menu();
-void build_contents();
+void build_contents(const ContentsChanged &changed = {});
 void show_contents();
-void change_contents();
+void change_contents(const ContentsChanged &changed = {});
 void print_contents();
 
 // The item number under which show_contents last listed each subject, 0 for

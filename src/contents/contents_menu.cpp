@@ -1,8 +1,14 @@
 // The table-of-contents menu and its instructions.
+#include <cstring>
+#include <string>
+
 #include "contents/contents.h"
 #include "entry/field_editor.h"
 #include "output/printer.h"
 #include "plan/plan_dialogs.h"
+#include "plan/plan_files.h"
+#include "plan/plan_record.h"
+#include "recovery/recovery.h"
 #include "screen/menu.h"
 #include "screen/page.h"
 #include "screen/video.h"
@@ -29,25 +35,50 @@ MenuDefinition contents_menu_def = {&menu_colors, &menu_frame,   nullptr,       
 
 constexpr int kInstructions = 4;
 
-void create_contents() {
+void create_contents(const ContentsChanged &changed) {
   ask_all_subjects = 1;
-  build_contents();
+  build_contents(changed);
   ask_all_subjects = 0;
 }
 
-void print_after_ready() {
+void print_after_ready(const ContentsChanged &) {
   if (printer_ready_prompt()) print_contents();
 }
 
-void display_contents() {
+void display_contents(const ContentsChanged &) {
   wait_after_list = 1;
   show_contents();
   wait_after_list = 0;
 }
 
-using Action = void (*)();
+using Action = void (*)(const ContentsChanged &);
+struct PlanAction {
+  Action run;
+  bool changes;  // it changes the plan's table of contents
+};
 // Items 1 to 4 by menu index: each works on a plan and opens it first.
-const Action kPlanActions[] = {create_contents, print_after_ready, display_contents, change_contents};
+const PlanAction kPlanActions[] = {
+    {create_contents, true}, {print_after_ready, false}, {display_contents, false}, {change_contents, true}};
+
+// True when the plan file last saved or opened holds the plan as it is.
+bool plan_is_saved() {
+  std::string bytes;
+  return read_whole_file(std::string(field_text(plan_path)), bytes, plan_image_size) && bytes.size() == plan_image_size &&
+         std::memcmp(bytes.data(), &plan, plan_image_size) == 0;
+}
+
+// An action on the opened plan, its work kept in the recovery store after
+// every change to the table of contents, and when it ends with the plan
+// changed and not saved; a cut session keeps the plan as it stands.
+void run_kept(Action action) {
+  static PlanRecord opened;
+  opened = plan;
+  int kept = recovery_session_begin({recovery_plan, std::string(field_text(plan_path)), "", true}, &plan,
+                                    plan_image_size, "the session was cut while the table of contents was changed");
+  action([kept] { recovery_session_keep(kept, "the table of contents was being changed"); });
+  if (std::memcmp(&opened, &plan, plan_image_size) == 0 || plan_is_saved()) recovery_session_saved(kept);
+  else recovery_session_end(kept, "the table of contents was changed and not saved");
+}
 
 }  // namespace
 
@@ -74,7 +105,9 @@ void contents_menu() {
       abort_requested = 0;
       return;
     }
-    kPlanActions[choice]();
+    const PlanAction &a = kPlanActions[choice];
+    if (a.changes) run_kept(a.run);
+    else a.run({});
   } else if (choice == kInstructions) {
     contents_instructions();
   } else {

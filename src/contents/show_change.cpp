@@ -91,7 +91,7 @@ int choose_listed_subject(int *item) {
 
 // Modify: the new page, confirmed with "Correct ? (Y/N) ", then the save
 // question. A declined confirmation lists the table and asks again.
-void modify_page() {
+void modify_page(const ContentsChanged &changed) {
   for (;;) {
     int item = 0;
     int subject = choose_listed_subject(&item);
@@ -113,6 +113,7 @@ void modify_page() {
     if (!ask_row14("Correct ? (Y/N) ", 21)) continue;
 
     e.page = static_cast<int16_t>(page);
+    if (changed) changed();
     blank_centred(14, 23);
     line_mode = LineMode::block;
     quiet_mode = false;
@@ -122,13 +123,14 @@ void modify_page() {
   }
 }
 
-void delete_subject() {
+void delete_subject(const ContentsChanged &changed) {
   int item = 0;
   int subject = choose_listed_subject(&item);
   if (subject < 0) return;
   show_cursor(1);
   if (!ask_row14("Delete ? (Y/N) ", 19)) return;
   store_text(plan.contents[subject].included, "n");
+  if (changed) changed();
   save_plan();
 }
 
@@ -171,7 +173,7 @@ void show_contents() {
   }
 }
 
-void change_contents() {
+void change_contents(const ContentsChanged &changed) {
   clear_page();
   EntryModes modes(LineMode::single, std::nullopt, true);
   show_cursor(0);
@@ -180,11 +182,11 @@ void change_contents() {
 
   if (choice == kModify || choice == kDelete) explain_item_numbers();
   if (choice == kModify) {
-    modify_page();
+    modify_page(changed);
   } else if (choice == kDelete) {
-    delete_subject();
+    delete_subject(changed);
   } else if (choice == kAdd) {
     ask_all_subjects = 0;
-    build_contents();
+    build_contents(changed);
   }
 }

@@ -10,6 +10,7 @@
 #include "plan/plan_record.h"
 #include "platform/keys.h"
 #include "platform/pc.h"
+#include "recovery/recovery.h"
 #include "screen/video.h"
 
 LineMode line_mode = LineMode::block;
@@ -83,6 +84,7 @@ char *field_editor(char *buffer, int size) {
 
   int col = start_col, row = start_row;
   int n = 0;
+  recovery_typed(buffer, 0);  // what a cut keeps of it, from here on
   // Where each stored character was echoed, so Backspace can step back
   // over the start of a continued line.
   std::vector<std::pair<int, int>> echoed;
@@ -104,6 +106,7 @@ char *field_editor(char *buffer, int size) {
     if (scan_code == scan::backspace || scan_code == scan::left) {
       if (n > 0) {
         --n;
+        recovery_typed(buffer, static_cast<size_t>(n));
         if (!echoed.empty()) {
           col = echoed.back().first;
           row = echoed.back().second;
@@ -146,6 +149,7 @@ char *field_editor(char *buffer, int size) {
       break;
     }
     buffer[n - 1] = static_cast<char>(ch);
+    recovery_typed(buffer, static_cast<size_t>(n));
     if (new_line) {
       // The blank is stored; the next character is echoed over it at column 2.
       ++row;
@@ -169,6 +173,7 @@ bool take_field(int col, int row, char *field, size_t field_bytes, int size) {
   char typed[128];
   if (size > static_cast<int>(sizeof typed)) size = sizeof typed;
   move_cursor(col, row);
+  RecoveryTypingScope typing(field, field_bytes, typed);  // a cut keeps what is typed as the field
   field_editor(typed, size);
   if (abort_requested) return false;
   store_text(field, field_bytes, field_text(typed, size));

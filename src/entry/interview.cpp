@@ -97,7 +97,11 @@ void narrative_step() {
   field_size = text_block_size;
   use_entry_screens(n->screens, n->col, n->row);
   EntryModes modes(LineMode::block);
-  narrative_entry();
+  {
+    // A cut keeps the narrative typed so far as the subject's text.
+    RecoveryTypingScope typing(plan.*n->field, sizeof(plan.*n->field), entry_buffer, std::string_view(work_text, 1));
+    narrative_entry();
+  }
   if (abort_requested) return;
   store_text(plan.*n->field, field_text(work_text));
 }

@@ -55,9 +55,15 @@ void narrative_entry() {
   move_cursor(text_col, text_row);
   if (pc::on_page(text_col, text_row)) pc::cell_char(text_col, text_row) = static_cast<uint8_t>(first);
   move_cursor(text_col + 1, text_row);
+  // The text's start while the rest is typed; Esc leaves work_text as it was.
+  const char before = work_text[0];
+  work_text[0] = first;
   // Never more than entry_buffer holds, whatever field_size says.
   field_editor(entry_buffer, std::clamp<int>(field_size, 0, sizeof entry_buffer));
-  if (abort_requested) return;
+  if (abort_requested) {
+    work_text[0] = before;
+    return;
+  }
   work_text[0] = first;
   size_t len = strnlen(entry_buffer, sizeof work_text - 2);
   std::memcpy(work_text + 1, entry_buffer, len);

@@ -12,5 +12,7 @@ extern char old_text[700];    // the text a rewrite shows before the new one is 
 
 // F1 help before the first character of an entry.
 void help_screen_key(int entry, int help);
-// One narrative into work_text: entry screen, first key, then the field editor.
+// One narrative into work_text: entry screen, first key, then the field
+// editor into entry_buffer, work_text[0] holding the first key meanwhile
+// (an entry abandoned with Esc leaves work_text as it was).
 void narrative_entry();

@@ -57,7 +57,7 @@ CompanionStatus read_companion(const std::string &plan_file, const PlanRecord &p
   return CompanionStatus::read;
 }
 
-int save_companion(const std::string &plan_file, const Assumptions &a) {
+int save_companion(const std::string &plan_file, const Assumptions &a, std::string *not_kept) {
   std::string text = companion_text(a);
-  return save_bytes_to(companion_file(plan_file), text.data(), text.size());
+  return save_bytes_to(companion_file(plan_file), text.data(), text.size(), companion_kept_as, not_kept);
 }

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 
 #include "plan/plan_record.h"
 #include "platform/files.h"
@@ -138,7 +139,58 @@ bool open_plan_from(const std::string &path) {
 
 int save_plan_to(const std::string &path) { return save_bytes_to(path, &plan, plan_image_size); }
 
-int save_bytes_to(const std::string &path, const void *bytes, size_t n, const char *kept_as) {
+namespace {
+
+// True when the open files `a` and `b` hold the same bytes.
+bool same_content(int a, int b) {
+  struct stat sa, sb;
+  if (fstat(a, &sa) != 0 || fstat(b, &sb) != 0 || sa.st_size != sb.st_size) return false;
+  if (lseek(a, 0, SEEK_SET) != 0 || lseek(b, 0, SEEK_SET) != 0) return false;
+  std::vector<char> x(65536), y(65536);
+  for (;;) {
+    ssize_t n = file_ops.read(a, x.data(), x.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return n == 0 && file_ops.read(b, y.data(), 1) == 0;
+    size_t got = 0;
+    while (got < static_cast<size_t>(n)) {
+      ssize_t m = file_ops.read(b, y.data() + got, static_cast<size_t>(n) - got);
+      if (m < 0 && errno == EINTR) continue;
+      if (m <= 0) return false;
+      got += static_cast<size_t>(m);
+    }
+    if (std::memcmp(x.data(), y.data(), got) != 0) return false;
+  }
+}
+
+// True when the file at `target` holds exactly the `n` bytes: only a file
+// of that size is read, and no more of it than that.
+bool holds_bytes(const std::string &target, const void *bytes, size_t n) {
+  int fd = open_regular_file(target);
+  if (fd < 0) return false;
+  struct stat st;
+  bool same = fstat(fd, &st) == 0 && static_cast<size_t>(st.st_size) == n;
+  std::string before;
+  if (same) {
+    char buf[65536];
+    while (before.size() <= n) {
+      ssize_t got = file_ops.read(fd, buf, sizeof buf);
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) break;
+      before.append(buf, static_cast<size_t>(got));
+    }
+    same = before.size() == n && std::memcmp(before.data(), bytes, n) == 0;
+  }
+  file_ops.close(fd);
+  return same;
+}
+
+// A save over `path` with the new content written by `write` (given the
+// target, its mode and owner): the old file, unless `unchanged` says it
+// holds the new content already, goes into the recovery store first; a
+// save that fails takes its entry out again.
+int save_over(const std::string &path, const char *kept_as, std::string *not_kept,
+              const std::function<bool(const std::string &target)> &unchanged,
+              const std::function<int(const std::string &target, mode_t, FileOwner)> &write) {
   std::string target = final_target(path);
   mode_t mode = new_file_mode();
   FileOwner owner;
@@ -148,6 +200,7 @@ int save_bytes_to(const std::string &path, const void *bytes, size_t n, const ch
     errno = S_ISDIR(old.st_mode) ? EISDIR : EINVAL;
     return save_not_created;
   }
+  int kept = 0;
   if (replaces) {
     // A file this user may not write is not replaced, as opening it for
     // writing would not have.
@@ -155,23 +208,57 @@ int save_bytes_to(const std::string &path, const void *bytes, size_t n, const ch
     mode = old.st_mode & 07777;
     owner = {old.st_uid, old.st_gid};
     // The old file, whatever it holds, goes into the recovery store first.
-    std::string before;
-    if (read_whole_file(target, before) && (before.size() != n || std::memcmp(before.data(), bytes, n) != 0))
-      recovery_keep(before.data(), before.size(), {kept_as, target, "replaced by a save"});
+    std::string problem;
+    if (!unchanged(target)) {
+      kept = recovery_keep_file(target, {kept_as, target, "replaced by a save"}, &problem);
+      if (!kept && not_kept) *not_kept = problem.empty() ? "the recovery store cannot be used" : problem;
+    }
   }
-  return safe_save(target, bytes, n, mode, owner);
+  int status = write(target, mode, owner);
+  int err = errno;
+  if (kept && status == save_done) recovery_settle(kept);
+  else if (kept) recovery_drop(kept);  // the old file is still there as it was
+  errno = err;
+  return status;
 }
 
-EraseResult erase_plan_file(const std::string &path) {
+}  // namespace
+
+int save_bytes_to(const std::string &path, const void *bytes, size_t n, const char *kept_as, std::string *not_kept) {
+  return save_over(
+      path, kept_as, not_kept, [&](const std::string &target) { return holds_bytes(target, bytes, n); },
+      [&](const std::string &target, mode_t mode, FileOwner owner) { return safe_save(target, bytes, n, mode, owner); });
+}
+
+int save_file_to(const std::string &path, int from, const char *kept_as, std::string *not_kept) {
+  return save_over(
+      path, kept_as, not_kept,
+      [&](const std::string &target) {
+        int fd = open_regular_file(target);
+        if (fd < 0) return false;
+        bool same = same_content(fd, from);
+        file_ops.close(fd);
+        return same;
+      },
+      [&](const std::string &target, mode_t mode, FileOwner owner) {
+        if (lseek(from, 0, SEEK_SET) != 0) return save_not_written;
+        return safe_save_copy(target, from, mode, owner);
+      });
+}
+
+EraseResult erase_plan_file(const std::string &path, std::string *not_kept) {
   // Opened without waiting, so that a FIFO cannot hold the program up.
   int fd = file_ops.open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC, 0);
   if (fd < 0) return EraseResult::not_found;
   file_ops.close(fd);
   // What is deleted stays in the recovery store.
-  std::string before;
-  int kept = 0;
-  if (read_whole_file(path, before)) kept = recovery_keep(before.data(), before.size(), {recovery_plan, path, "deleted by Erase"});
-  if (file_ops.unlink(path.c_str()) == 0) return EraseResult::erased;
+  std::string problem;
+  int kept = recovery_keep_file(path, {recovery_plan, path, "deleted by Erase"}, &problem);
+  if (!kept && not_kept) *not_kept = problem.empty() ? "the recovery store cannot be used" : problem;
+  if (file_ops.unlink(path.c_str()) == 0) {
+    recovery_settle(kept);
+    return EraseResult::erased;
+  }
   if (kept) recovery_drop(kept);
   return EraseResult::not_erased;
 }

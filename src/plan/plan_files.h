@@ -21,8 +21,16 @@ int save_plan_to(const std::string &path);
 // or EINVAL), is not replaced (save_not_created). The companion file goes
 // through it too. `kept_as` is what the store's listing calls the replaced
 // file: "plan" (a plan image: its business name) unless the caller says
-// otherwise.
-int save_bytes_to(const std::string &path, const void *bytes, size_t n, const char *kept_as = "plan");
+// otherwise. The old file is kept without reading it into memory (only one
+// of the new bytes' size is read, to see whether it holds them already); a
+// save that fails keeps nothing. When the old file could not be kept (the
+// store cannot be written), the save goes on and `not_kept` (if given)
+// says why.
+int save_bytes_to(const std::string &path, const void *bytes, size_t n, const char *kept_as = "plan",
+                  std::string *not_kept = nullptr);
+// save_bytes_to of the whole content of the open file `from`, copied a
+// piece at a time.
+int save_file_to(const std::string &path, int from, const char *kept_as, std::string *not_kept = nullptr);
 // Reads the plan file at `path` into the image (as plan_from_bytes). False
 // when it cannot be opened or read, or is not a regular file (errno EISDIR
 // or EINVAL; a FIFO or a device is never waited for); the image is then
@@ -33,9 +41,11 @@ bool open_plan_from(const std::string &path);
 void plan_from_bytes(const void *bytes, size_t n);
 
 enum class EraseResult { erased, not_found, not_erased };
-// Removes the plan file at `path`: not_found when it cannot be opened,
-// not_erased when it is there but cannot be removed.
-EraseResult erase_plan_file(const std::string &path);
+// Removes the plan file at `path`, kept in the recovery store first:
+// not_found when it cannot be opened, not_erased when it is there but
+// cannot be removed (then nothing is kept). When it could not be kept, it
+// is removed all the same and `not_kept` (if given) says why.
+EraseResult erase_plan_file(const std::string &path, std::string *not_kept = nullptr);
 
 // A typed name or directory as a path here: "\" becomes "/", a leading
 // drive designation is dropped ("C:" and "C:\" are the root, "C:PLANS" is

@@ -8,10 +8,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -166,14 +168,14 @@ bool sync_directory(const std::string &dir) {
   return ok;
 }
 
-int write_temporary(const std::string &dir, const void *bytes, size_t n, mode_t mode, FileOwner owner,
-                    std::string &name) {
+int fill_temporary(const std::string &dir, mode_t mode, FileOwner owner, std::string &name,
+                   const std::function<bool(int fd)> &fill) {
   int fd = create_temporary(dir, 0600, name);
   if (fd < 0) return save_not_created;
   give_owner(fd, owner);
   // After the owner, which may clear the set-id bits; and past the umask.
   bool ok = fchmod(fd, mode) == 0 || errno == EPERM;
-  ok = ok && write_all(fd, bytes, n) && file_ops.fsync(fd) == 0;
+  ok = ok && fill(fd) && file_ops.fsync(fd) == 0;
   int err = errno;
   if (file_ops.close(fd) != 0 && ok) {
     ok = false;
@@ -185,10 +187,18 @@ int write_temporary(const std::string &dir, const void *bytes, size_t n, mode_t 
   return save_not_written;
 }
 
-int safe_save(const std::string &path, const void *bytes, size_t n, mode_t mode, FileOwner owner) {
+int write_temporary(const std::string &dir, const void *bytes, size_t n, mode_t mode, FileOwner owner,
+                    std::string &name) {
+  return fill_temporary(dir, mode, owner, name, [&](int fd) { return write_all(fd, bytes, n); });
+}
+
+namespace {
+
+// The temporary file made by `fill` renamed over `path`, the folder synced.
+int save_filled(const std::string &path, mode_t mode, FileOwner owner, const std::function<bool(int fd)> &fill) {
   std::string temporary;
   std::string dir = directory_of(path);
-  int status = write_temporary(dir, bytes, n, mode, owner, temporary);
+  int status = fill_temporary(dir, mode, owner, temporary, fill);
   if (status != save_done) return status;
   if (file_ops.rename(temporary.c_str(), path.c_str()) != 0) {
     int err = errno;
@@ -198,6 +208,50 @@ int safe_save(const std::string &path, const void *bytes, size_t n, mode_t mode,
   }
   sync_directory(dir);  // so that a power cut cannot bring the old file back
   return save_done;
+}
+
+// Copies bytes [from_at, end) of `from` into `to` at the same place.
+bool copy_range(int from, int to, off_t at, off_t end, std::vector<char> &buf) {
+  if (::lseek(from, at, SEEK_SET) != at || ::lseek(to, at, SEEK_SET) != at) return false;
+  while (at < end) {
+    size_t want = static_cast<size_t>(std::min<off_t>(end - at, static_cast<off_t>(buf.size())));
+    ssize_t got = file_ops.read(from, buf.data(), want);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return false;
+    if (got == 0) break;  // the file got shorter meanwhile: what is there is copied
+    if (!write_all(to, buf.data(), static_cast<size_t>(got))) return false;
+    at += got;
+  }
+  return true;
+}
+
+}  // namespace
+
+int safe_save(const std::string &path, const void *bytes, size_t n, mode_t mode, FileOwner owner) {
+  return save_filled(path, mode, owner, [&](int fd) { return write_all(fd, bytes, n); });
+}
+
+int safe_save_copy(const std::string &path, int from, mode_t mode, FileOwner owner) {
+  return save_filled(path, mode, owner, [&](int fd) { return copy_file_data(from, fd); });
+}
+
+bool copy_file_data(int from, int to) {
+  struct stat st;
+  if (fstat(from, &st) != 0) return false;
+  const off_t size = st.st_size;
+  std::vector<char> buf(1 << 20);
+  off_t at = 0;
+  while (at < size) {
+    off_t data = ::lseek(from, at, SEEK_DATA);
+    if (data < 0 && errno == ENXIO) break;  // only a hole is left
+    if (data < 0) data = at;                // holes not told: all of it is data
+    off_t hole = data < size ? ::lseek(from, data, SEEK_HOLE) : size;
+    if (hole < 0 || hole > size) hole = size;
+    if (!copy_range(from, to, data, hole, buf)) return false;
+    at = hole;
+  }
+  // The holes at the end, and the size the file had.
+  return ftruncate(to, size) == 0;
 }
 
 const char *file_problem(int err) {

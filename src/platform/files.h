@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 struct FileOps {
@@ -45,6 +46,17 @@ int safe_save(const std::string &path, const void *bytes, size_t n, mode_t mode,
 // or the failure with errno and no file left.
 int write_temporary(const std::string &dir, const void *bytes, size_t n, mode_t mode, FileOwner owner,
                     std::string &name);
+// write_temporary with the bytes put in by `fill`, given the new file's
+// descriptor: true when it wrote them all (errno tells a failure).
+int fill_temporary(const std::string &dir, mode_t mode, FileOwner owner, std::string &name,
+                   const std::function<bool(int fd)> &fill);
+// safe_save of the whole content of the open file `from`, read from its
+// start without holding it in memory (copy_file_data).
+int safe_save_copy(const std::string &path, int from, mode_t mode, FileOwner owner = {});
+// Copies the whole of the open file `from` into `to` (empty, at its start),
+// a piece at a time; holes in `from` stay holes in `to`. False on a read or
+// write error, errno telling it.
+bool copy_file_data(int from, int to);
 // The mode a new file gets: read and write for all, less the umask.
 mode_t new_file_mode();
 // The folder a path lies in: "." for a bare name, "/" for the root.

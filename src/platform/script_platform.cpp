@@ -120,6 +120,7 @@ uint16_t ScriptPlatform::read_key() {
     }
     if (next_ >= events_.size()) {
       finish();
+      if (keys_out_) keys_out_();
       throw ScriptExhausted{};
     }
     const Event &e = events_[next_];

@@ -45,6 +45,9 @@ class ScriptPlatform : public Platform {
   // Where the speaker is heard besides the tone list (none: only recorded
   // there). Not owned; it outlives the run.
   void set_sound(Sound *sound) { sound_ = sound; }
+  // What runs when the keys run out, where the program waits for the next
+  // one (the session is cut there), before ScriptExhausted unwinds it.
+  void set_keys_out(void (*keys_out)()) { keys_out_ = keys_out; }
   // Writes the final snapshot (and finishes the sound) once; later calls do nothing.
   void finish();
 
@@ -76,6 +79,7 @@ class ScriptPlatform : public Platform {
   std::FILE *dump_ = nullptr;
   int dump_error_ = 0;
   Sound *sound_ = nullptr;
+  void (*keys_out_)() = nullptr;
   std::vector<std::string> snapshots_;
   std::vector<ToneRecord> tones_;
 };

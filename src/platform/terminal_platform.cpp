@@ -103,10 +103,17 @@ void take_display() {
   session.active = 1;
 }
 
-void set_handler(int sig, void (*handler)(int), int flags) {
+// `blocking`: every signal waits while the handler runs (but the faults,
+// which cannot wait), so that a second hang-up or a kill from outside
+// arriving a moment after the first finds the work kept first.
+void set_handler(int sig, void (*handler)(int), int flags, bool blocking = false) {
   struct sigaction sa {};
   sa.sa_handler = handler;
   sigemptyset(&sa.sa_mask);
+  if (blocking) {
+    sigfillset(&sa.sa_mask);
+    for (int fault : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) sigdelset(&sa.sa_mask, fault);
+  }
   sa.sa_flags = flags;
   sigaction(sig, &sa, nullptr);
 }
@@ -120,7 +127,8 @@ void raise_default(int sig) {
   raise(sig);
 }
 
-void (*volatile cut_hook)() = nullptr;
+void (*volatile cut_keep)() = nullptr;
+void (*volatile cut_tell)() = nullptr;
 
 void on_fatal_signal(int sig) {
   int saved = errno;
@@ -130,11 +138,15 @@ void on_fatal_signal(int sig) {
 }
 
 // A hang-up or a kill from outside: the terminal back, then what the
-// program keeps of the work under way, then the signal's own course.
+// program keeps of the work under way, then the signal's own course. Other
+// signals wait meanwhile (a shell that exits sends its hang-up a
+// millisecond after the terminal's), and a repeat of this one ends the
+// program by its default only once the handler lets it.
 void on_cut_signal(int sig) {
   int saved = errno;
+  if (void (*keep)() = cut_keep) keep();
   leave_display();
-  if (void (*hook)() = cut_hook) hook();
+  if (void (*tell)() = cut_tell) tell();
   raise_default(sig);
   errno = saved;
 }
@@ -173,11 +185,13 @@ struct SignalUse {
   void (*handler)(int);
   int flags;
   bool keep_ignored;
+  bool blocking = false;  // every other signal waits while it runs
 };
 constexpr int kFatal = SA_NODEFER | SA_RESETHAND;
+constexpr int kCut = SA_RESETHAND;  // a repeat waits until the handler lets it
 constexpr SignalUse kSessionSignals[] = {
-    {SIGINT, on_cut_signal, kFatal, true},        {SIGTERM, on_cut_signal, kFatal, true},
-    {SIGHUP, on_cut_signal, kFatal, true},        {SIGQUIT, on_fatal_signal, kFatal, true},
+    {SIGINT, on_cut_signal, kCut, true, true},    {SIGTERM, on_cut_signal, kCut, true, true},
+    {SIGHUP, on_cut_signal, kCut, true, true},    {SIGQUIT, on_fatal_signal, kFatal, true},
     {SIGPIPE, on_fatal_signal, kFatal, true},     {SIGSEGV, on_fatal_signal, kFatal, true},
     {SIGBUS, on_fatal_signal, kFatal, true},      {SIGFPE, on_fatal_signal, kFatal, true},
     {SIGILL, on_fatal_signal, kFatal, true},      {SIGABRT, on_fatal_signal, kFatal, true},
@@ -194,7 +208,7 @@ void save_handlers() {
 void install_handlers() {
   for (size_t i = 0; i < kSessionSignalCount; ++i) {
     const SignalUse &u = kSessionSignals[i];
-    if (!(u.keep_ignored && old_actions[i].sa_handler == SIG_IGN)) set_handler(u.sig, u.handler, u.flags);
+    if (!(u.keep_ignored && old_actions[i].sa_handler == SIG_IGN)) set_handler(u.sig, u.handler, u.flags, u.blocking);
   }
 }
 
@@ -385,7 +399,8 @@ TermWriterOptions writer_options(const Opened &o) { return o.writer; }
 [[noreturn]] void terminal_gone() {
   raise(SIGHUP);
   restore_terminal();  // SIGHUP was ignored (nohup): the program ends here
-  if (void (*hook)() = cut_hook) hook();
+  if (void (*keep)() = cut_keep) keep();
+  if (void (*tell)() = cut_tell) tell();
   std::fputs("planwork: the terminal is gone\n", stderr);
   std::exit(1);
 }
@@ -636,7 +651,10 @@ std::unique_ptr<Platform> make_terminal_platform(const TerminalOptions &opts) {
   }
 }
 
-void set_session_cut_hook(void (*hook)()) { cut_hook = hook; }
+void set_session_cut_hooks(void (*keep)(), void (*tell)()) {
+  cut_keep = keep;
+  cut_tell = tell;
+}
 
 void restore_terminal() {
   if (!session.open) return;

@@ -22,9 +22,10 @@ std::unique_ptr<Platform> make_terminal_platform(const TerminalOptions &opts);
 // signal handler's exit path.
 void restore_terminal();
 // What a cut session runs: the handlers of SIGHUP, SIGTERM and SIGINT, and
-// the end when the terminal is gone, call `hook` after the terminal has been
-// given back and before the program ends. It must be async-signal-safe.
-void set_session_cut_hook(void (*hook)());
+// the end when the terminal is gone, call `keep` first (the work before
+// all else), then give the terminal back, then call `tell` (a line for the
+// shell), before the program ends. Both must be async-signal-safe.
+void set_session_cut_hooks(void (*keep)(), void (*tell)());
 // What the writer may use on the terminal whose description is loaded (by
 // the session, or by setupterm): every terminal quirk is decided here once.
 TermWriterOptions described_writer_options(const char *term, bool utf8, bool mono);

@@ -97,7 +97,12 @@ void rewrite_narrative(const NarrativeSubject &subject) {
   move_cursor(8, new_row);
   line_mode = LineMode::block;
   hint_mode = HintMode::standard;
-  field_editor(entry_buffer, 700);
+  {
+    // A cut keeps the new text typed so far as the subject's text.
+    RecoveryTypingScope typing(plan.*subject.field, sizeof(plan.*subject.field), entry_buffer,
+                               std::string_view(work_text, 1));
+    field_editor(entry_buffer, 700);
+  }
   if (!abort_requested) {
     size_t len = strnlen(entry_buffer, sizeof entry_buffer - 2);
     std::memcpy(work_text + 1, entry_buffer, len);
@@ -115,8 +120,9 @@ void rewrite_plan() {
     clear_page();
     return;
   }
-  // The rewrite's work is kept in the recovery store when it ends unsaved
-  // with the plan changed; a cut session keeps it as it stands.
+  // The rewrite's work is kept in the recovery store once the subject is
+  // rewritten (before the save question), and when it ends unsaved with the
+  // plan changed; a cut session keeps it as it stands.
   static PlanRecord opened;
   opened = plan;
   const std::string file = plan_path;
@@ -154,6 +160,8 @@ void rewrite_plan() {
     end_unsaved(abort_requested ? "the rewrite was left with Esc" : "the rewrite ended without the save question");
     return;
   }
+  if (std::memcmp(&opened, &plan, plan_image_size) != 0)
+    recovery_session_keep(kept, "the rewrite was at its save question");
   move_cursor(21, 10);
   con_write("Do You Wish To Save This Data ? (Y/N) ");
   if (!is_yes(wait_key())) {

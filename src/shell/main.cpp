@@ -50,6 +50,7 @@ int run_scripted() {
     if (!dump) return failure("cannot write dump file '" + *options.dump + "'");
   }
   sp->set_dump(dump);
+  sp->set_keys_out(recovery_cut);  // the session is cut at the key that did not come
   std::string sound_error;
   std::unique_ptr<Sound> sound =
       make_sound(options.sound, {true, [p = sp.get()] { return double(p->tick_count()); }}, sound_error);
@@ -79,6 +80,7 @@ int run_scripted() {
   // Work still under way (the keys ran out in the middle, a failure) is
   // kept as a cut session's; then the line about unsaved work.
   recovery_cut();
+  recovery_report();
   return status;
 }
 
@@ -105,7 +107,7 @@ int run_on_terminal() {
   }
   platform = tp.get();
   printer_destination = options.printer;
-  set_session_cut_hook(recovery_cut);
+  set_session_cut_hooks(recovery_cut, [] { recovery_report(); });
   int status;
   std::string failed;
   try {
@@ -118,6 +120,7 @@ int run_on_terminal() {
   restore_terminal();
   if (!failed.empty()) failure(failed);
   recovery_cut();
+  recovery_report();
   return status;
 }
 

@@ -44,11 +44,13 @@ constexpr char kAnyKey[] = "Press Any Key To Continue";
 constexpr Cents kProfitFieldMax = 999'999;
 
 // The unsaved workbook as the companion text it would save, and the
-// recovery session that keeps it if the workbook is left unsaved or the
-// session is cut. The session opens at the first change after an open or
-// a save, so an unchanged workbook leaves nothing behind. The text lives in
-// two buffers used in turn: a cut may read the session's bytes at any
-// moment, so the buffer it points at is never the one being rewritten.
+// recovery session that keeps it: after every change (written by the
+// store's own thread, so the next key does not wait), and when the
+// workbook is left unsaved or the session is cut. The session opens at the
+// first change after an open or a save, so an unchanged workbook leaves
+// nothing behind. The text lives in two buffers used in turn: a cut may
+// read the session's bytes at any moment, so the buffer it points at is
+// never the one being rewritten.
 std::string live_text[2];
 int live = 0;
 int session = -1;
@@ -65,6 +67,7 @@ void keep_live_text() {
     recovery_session_bytes(session, t.data(), t.size());
   }
   live = next;
+  recovery_session_keep(session, "the financial workbook had changes not yet saved");
 }
 
 void end_session(const char *why_unsaved) {

@@ -323,8 +323,8 @@ TEST_F(PlanFiles, ReplacedFileThatIsNoPlanIsKeptWhole) {
     ASSERT_FALSE(entries.empty());
     const RecoveryEntry &e = entries.back();
     EXPECT_EQ(e.size, c.before.size());
-    EXPECT_NE(recovery_line(e).find(c.listed), std::string::npos) << recovery_line(e);
-    EXPECT_NE(recovery_line(e).find("NOTES.TXT"), std::string::npos) << recovery_line(e);
+    EXPECT_NE(recovery_line(e, recovery_title(e, plan_image_size)).find(c.listed), std::string::npos) << recovery_line(e, recovery_title(e, plan_image_size));
+    EXPECT_NE(recovery_line(e, recovery_title(e, plan_image_size)).find("NOTES.TXT"), std::string::npos) << recovery_line(e, recovery_title(e, plan_image_size));
     std::string kept;
     ASSERT_TRUE(recovery_bytes(e.number, kept));
     EXPECT_EQ(kept, c.before);

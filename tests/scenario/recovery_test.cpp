@@ -121,21 +121,60 @@ TEST(RecoveryStore, InterviewsEndedUnsavedAreKept) {
   }
 }
 
-TEST(RecoveryStore, ACutSessionKeepsTheImageAtThatMoment) {
-  Store s;
-  // The keys run out in the middle of the third narrative: the session is cut.
-  RunResult r = s.run("1Acme Tools{Enter}3Make tools{F10}Fine tools{F10}hal");
-  ASSERT_EQ(r.status, 3);
-  EXPECT_EQ(r.err, kReport);
-  std::vector<std::string> lines = s.listed();
-  ASSERT_EQ(lines.size(), 1u);
-  expect_line(lines[0], 1, "Acme Tools", "the session was cut during the interview");
-  PlanRecord want{};
-  store_text(want.business_name, "Acme Tools");
-  want.structure = 3;
-  store_text(want.mission, "Make tools");
-  store_text(want.mission_detail, "Fine tools");
-  EXPECT_TRUE(s.bytes_of(1) == std::string(reinterpret_cast<const char *>(&want), sizeof want));
+TEST(RecoveryStore, ACutSessionKeepsTheImageAtThatMomentWithTheTextBeingTyped) {
+  const std::string sample = sample_plan();
+  PlanRecord interview{};
+  store_text(interview.business_name, "Acme Tools");
+  interview.structure = 3;
+  store_text(interview.mission, "Make tools");
+  store_text(interview.mission_detail, "Fine tools");
+  // The text being typed when the keys run out goes in as though its
+  // entry had ended there: a narrative (its first key and the rest), a
+  // one-line field, the new text of a rewrite.
+  struct Case {
+    std::string keys, why;
+    std::string (*want)(const PlanRecord &interview, const std::string &sample);
+  } cases[] = {
+      {"1Acme Tools{Enter}3Make tools{F10}Fine tools{F10}", "the session was cut during the interview",
+       [](const PlanRecord &p, const std::string &) { return std::string(reinterpret_cast<const char *>(&p), sizeof p); }},
+      {"1Acme Tools{Enter}3Make tools{F10}Fine tools{F10}hal", "the session was cut during the interview",
+       [](const PlanRecord &p, const std::string &) {
+         PlanRecord q = p;
+         store_text(q.marketing_plans, "hal");
+         return std::string(reinterpret_cast<const char *>(&q), sizeof q);
+       }},
+      {"1Acme Tools{Enter}3Make tools{F10}Fine tools{F10}h", "the session was cut during the interview",
+       [](const PlanRecord &p, const std::string &) {
+         PlanRecord q = p;
+         store_text(q.marketing_plans, "h");
+         return std::string(reinterpret_cast<const char *>(&q), sizeof q);
+       }},
+      {"1Acme T{Backspace}To", "the session was cut during the interview",
+       [](const PlanRecord &, const std::string &) {
+         PlanRecord q{};
+         store_text(q.business_name, "Acme To");
+         return std::string(reinterpret_cast<const char *>(&q), sizeof q);
+       }},
+      {"2PLAN{Enter}y1Better bi", "the session was cut during a rewrite",
+       [](const PlanRecord &, const std::string &sample) {
+         std::string q = sample;
+         PlanRecord *r = reinterpret_cast<PlanRecord *>(q.data());
+         store_text(r->mission, "Better bi");
+         return q;
+       }},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.keys);
+    Store s;
+    write_file(s.dir / "PLAN.TXT", sample);
+    RunResult r = s.run(c.keys);
+    ASSERT_EQ(r.status, 3);
+    EXPECT_EQ(r.err, kReport);
+    std::vector<std::string> lines = s.listed();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find(c.why), std::string::npos) << lines[0];
+    EXPECT_TRUE(s.bytes_of(1) == c.want(interview, sample));
+  }
 
   // Cut in the main menu, with no interview under way: nothing is kept.
   Store idle;
@@ -152,6 +191,7 @@ TEST(RecoveryStore, EachStepOfAnInterviewUpdatesItsOneEntry) {
     ScriptHarness h("Acme Tools{Enter}3Make tools{F10}Fine tools{F10}hal");
     EXPECT_THROW(new_plan_interview(), ScriptExhausted);
   }
+  recovery_wait_kept();  // each step's keep is written by the store's own thread
   std::vector<RecoveryEntry> entries = recovery_entries();
   ASSERT_EQ(entries.size(), 1u);  // one entry, updated in place
   EXPECT_EQ(entries[0].why, "the interview was under way: step 3 of 16 done");
@@ -255,7 +295,7 @@ TEST(RecoveryStore, TheNewestTwentyArePrivate) {
         << e.path();
   }
   EXPECT_EQ(files, 40);
-  EXPECT_EQ(recovery_line(entries.back()).substr(26, 6), "notes ");
+  EXPECT_EQ(recovery_line(entries.back(), recovery_title(entries.back(), plan_image_size)).substr(26, 6), "notes ");
 
   // Numbers held for a session that never kept a step: a day old, one goes
   // at the next entry; a fresh one may be a program still under way.
@@ -278,9 +318,16 @@ TEST(RecoveryStore, AStoreThatCannotBeWrittenChangesNothing) {
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.dump, kept.dump);
   EXPECT_EQ(r.err, "");
+  // The listing names what is wrong, rather than saying nothing was kept.
+  const std::string wrong = "planwork recover: the recovery store cannot be read: " +
+                            (broken.home.dir / "planwork").string() + ": Not a directory\n";
   RunResult listed = broken.recover();
-  EXPECT_EQ(listed.status, 0);
-  EXPECT_EQ(broken.recover({"1", "X.TXT"}).status, 1);
+  EXPECT_EQ(listed.status, 1);
+  EXPECT_EQ(listed.out, "");
+  EXPECT_EQ(listed.err, wrong);
+  RunResult back = broken.recover({"1", "X.TXT"});
+  EXPECT_EQ(back.status, 1);
+  EXPECT_EQ(back.err, wrong);
 }
 
 TEST(RecoveryStore, RecoverCommandLine) {

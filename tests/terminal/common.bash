@@ -24,8 +24,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-screen_text() { tm capture-pane -p; }
-screen_sgr() { tm capture-pane -p -e; }
+# The pane shown: the current one, or $target when a test sets it.
+screen_text() { tm capture-pane -p ${target:+-t "$target"}; }
+screen_sgr() { tm capture-pane -p -e ${target:+-t "$target"}; }
 
 fail() {
   echo "FAIL: $*"
