@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Printing 1,000 plans to a file in one run of `planwork print`, side by side
-# with one `cat` of the same 1,000 files and with 1,000 runs of one plan each.
+# Printing and exporting 1,000 plans (COUNT) in one run of `planwork print`
+# and `planwork export`, side by side with one `cat` of the same files and
+# with 1,000 runs of one plan each. The goal: 10,000 plans within 4x the cat.
 #   bench/many_plans_measure.sh [BUILD_DIR] [COUNT]
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
@@ -37,6 +38,7 @@ echo "  cat of the $count files              $c ms"
 echo "  planwork print, one run             $p ms   ($(stat -c %s print.out) bytes out)"
 echo "  planwork export, one run            $e ms"
 echo "  print / cat                         $(awk -v a="$p" -v b="$c" 'BEGIN { printf "%.2f", a / b }')x"
+echo "  export / cat                        $(awk -v a="$e" -v b="$c" 'BEGIN { printf "%.2f", a / b }')x"
 t0=$(date +%s%N); print_each; t1=$(date +%s%N)
 echo "  planwork print, $count runs          $(( (t1 - t0) / 1000000 )) ms"
 cmp -s print.out each.out && echo "  (one run and $count runs print the same bytes)"

@@ -18,7 +18,7 @@ void count(PrintJob &job, char c) {
 }  // namespace
 
 void print_char(PrintJob &job, char c) {
-  std::fputc(c, job.printer_stream);
+  putc_unlocked(c, job.printer_stream);  // the job is written by one thread: no lock a character
   count(job, c);
 }
 

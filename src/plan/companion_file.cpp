@@ -20,7 +20,10 @@ std::string companion_path(const std::string &plan_file) {
   return plan_file.substr(0, dot) + (lower ? ".fin" : ".FIN");
 }
 
-std::string companion_file(const std::string &plan_file) { return matching_plan_file(companion_path(plan_file)); }
+std::string companion_file(const std::string &plan_file, FolderNames *folders) {
+  std::string path = companion_path(plan_file);
+  return folders ? folders->matching(path) : matching_plan_file(path);
+}
 
 void month_after_today(int &year, int &month) {
   std::time_t now = std::time(nullptr);
@@ -38,8 +41,8 @@ bool companion_from_text(std::string_view text, const PlanRecord &plan, Assumpti
 }
 
 CompanionStatus read_companion(const std::string &plan_file, const PlanRecord &plan, Assumptions &out,
-                               std::string &error) {
-  std::string path = companion_file(plan_file);
+                               std::string &error, FolderNames *folders) {
+  std::string path = companion_file(plan_file, folders);
   std::string text;
   errno = 0;
   if (!read_whole_file(path, text, companion_size_max)) {

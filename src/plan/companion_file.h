@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "finance/finance.h"
+#include "plan/plan_files.h"
 #include "plan/plan_record.h"
 
 // The companion's path: the plan file's, its extension (if any) replaced by
@@ -13,8 +14,9 @@
 std::string companion_path(const std::string &plan_file);
 // The companion file found as plan files are: companion_path when there is a
 // file of that name, else one beside it whose name matches ignoring case,
-// else companion_path (for a new file). Reading and saving go to it.
-std::string companion_file(const std::string &plan_file);
+// else companion_path (for a new file). Reading and saving go to it. A run
+// over many plans passes its `folders`, so that each folder is read once.
+std::string companion_file(const std::string &plan_file, FolderNames *folders = nullptr);
 
 enum class CompanionStatus { absent, read, refused };
 
@@ -22,7 +24,7 @@ enum class CompanionStatus { absent, read, refused };
 // is no such file. refused: `error` is one line naming the field and the
 // rule, or saying why the file cannot be read; `out` is then unchanged.
 CompanionStatus read_companion(const std::string &plan_file, const PlanRecord &plan, Assumptions &out,
-                               std::string &error);
+                               std::string &error, FolderNames *folders = nullptr);
 // Companion text read as a companion file is (a start not given is the
 // month after today).
 bool companion_from_text(std::string_view text, const PlanRecord &plan, Assumptions &out, std::string &error);

@@ -38,6 +38,12 @@ bool same_ignoring_case(std::string_view a, std::string_view b) {
   return true;
 }
 
+std::string lower_case(std::string_view text) {
+  std::string out(text);
+  for (char &c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
 // The names of the directory's entries, in byte order; none when it cannot be read.
 std::vector<std::string> directory_names(const std::string &dir) {
   std::vector<std::string> names;
@@ -57,15 +63,20 @@ constexpr size_t kPlanNameMax = 8;
 
 }  // namespace
 
-std::string matching_plan_file(const std::string &path) {
+std::string matching_plan_file(const std::string &path) { return FolderNames().matching(path); }
+
+std::string FolderNames::matching(const std::string &path) {
   struct stat st;
   if (path.empty() || lstat(path.c_str(), &st) == 0) return path;
   size_t slash = path.rfind('/');
   std::string dir = slash == std::string::npos ? "" : path.substr(0, slash + 1);
   std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  for (const std::string &entry : directory_names(dir.empty() ? "." : dir))
-    if (same_ignoring_case(entry, name)) return dir + entry;
-  return path;
+  auto [folder, fresh] = folders_.try_emplace(dir);
+  if (fresh)
+    for (const std::string &entry : directory_names(dir.empty() ? "." : dir))
+      folder->second.try_emplace(lower_case(entry), entry);  // in byte order: the first is kept
+  auto found = folder->second.find(lower_case(name));
+  return found == folder->second.end() ? path : dir + found->second;
 }
 
 std::string shortened_middle(const std::string &text, size_t room) {

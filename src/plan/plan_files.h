@@ -3,6 +3,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -57,6 +58,19 @@ std::string host_path(std::string_view typed);
 // the same directory whose name matches ignoring case (the first in byte order
 // when several do); otherwise `path`, the name as typed, for a new file.
 std::string matching_plan_file(const std::string &path);
+
+// The names of folders, each read the first time a lookup needs it and then
+// kept, so that a run over many plans of one folder reads it once, not once
+// a plan. For a run that changes none of the folders it looks in.
+class FolderNames {
+ public:
+  // As matching_plan_file.
+  std::string matching(const std::string &path);
+
+ private:
+  // Each folder: its names by their lower-case form, the first in byte order.
+  std::map<std::string, std::map<std::string, std::string>> folders_;
+};
 // A text shortened in its middle to `room` characters ("..." in place of what
 // is left out), so that a long path stays on its row; shorter ones unchanged.
 std::string shortened_middle(const std::string &text, size_t room);

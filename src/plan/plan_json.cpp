@@ -207,18 +207,90 @@ Json contents_json() {
   return out;
 }
 
+// A JSON text's string, escaped as Json::dump escapes it; the runs that
+// need no escape go in whole (a plan's text is mostly such runs).
+void append_quoted(std::string &out, std::string_view text) {
+  out += '"';
+  size_t run = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    auto b = static_cast<unsigned char>(text[i]);
+    if (b >= 0x20 && b != '"' && b != '\\') continue;
+    out.append(text, run, i - run);
+    run = i + 1;
+    switch (b) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\b': out += "\\b"; break;
+      case '\f': out += "\\f"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      default: {
+        char buf[8];
+        std::snprintf(buf, sizeof buf, "\\u%04x", b);
+        out += buf;
+      }
+    }
+  }
+  out.append(text, run, text.size() - run);
+  out += '"';
+}
+
+// A value as Json::dump writes it with no indent, made without its
+// per-character output: an export of many plans spends its time here.
+void append_compact(std::string &out, const Json &v) {
+  switch (v.type()) {
+    case Json::value_t::string:
+      append_quoted(out, v.get_ref<const std::string &>());
+      break;
+    case Json::value_t::number_integer:
+      out += std::to_string(v.get<int64_t>());
+      break;
+    case Json::value_t::number_unsigned:
+      out += std::to_string(v.get<uint64_t>());
+      break;
+    case Json::value_t::array: {
+      out += '[';
+      for (size_t i = 0; i < v.size(); ++i) {
+        if (i) out += ',';
+        append_compact(out, v[i]);
+      }
+      out += ']';
+      break;
+    }
+    case Json::value_t::object: {
+      out += '{';
+      for (auto it = v.begin(); it != v.end(); ++it) {
+        if (it != v.begin()) out += ',';
+        append_quoted(out, it.key());
+        out += ':';
+        append_compact(out, it.value());
+      }
+      out += '}';
+      break;
+    }
+    default:  // null, true, false and the prices' floating-point numbers
+      out += v.dump();
+  }
+}
+
 // The plan's fields one to a line, and each list entry on a line of its own.
 std::string layout(const Json &doc) {
   std::string out = "{";
+  out.reserve(sizeof(PlanRecord) * 2);
   for (auto it = doc.begin(); it != doc.end(); ++it) {
     out += it == doc.begin() ? "\n  " : ",\n  ";
-    out += Json(it.key()).dump() + ": ";
+    append_quoted(out, it.key());
+    out += ": ";
     const Json &value = it.value();
     if (!value.is_array() || value.empty()) {
-      out += value.dump();
+      append_compact(out, value);
       continue;
     }
-    for (size_t i = 0; i < value.size(); ++i) out += (i == 0 ? "[\n    " : ",\n    ") + value[i].dump();
+    for (size_t i = 0; i < value.size(); ++i) {
+      out += i == 0 ? "[\n    " : ",\n    ";
+      append_compact(out, value[i]);
+    }
     out += "\n  ]";
   }
   return out + "\n}\n";

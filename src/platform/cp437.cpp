@@ -41,6 +41,13 @@ constexpr std::array<char32_t, 256> kToUnicode = {
     0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
+// Printable ASCII is itself, which to_utf8 relies on.
+static_assert([] {
+  for (int i = 0x20; i < 0x7F; ++i)
+    if (kToUnicode[i] != static_cast<char32_t>(i)) return false;
+  return true;
+}());
+
 
 // Printable ASCII stands for itself; box drawing becomes - | +, blocks #.
 constexpr std::string_view kAscii =
@@ -125,7 +132,15 @@ void append_utf8(std::string &out, char32_t cp) {
 std::string to_utf8(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size());
-  for (unsigned char c : bytes) append_utf8(out, to_unicode(c));
+  size_t run = 0;  // printable ASCII is itself: each run of it goes in whole
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    auto c = static_cast<unsigned char>(bytes[i]);
+    if (c >= 0x20 && c < 0x7F) continue;
+    out.append(bytes, run, i - run);
+    append_utf8(out, to_unicode(c));
+    run = i + 1;
+  }
+  out.append(bytes, run, bytes.size() - run);
   return out;
 }
 

@@ -71,6 +71,7 @@ int export_command(int argc, char **argv) {
   if (!operands(argc, argv, 1, args, msg, true)) return usage_error("export", msg, usage);
   make_stdout_visible_on_terminal();
   int status = 0;
+  FolderNames folders;  // each folder read once, however many plans it holds
   for (const std::string &file : args) {  // each plan's JSON text in turn
     errno = 0;
     if (!open_plan_from(file)) {
@@ -80,7 +81,7 @@ int export_command(int argc, char **argv) {
     std::string json = plan_to_json();
     Assumptions finance;
     std::string refusal;
-    switch (read_companion(file, plan, finance, refusal)) {
+    switch (read_companion(file, plan, finance, refusal, &folders)) {
       case CompanionStatus::read:
         json = with_finance(json, finance);
         break;

@@ -101,6 +101,7 @@ int print_command(int argc, char **argv) {
 
   if (!pdf) make_stdout_visible_on_terminal();
   int status = 0;
+  FolderNames folders;  // each folder read once, however many plans it holds
   for (const char *file : files) {  // each plan in turn; one that cannot be read is skipped
     errno = 0;
     if (!open_plan_from(file)) {
@@ -114,7 +115,7 @@ int print_command(int argc, char **argv) {
     // plan prints without it.
     Assumptions finance;
     std::string refusal;
-    CompanionStatus companion = read_companion(file, plan, finance, refusal);
+    CompanionStatus companion = read_companion(file, plan, finance, refusal, &folders);
     if (companion == CompanionStatus::refused)
       std::fprintf(stderr, "planwork print: %s; '%s' prints without its financial plan\n", refusal.c_str(), file);
     const Assumptions *with = companion == CompanionStatus::read ? &finance : nullptr;

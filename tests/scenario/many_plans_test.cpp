@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "support.h"
 
@@ -40,6 +41,36 @@ TEST(ManyPlans, PrintAndExportGiveEachPlanInTurn) {
     EXPECT_EQ(missing.status, 1);
     EXPECT_NE(missing.err.find("NONE.TXT"), std::string::npos) << missing.err;
     EXPECT_EQ(missing.out, a.out + b.out);
+  }
+}
+
+// Each plan's financial plan is found as in a run of its own, spelt in any
+// case, in the plan's own folder, however many plans the run holds.
+TEST(ManyPlans, EachFindsItsOwnFinancialPlan) {
+  TwoPlans p;
+  fs::create_directory(p.dir / "sub");
+  fs::copy_file(p.dir / "B.TXT", p.dir / "sub" / "C.TXT");
+  const fs::path companion = fs::path(PLANWORK_BUILD_DIR) / "SAMPLE.FIN";
+  fs::copy_file(companion, p.dir / "a.fin");
+  fs::copy_file(companion, p.dir / "sub" / "C.Fin");
+  const std::vector<std::string> plans = {"A.TXT", "B.TXT", "sub/C.TXT", "A.TXT"};
+  for (const char *command : {"print", "export"}) {
+    SCOPED_TRACE(command);
+    std::string each;
+    for (const std::string &plan : plans) {
+      RunResult one = run_planwork_command({command, plan}, p.dir.path);
+      ASSERT_EQ(one.status, 0) << one.err;
+      bool with_finance = plan != "B.TXT";
+      EXPECT_EQ(one.out.find(std::string(command) == "print" ? "Financial Plan: Sources And Uses" : "\"finance\"") != std::string::npos,
+                with_finance)
+          << plan;
+      each += one.out;
+    }
+    std::vector<std::string> args = {command};
+    args.insert(args.end(), plans.begin(), plans.end());
+    RunResult all = run_planwork_command(args, p.dir.path);
+    EXPECT_EQ(all.status, 0) << all.err;
+    EXPECT_EQ(all.out, each);
   }
 }
 
