@@ -51,20 +51,22 @@ const Subcommand kSubcommands[] = {
      "and rewrites, files a save replaced or Erase deleted);\n"
      "with N FILE, write entry N to FILE as a save writes it\n",
      recover_command},
-    {"check", "PLANFILE [--rules FILE]",
+    {"check", "PLANFILE... [--rules FILE]",
      "check the plan as a lender will: one line a finding\n"
      "(error:, warning:, note:), then their count, the stress\n"
      "cases the financial plan passes, and the date the\n"
      "lending rules hold from; exit status 1 when\n"
      "there is an error. The rules are RULES.JSON, found\n"
-     "where the screen files are, or FILE\n",
+     "where the screen files are, or FILE. Several plans:\n"
+     "a block each, headed by its file name\n",
      check_command},
-    {"finance", "PLANFILE [--json | --csv] [--scenario NAME]",
+    {"finance", "PLANFILE... [--json | --csv] [--scenario NAME]",
      "the financial workbook on the plan's financial plan (its\n"
      "companion file NAME.FIN), at once, with the options\n"
      "above; with --json or --csv, its forecast as JSON, or its\n"
      "statements as CSV, to standard output; --scenario NAME\n"
-     "gives that scenario's forecast instead\n",
+     "gives that scenario's forecast instead; several plans\n"
+     "give one JSON array or one CSV with a plan column\n",
      finance_command},
     {"report", "PLANFILE --pdf OUT [--paper a4] [--check] | --md OUT",
      "make the plan a typeset document: cover, contents with\n"

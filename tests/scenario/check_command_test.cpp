@@ -95,13 +95,11 @@ TEST(CheckCommand, UsageAndFailures) {
     int status;
     std::string err;
   } cases[] = {
-      {{"check"}, 2, "planwork check: a plan file is needed\nUsage: planwork check PLANFILE [--rules FILE]\n"},
+      {{"check"}, 2, "planwork check: a plan file is needed\nUsage: planwork check PLANFILE... [--rules FILE]\n"},
       {{"check", "SAMPLE.TXT", "--rules"}, 2,
-       "planwork check: --rules needs a file\nUsage: planwork check PLANFILE [--rules FILE]\n"},
+       "planwork check: --rules needs a file\nUsage: planwork check PLANFILE... [--rules FILE]\n"},
       {{"check", "SAMPLE.TXT", "--pages"}, 2,
-       "planwork check: unknown option '--pages'\nUsage: planwork check PLANFILE [--rules FILE]\n"},
-      {{"check", "SAMPLE.TXT", "SAMPLE.TXT"}, 2,
-       "planwork check: one plan file only\nUsage: planwork check PLANFILE [--rules FILE]\n"},
+       "planwork check: unknown option '--pages'\nUsage: planwork check PLANFILE... [--rules FILE]\n"},
       {{"check", "NONE.TXT"}, 1, "planwork check: cannot read plan file 'NONE.TXT': No such file or directory\n"},
       {{"check", "SAMPLE.TXT", "--rules", "bad.json"}, 1,
        "planwork check: the rules file 'bad.json' is refused: dscr_floor: a ratio from 0 to 1000, at most two "

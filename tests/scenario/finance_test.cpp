@@ -113,15 +113,15 @@ TEST(FinanceCommand, Failures) {
       {{"finance", "NONE.TXT", "--json"}, "", 1,
        "planwork: finance: cannot read plan file 'NONE.TXT': No such file or directory\n"},
       {{"finance", "PLAN.TXT", "--json", "--csv"}, "", 2,
-       "planwork: finance: --json or --csv, once\nUsage: planwork finance PLANFILE --json | --csv [--scenario NAME]\n"},
-      {{"finance", "--json"}, "", 2, "planwork: finance: a plan file is needed\nUsage: planwork finance PLANFILE --json | --csv [--scenario NAME]\n"},
+       "planwork: finance: --json or --csv, once\nUsage: planwork finance PLANFILE... --json | --csv [--scenario NAME]\n"},
+      {{"finance", "--json"}, "", 2, "planwork: finance: a plan file is needed\nUsage: planwork finance PLANFILE... --json | --csv [--scenario NAME]\n"},
       {{"finance", "PLAN.TXT", "--json", "--scenario", "Rain"}, R"({"planwork_finance": 1, "scenarios": [{"name": "rain"}]})",
        1, "planwork: finance: the financial plan of 'PLAN.TXT' has no scenario named 'Rain'\n"},
       {{"finance", "PLAN.TXT", "--json", "--scenario"}, "", 2,
-       "planwork: finance: --scenario needs the name of a scenario\nUsage: planwork finance PLANFILE --json | --csv "
+       "planwork: finance: --scenario needs the name of a scenario\nUsage: planwork finance PLANFILE... --json | --csv "
        "[--scenario NAME]\n"},
       {{"finance", "PLAN.TXT", "--json", "--xml"}, "", 2,
-       "planwork: finance: unknown option '--xml'\nUsage: planwork finance PLANFILE --json | --csv [--scenario NAME]\n"},
+       "planwork: finance: unknown option '--xml'\nUsage: planwork finance PLANFILE... --json | --csv [--scenario NAME]\n"},
   };
   for (const Case &c : cases) {
     PlanDir d(c.companion);

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "support.h"
 
 namespace fs = std::filesystem;
@@ -93,4 +95,89 @@ TEST(ManyPlans, OnePdfAPlanInAFolder) {
   RunResult file = run_planwork_command({"print", "A.TXT", "B.TXT", "--pdf", "both.pdf"}, p.dir.path);
   EXPECT_EQ(file.status, 2);
   EXPECT_FALSE(fs::exists(p.dir / "both.pdf"));
+}
+
+namespace {
+
+// A.TXT and sub/C.TXT with financial plans (C's from another month), B.TXT
+// without one.
+struct PlansWithFinance : TwoPlans {
+  PlansWithFinance() {
+    const std::string companion = read_file(fs::path(PLANWORK_BUILD_DIR) / "SAMPLE.FIN");
+    write_file(dir / "A.FIN", companion);
+    fs::create_directory(dir / "sub");
+    fs::copy_file(dir / "A.TXT", dir / "sub" / "C.TXT");
+    std::string later = companion;
+    later.replace(later.find("\"2027-04\""), 9, "\"2028-01\"");
+    write_file(dir / "sub" / "c.fin", later);
+  }
+  RunResult run(std::vector<std::string> args) const { return run_planwork_command(args, dir.path); }
+};
+
+}  // namespace
+
+// planwork finance of several plans: one JSON array of each plan's report or
+// its error, or one CSV with a plan column; each report as in a run of its own.
+TEST(ManyPlans, FinanceReportsEachPlan) {
+  PlansWithFinance p;
+  const std::vector<std::string> plans = {"A.TXT", "B.TXT", "sub/C.TXT"};
+  for (std::vector<std::string> options : {std::vector<std::string>{"--json"}, {"--json", "--scenario", "A wet summer"}}) {
+    SCOPED_TRACE(options.back());
+    std::vector<std::string> args = {"finance"};
+    args.insert(args.end(), plans.begin(), plans.end());
+    args.insert(args.end(), options.begin(), options.end());
+    RunResult all = p.run(args);
+    EXPECT_EQ(all.status, 1);
+    nlohmann::json got = nlohmann::json::parse(all.out);
+    ASSERT_EQ(got.size(), plans.size());
+    for (size_t i = 0; i < plans.size(); ++i) {
+      std::vector<std::string> one_args = {"finance", plans[i]};
+      one_args.insert(one_args.end(), options.begin(), options.end());
+      RunResult one = p.run(one_args);
+      EXPECT_EQ(got[i]["plan"], plans[i]);
+      if (one.status == 0) {
+        EXPECT_EQ(got[i]["report"], nlohmann::json::parse(one.out)) << plans[i];
+      } else {
+        const std::string prefix = "planwork: finance: ";
+        ASSERT_EQ(one.err.rfind(prefix, 0), 0u);
+        EXPECT_EQ(got[i]["error"], one.err.substr(prefix.size(), one.err.size() - prefix.size() - 1));
+        EXPECT_NE(all.err.find(one.err), std::string::npos);
+      }
+    }
+    EXPECT_FALSE(got[1].contains("report"));
+  }
+
+  RunResult csv = p.run({"finance", "A.TXT", "B.TXT", "A.TXT", "sub/C.TXT", "--csv"});
+  EXPECT_EQ(csv.status, 1);
+  std::string want;
+  std::string header;
+  for (const char *plan : {"A.TXT", "A.TXT", "sub/C.TXT"}) {
+    std::vector<std::string> lines = lines_of(p.run({"finance", plan, "--csv"}).out);
+    if (lines[0] != header) want += "plan," + lines[0] + "\n";  // C's months differ: their own header
+    header = lines[0];
+    for (size_t l = 1; l < lines.size(); ++l) want += std::string(plan) + "," + lines[l] + "\n";
+  }
+  EXPECT_EQ(csv.out, want);
+  EXPECT_EQ(csv.err, "planwork: finance: the plan 'B.TXT' has no financial plan (no B.FIN)\n");
+}
+
+// planwork check of several plans: a block a plan headed by its file name,
+// each as in a run of its own; a plan that cannot be read says so in its block.
+TEST(ManyPlans, CheckGivesABlockAPlan) {
+  PlansWithFinance p;
+  std::string want;
+  for (const char *plan : {"B.TXT", "sub/C.TXT"}) {
+    RunResult one = p.run({"check", plan});
+    want += std::string(want.empty() ? "" : "\n") + plan + ":\n" + one.out;
+  }
+  RunResult all = p.run({"check", "B.TXT", "sub/C.TXT"});
+  EXPECT_EQ(all.out, want);
+  EXPECT_EQ(all.status, p.run({"check", "sub/C.TXT"}).status);
+  RunResult clean = p.run({"check", "B.TXT", "B.TXT"});
+  EXPECT_EQ(clean.status, 0) << clean.out;
+  RunResult missing = p.run({"check", "B.TXT", "NONE.TXT"});
+  EXPECT_EQ(missing.status, 1);
+  const std::string why = "cannot read plan file 'NONE.TXT': No such file or directory";
+  EXPECT_EQ(missing.out.substr(missing.out.find("\nNONE.TXT:\n")), "\nNONE.TXT:\nnot checked: " + why + "\n");
+  EXPECT_EQ(missing.err, "planwork check: " + why + "\n");
 }
