@@ -104,10 +104,11 @@ std::string exe_dir(const char *argv0) {
 
 }  // namespace
 
-void print_help(std::FILE *out) {
-  std::fputs("Usage: planwork [OPTIONS]\n", out);
-  for (const Subcommand &c : kSubcommands) std::fprintf(out, "       planwork %s %s\n", c.name, c.args);
-  std::fputs(
+std::string help_text() {
+  std::string out;
+  out += "Usage: planwork [OPTIONS]\n";
+  for (const Subcommand &c : kSubcommands) out += std::string("       planwork ") + c.name + " " + c.args + "\n";
+  out +=
       "A keyboard-driven business-plan writer for the terminal.\n"
       "\n"
       "Options:\n"
@@ -128,8 +129,7 @@ void print_help(std::FILE *out) {
       "  --help           show this help\n"
       "  --version        show the version\n"
       "\n"
-      "Commands:\n",
-      out);
+      "Commands:\n";
   for (const Subcommand &c : kSubcommands) {
     std::string head = std::string("  ") + c.name + " " + c.args;
     // A short head takes the first line of the description beside it.
@@ -139,21 +139,23 @@ void print_help(std::FILE *out) {
       text += *p;
       if (*p == '\n' && p[1]) text += std::string(kHelpColumn, ' ');
     }
-    std::fputs(text.c_str(), out);
+    out += text;
   }
-  std::fputs(
+  out +=
       "\n"
       "Exit status: 0 after the menu's exit choice, 3 when a key script runs out,\n"
-      "2 for a usage error, 1 for any other failure.\n",
-      out);
+      "2 for a usage error, 1 for any other failure.\n";
+  return out;
 }
 
 namespace {
 
-// 0 when standard output took `what` whole; else the write error said, 1.
-int written_out(const char *what) {
+// 0 when standard output took `text` whole; else the write error said, 1.
+int written_out(const std::string &text, const char *what) {
   errno = 0;
-  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
+  if (std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0 &&
+      !std::ferror(stdout))
+    return 0;
   std::fprintf(stderr, "planwork: cannot write %s: %s\n", what, std::strerror(errno ? errno : EIO));
   return 1;
 }
@@ -178,11 +180,9 @@ int parse_command_line(int argc, char **argv) {
     std::string a = argv[i];
     const char *v = i + 1 < argc ? argv[i + 1] : nullptr;  // the option's value, if it takes one
     if (a == "--help" || a == "-h") {
-      print_help(stdout);
-      return written_out("the help");
+      return written_out(help_text(), "the help");
     } else if (a == "--version") {
-      std::printf("planwork %s\n", PLANWORK_VERSION);
-      return written_out("the version");
+      return written_out(std::string("planwork ") + PLANWORK_VERSION + "\n", "the version");
     } else if (a == "--script") {
       if (!v) return usage_error("--script needs a file (or - for standard input)");
       options.script = v;

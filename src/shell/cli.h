@@ -24,4 +24,5 @@ constexpr int run_the_program = -1;
 // --version, or reports a usage error, and then returns the exit status;
 // returns run_the_program when the program itself is to run.
 int parse_command_line(int argc, char **argv);
-void print_help(std::FILE *out);
+// What --help shows.
+std::string help_text();
