@@ -126,6 +126,12 @@ Cents amortizing_payment(Cents principal, Millionths annual_rate, int months) {
   return static_cast<Cents>(p);
 }
 
+std::optional<int64_t> liabilities_to_equity(const Forecast &f, int year) {
+  Cents equity = f.balance_years[bal_total_equity][year - 1];
+  if (equity <= 0) return std::nullopt;
+  return round_div(static_cast<__int128>(f.balance_years[bal_total_liabilities][year - 1]) * 100, equity);
+}
+
 LoanYear loan_year(const LoanSchedule &loan, int year) {
   LoanYear y;
   int first = 12 * year - 11, last = 12 * year;

@@ -108,6 +108,10 @@ const Scenario *find_scenario(const Assumptions &a, std::string_view name);
 // the year, balance at its end).
 LoanYear loan_year(const LoanSchedule &loan, int year);
 
+// Liabilities against equity at the end of year 1..3, in hundredths
+// (rounded, halves up); none when the equity is not above zero.
+std::optional<int64_t> liabilities_to_equity(const Forecast &f, int year);
+
 // The amortizing payment of a loan (round(P r / (1 - (1 + r)^-k))).
 Cents amortizing_payment(Cents principal, Millionths annual_rate, int months);
 

@@ -150,14 +150,8 @@ std::string ratio_text(const std::optional<int64_t> &hundredths) {
   return money_figure(*hundredths, true);
 }
 
-// Liabilities against equity at a year's end, in hundredths; none when the
-// equity is not above zero.
-std::optional<int64_t> debt_to_equity(const Forecast &f, int year) {
-  Cents equity = f.balance_years[bal_total_equity][year];
-  if (equity <= 0) return std::nullopt;
-  Cents debt = f.balance_years[bal_total_liabilities][year];
-  return (debt * 100 * 2 + equity) / (equity * 2);
-}
+// Liabilities against equity at the end of year 0..2.
+std::optional<int64_t> debt_to_equity(const Forecast &f, int year) { return liabilities_to_equity(f, year + 1); }
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 
+#include "money/money.h"
 #include "platform/keys.h"
 #include "screen/video.h"
 #include "workbook/grid.h"
@@ -15,7 +16,7 @@
 
 namespace {
 
-constexpr uint8_t kFull = 0xDB, kLower = 0xDC, kUpper = 0xDF;
+constexpr uint8_t kFull = 0xDB, kLower = 0xDC, kUpper = 0xDF, kShade = 0xB1;
 constexpr int kScaleRight = 5;    // scale labels end in this column
 constexpr int kAxisCol = 6;
 constexpr int kBarsCol = 7;       // month m's two columns: 7 + 2m and 8 + 2m
@@ -35,15 +36,11 @@ double nice_ceiling(double x) {
   return 10 * p;
 }
 
-// A short label for the scale, in dollars: 950, 12K, 1.5M.
+// A short label for the scale, in dollars: 950, 12.0K, 1.50M, -600B. A
+// scale's minus takes one place where parentheses take two, which in five
+// places would cost a whole unit (-600B would read (1T)).
 std::string scale_label(double cents) {
-  double d = cents / 100.0;
-  double a = std::fabs(d);
-  char buf[16];
-  if (a >= 1e6) std::snprintf(buf, sizeof buf, "%.3gM", d / 1e6);
-  else if (a >= 1e3) std::snprintf(buf, sizeof buf, "%.3gK", d / 1e3);
-  else std::snprintf(buf, sizeof buf, "%.0f", d);
-  return buf;
+  return money::fitted(static_cast<int64_t>(std::llround(cents)), kScaleRight, {.decimals = money::Decimals::never});
 }
 
 void label_at(int row, double cents) {
@@ -54,9 +51,11 @@ void label_at(int row, double cents) {
 }
 
 // Bars of `values` over rows top..bottom spanning [lo, hi], from `base`,
-// in column 7 + 2m + offset (width 1) or both columns (width 2).
+// in column 7 + 2m + offset (width 1) or both columns (width 2); solid in
+// block characters by half rows, or shaded by whole rows.
+enum class Bars { solid, shaded };
 void draw_bars(const std::vector<int64_t> &values, int offset, int width, int top, int bottom, double lo,
-               double hi, double base, int fg_up, int fg_down) {
+               double hi, double base, int fg_up, int fg_down, Bars look = Bars::solid) {
   int rows = bottom - top + 1;
   double step = (hi - lo) / rows;
   size_t n = std::min<size_t>(values.size(), 36);
@@ -65,7 +64,8 @@ void draw_bars(const std::vector<int64_t> &values, int offset, int width, int to
     int fg = v < base ? fg_down : fg_up;
     for (int k = 0; k < rows; ++k) {
       int row = bottom - k;
-      uint8_t ch = bar_cell(base, v, lo + k * step, lo + (k + 1) * step);
+      double low = lo + k * step, high = lo + (k + 1) * step;
+      uint8_t ch = look == Bars::solid ? bar_cell(base, v, low, high) : shade_cell(base, v, low, high);
       if (ch == ' ') continue;
       for (int w = 0; w < width; ++w)
         put_text(kBarsCol + 2 * static_cast<int>(m) + offset + w, row, fg, color_blue, std::string(1, static_cast<char>(ch)));
@@ -76,10 +76,11 @@ void draw_bars(const std::vector<int64_t> &values, int offset, int width, int to
 void draw_chart(const std::vector<int64_t> &revenue, const std::vector<int64_t> &costs,
                 const std::vector<int64_t> &cash) {
   draw_workbook_frame("CHART: REVENUE, COSTS AND CASH");
+  // Revenue solid, costs shaded: told apart without colour too.
   put_text(4, 2, color_lightgreen, color_blue, "\xDB\xDB");
   put_text(7, 2, color_white, color_blue, "Revenue");
-  put_text(17, 2, color_lightred, color_blue, "\xDB\xDB");
-  put_text(20, 2, color_white, color_blue, "Total costs, each month");
+  put_text(17, 2, color_lightred, color_blue, "\xB1\xB1");
+  put_text(20, 2, color_white, color_blue, "Total costs, each month (revenue left, costs right)");
 
   double top = 0;
   for (int64_t v : revenue) top = std::max(top, static_cast<double>(v));
@@ -89,7 +90,7 @@ void draw_chart(const std::vector<int64_t> &revenue, const std::vector<int64_t> 
   label_at((kUpperTop + kUpperBottom) / 2, top / 2);
   label_at(kUpperBottom, 0);
   draw_bars(revenue, 0, 1, kUpperTop, kUpperBottom, 0, top, 0, color_lightgreen, color_lightgreen);
-  draw_bars(costs, 1, 1, kUpperTop, kUpperBottom, 0, top, 0, color_lightred, color_lightred);
+  draw_bars(costs, 1, 1, kUpperTop, kUpperBottom, 0, top, 0, color_lightred, color_lightred, Bars::shaded);
 
   // The month axis, with the first month of each year under it.
   put_text(kAxisCol, kAxisRow, color_yellow, color_blue, "\xC0" + std::string(72, '\xC4'));
@@ -118,10 +119,13 @@ void draw_chart(const std::vector<int64_t> &revenue, const std::vector<int64_t> 
     }
     step = nice_ceiling(step * 1.0001);
   }
-  label_at(kLowerTop, hi);
-  label_at(kLowerBottom, lo);
+  // The top, the bottom and zero between them; zero in place of either
+  // when it falls on its row, never one label over another.
   int zero_row = kLowerBottom - static_cast<int>(-lo / step + 0.5);
-  if (lo < 0 && zero_row >= kLowerTop && zero_row <= kLowerBottom) label_at(zero_row, 0);
+  bool zero_shown = lo < 0 && zero_row >= kLowerTop && zero_row <= kLowerBottom;
+  if (!zero_shown || zero_row != kLowerTop) label_at(kLowerTop, hi);
+  if (!zero_shown || zero_row != kLowerBottom) label_at(kLowerBottom, lo);
+  if (zero_shown) label_at(zero_row, 0);
   draw_bars(cash, 0, 2, kLowerTop, kLowerBottom, lo, hi, 0, color_lightcyan, color_lightred);
 
   // The status line: the first month revenue passes costs, and the lowest cash.
@@ -135,7 +139,7 @@ void draw_chart(const std::vector<int64_t> &revenue, const std::vector<int64_t> 
   if (status.empty()) status = "Revenue stays below costs";
   if (!cash.empty()) {
     auto low = std::min_element(cash.begin(), cash.end());
-    status += "    Lowest cash " + whole_dollars_text(*low) + " in " +
+    status += "    Lowest cash " + compact_dollars(*low) + " in " +
               workbook_month_name(static_cast<int>(low - cash.begin()) + 1);
   }
   draw_status(status, false);
@@ -153,6 +157,11 @@ uint8_t bar_cell(double base, double value, double low, double high) {
   if (lower) return kLower;
   if (upper) return kUpper;
   return ' ';
+}
+
+uint8_t shade_cell(double base, double value, double low, double high) {
+  double middle = (low + high) / 2;
+  return std::min(base, value) <= middle && std::max(base, value) >= middle ? kShade : ' ';
 }
 
 void show_chart(const std::vector<int64_t> &revenue, const std::vector<int64_t> &costs,

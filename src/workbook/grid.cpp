@@ -17,10 +17,10 @@
 
 namespace {
 
-constexpr int kHeadingRow = 2;
-constexpr int kRuleRow = 3;
-constexpr int kFirstLineRow = 4;
-constexpr int kVisibleLines = wb_frame_bottom - kFirstLineRow;  // rows 4-20
+constexpr int kHeadingRow = 2;  // and the row below it, for headings of two rows
+constexpr int kRuleRow = 4;
+constexpr int kFirstLineRow = 5;
+constexpr int kVisibleLines = wb_frame_bottom - kFirstLineRow;  // rows 5-20
 constexpr int kLabelCol = 2;
 constexpr int kRightEdge = 78;  // the last column inside the frame
 constexpr size_t kTextMax = 40;
@@ -105,21 +105,45 @@ struct GridState {
   int top = 0, left = 0;
 };
 
-int visible_columns(const SheetDef &s) {
-  int x0 = kLabelCol + s.label_width + 1;
-  return std::max(1, (kRightEdge + 1 - x0) / s.cell_width);
+int column_width(const SheetDef &s, int col) { return s.column_width ? s.column_width(col) : s.cell_width; }
+
+// The label column: as wide as the sheet asks, or as its longest label,
+// up to a name's full length.
+int label_width(const SheetDef &s) {
+  size_t w = static_cast<size_t>(s.label_width);
+  for (int line = 0, n = s.lines(); line < n; ++line) w = std::max(w, s.label(line).size());
+  return static_cast<int>(std::min(w, kTextMax));
 }
 
-std::string cell_text(const Cell &c) {
+// Where the columns start, right of the labels.
+int columns_x(const SheetDef &s) { return kLabelCol + label_width(s) + 1; }
+
+// The columns shown from `left` on: as many as end before the frame's last
+// column inside, which holds the scroll arrows; at least one.
+int columns_shown(const SheetDef &s, int left, int x0) {
+  int n = 0, x = x0, cols = s.columns();
+  while (left + n < cols && x + column_width(s, left + n) <= kRightEdge) x += column_width(s, left + n++);
+  return std::max(1, n);
+}
+
+// A heading's upper and lower rows; a heading of one row is the lower.
+std::pair<std::string, std::string> heading_rows(const std::string &h) {
+  size_t nl = h.find('\n');
+  if (nl == std::string::npos) return {"", h};
+  return {h.substr(0, nl), h.substr(nl + 1)};
+}
+
+std::string cell_text(const Cell &c, size_t width) {
   switch (c.kind) {
     case CellKind::blank: return "";
     case CellKind::text:
     case CellKind::choice: return c.text;
-    case CellKind::money: return c.none ? "n/a" : whole_dollars_text(c.value);
+    case CellKind::money: return c.none ? "n/a" : fitted_dollars(c.value, width);
+    case CellKind::money_cents: return c.none ? "n/a" : fitted_dollars(c.value, width, true);
     case CellKind::percent: return percent_text(c.value);
     case CellKind::month: return workbook_month_name(static_cast<int>(c.value));
     case CellKind::number: return std::to_string(c.value);
-    case CellKind::ratio: return c.none ? "n/a" : ratio_text(c.value);
+    case CellKind::ratio: return c.none ? "n/a" : fitted_ratio(c.value, width);
   }
   return "";
 }
@@ -129,48 +153,66 @@ bool right_aligned(CellKind k) { return k != CellKind::text && k != CellKind::ch
 // The exact value of a cell for the status line.
 std::string exact_text(const Cell &c) {
   switch (c.kind) {
-    case CellKind::money: return c.none ? "n/a" : dollars_cents_text(c.value);
+    case CellKind::money:
+    case CellKind::money_cents: return c.none ? "n/a" : dollars_cents_text(c.value);
     case CellKind::month: return "month " + std::to_string(c.value) + ", " + workbook_month_name(static_cast<int>(c.value));
-    default: return cell_text(c);
+    default: return cell_text(c, kTextMax);
   }
+}
+
+bool is_list(const SheetDef &s) { return s.insert != nullptr; }
+
+std::string key_line(const SheetDef &s) {
+  std::string keys = "F1 Help  \x18\x19\x1B\x1A Tab PgUp PgDn Move";
+  if (s.store) keys += "  Type/Enter Edit";
+  if (is_list(s)) keys += "  + Add  - Remove";
+  return keys + "  ESC Back";
 }
 
 void draw_grid(const SheetDef &s, const GridState &g) {
   Roles r = roles();
   draw_workbook_frame(s.title);
   int lines = s.lines(), cols = s.columns();
-  int vc = visible_columns(s);
-  int x0 = kLabelCol + s.label_width + 1;
-  put_text(kLabelCol, kHeadingRow, r.title_fg, r.title_bg, fit(s.heading(-1), s.label_width, false));
-  for (int i = 0; i < vc && g.left + i < cols; ++i)
-    put_text(x0 + i * s.cell_width, kHeadingRow, r.title_fg, r.title_bg,
-             fit(s.heading(g.left + i), s.cell_width - 1, true));
+  int lw = label_width(s), x0 = kLabelCol + lw + 1;
+  int shown = columns_shown(s, g.left, x0);
+  auto [over_upper, over_lower] = heading_rows(s.heading(-1));
+  put_text(kLabelCol, kHeadingRow, r.title_fg, r.title_bg, fit(over_upper, static_cast<size_t>(lw), false));
+  put_text(kLabelCol, kHeadingRow + 1, r.title_fg, r.title_bg, fit(over_lower, static_cast<size_t>(lw), false));
+  for (int i = 0, x = x0; i < shown && g.left + i < cols; x += column_width(s, g.left + i), ++i) {
+    size_t w = static_cast<size_t>(column_width(s, g.left + i) - 1);
+    auto [upper, lower] = heading_rows(s.heading(g.left + i));
+    put_text(x + 1, kHeadingRow, r.title_fg, r.title_bg, fit(upper, w, true));
+    put_text(x + 1, kHeadingRow + 1, r.title_fg, r.title_bg, fit(lower, w, true));
+  }
   std::string rule(kRightEdge, '\xC4');
   put_text(1, kRuleRow, r.frame_fg, r.frame_bg, rule);
   // Arrows on the rule say that more columns lie to the left or right.
   if (g.left > 0) put_text(x0 - 1, kRuleRow, r.title_fg, r.title_bg, "\x11");
-  if (g.left + vc < cols) put_text(kRightEdge, kRuleRow, r.title_fg, r.title_bg, "\x10");
+  if (g.left + shown < cols) put_text(kRightEdge, kRuleRow, r.title_fg, r.title_bg, "\x10");
 
   if (lines == 0) {
     put_text(-1, kFirstLineRow + 6, r.label_fg, r.frame_bg,
-             s.insert ? "No lines yet: press Ins to add one" : "Nothing to show");
+             is_list(s) ? "No lines yet: press + (or Ins) to add one" : "Nothing to show");
   }
   for (int i = 0; i < kVisibleLines && g.top + i < lines; ++i) {
     int line = g.top + i, row = kFirstLineRow + i;
     bool on_label = line == g.line && g.col < 0;
-    put_text(kLabelCol, row, on_label ? r.cursor_fg : s.label_editable ? r.entry_fg : r.label_fg,
-             on_label ? r.cursor_bg : r.frame_bg, fit(s.label(line), s.label_width, false));
-    for (int j = 0; j < vc && g.left + j < cols; ++j) {
+    bool typed = s.label_editable && s.cell(line, -1).editable;
+    put_text(kLabelCol, row, on_label ? r.cursor_fg : typed ? r.entry_fg : r.label_fg,
+             on_label ? r.cursor_bg : r.frame_bg, fit(s.label(line), static_cast<size_t>(lw), false));
+    for (int j = 0, x = x0; j < shown && g.left + j < cols; x += column_width(s, g.left + j), ++j) {
       int col = g.left + j;
+      size_t w = static_cast<size_t>(column_width(s, col) - 1);
       Cell c = s.cell(line, col);
-      std::string text = " " + fit(cell_text(c), s.cell_width - 1, right_aligned(c.kind));
-      int fg = c.editable ? r.entry_fg : (c.kind == CellKind::money && c.value < 0 && !c.none) ? r.negative_fg : r.figure_fg;
+      std::string text = " " + fit(cell_text(c, w), w, right_aligned(c.kind));
+      bool negative = (c.kind == CellKind::money || c.kind == CellKind::money_cents) && c.value < 0 && !c.none;
+      int fg = c.editable ? r.entry_fg : negative ? r.negative_fg : r.figure_fg;
       int bg = r.frame_bg;
       if (line == g.line && col == g.col) {
         fg = r.cursor_fg;
         bg = r.cursor_bg;
       }
-      put_text(x0 + j * s.cell_width, row, fg, bg, text);
+      put_text(x, row, fg, bg, text);
     }
   }
   if (lines > kVisibleLines) {
@@ -179,13 +221,9 @@ void draw_grid(const SheetDef &s, const GridState &g) {
   }
   if (s.footer) {
     std::string f = s.footer();
-    if (!f.empty()) put_text(-1, wb_frame_bottom, r.title_fg, r.title_bg, " " + f + " ");
+    if (!f.empty()) put_text(-1, wb_frame_bottom, r.title_fg, r.title_bg, " " + f.substr(0, 74) + " ");
   }
-  std::string keys = "F1 Help  \x18\x19\x1B\x1A Tab PgUp PgDn Move";
-  if (s.store) keys += "  Type/Enter Edit";
-  if (s.insert) keys += "  Ins Add  Del Remove";
-  keys += "  ESC Back";
-  draw_key_line(keys);
+  draw_key_line(key_line(s));
 }
 
 void describe_cell(const SheetDef &s, const GridState &g) {
@@ -196,7 +234,7 @@ void describe_cell(const SheetDef &s, const GridState &g) {
   Cell c = s.cell(g.line, g.col);
   std::string what = s.describe(g.line, g.col);
   if (c.kind == CellKind::blank) draw_status(what);
-  else draw_status(what + ": " + exact_text(c));
+  else draw_status_value(what, exact_text(c));
 }
 
 // Keeps the cursor on the sheet and in view.
@@ -207,10 +245,14 @@ void settle(const SheetDef &s, GridState &g) {
   if (g.line < g.top) g.top = g.line;
   if (g.line >= g.top + kVisibleLines) g.top = g.line - kVisibleLines + 1;
   g.top = std::clamp(g.top, 0, std::max(0, lines - kVisibleLines));
-  int vc = visible_columns(s);
+  int x0 = columns_x(s);
   if (g.col >= 0 && g.col < g.left) g.left = g.col;
-  if (g.col >= g.left + vc) g.left = g.col - vc + 1;
-  g.left = std::clamp(g.left, 0, std::max(0, cols - vc));
+  while (g.col >= g.left + columns_shown(s, g.left, x0)) ++g.left;
+  // No blank space right of the last column while columns lie to the left.
+  while (g.left > 0 && g.left + columns_shown(s, g.left - 1, x0) - 1 >= cols - 1 &&
+         columns_shown(s, g.left - 1, x0) > columns_shown(s, g.left, x0) &&
+         (g.col < 0 || g.col < g.left - 1 + columns_shown(s, g.left - 1, x0)))
+    --g.left;
 }
 
 bool printable(uint16_t key) {
@@ -221,13 +263,12 @@ bool printable(uint16_t key) {
 enum class EditEnd { cancelled, stay, down, right, up };
 
 // Typing a cell on the status line: the cell's words, then the text.
-// Returns how the entry ended; `typed` holds the text.
-EditEnd edit_cell(const SheetDef &s, const GridState &g, uint16_t first, std::string &typed) {
+// `typed` comes in with what was typed first and goes out with the text;
+// returns how the entry ended.
+EditEnd edit_cell(const SheetDef &s, const GridState &g, std::string &typed) {
   Roles r = roles();
   Cell c = s.cell(g.line, g.col);
   size_t max = c.kind == CellKind::text ? kTextMax : kFigureMax;
-  typed.clear();
-  if (first) typed += static_cast<char>(key::char_of(first));
   std::string prompt = s.describe(g.line, g.col) + ": ";
   if (prompt.size() > 36) prompt = prompt.substr(0, 34) + ": ";
   show_cursor(1);
@@ -254,8 +295,33 @@ EditEnd edit_cell(const SheetDef &s, const GridState &g, uint16_t first, std::st
   }
 }
 
-void move_after_edit(const SheetDef &s, GridState &g, EditEnd end) {
-  if (end == EditEnd::down) ++g.line;
+// A Y to a question on the status line.
+bool asked(const std::string &question) {
+  draw_status(question, true);
+  return is_yes(wait_key());
+}
+
+// Down from the last line of a list offers a new line; false when there is
+// none (the user said no, or no line can be added, which is then said).
+bool new_line_below(const SheetDef &s, GridState &g, std::string &message) {
+  if (!is_list(s) || !asked("Add a new line after " + shortened(s.label(g.line), 40) + "? (Y/N)")) return false;
+  Assumptions before = workbook_assumptions;
+  int added = s.insert(g.line, message);
+  if (added < 0) return false;
+  message = workbook_changed(before);
+  if (!message.empty()) return false;
+  g.line = added;
+  g.col = 0;
+  return true;
+}
+
+void move_down(const SheetDef &s, GridState &g, std::string &message) {
+  if (g.line + 1 < s.lines()) ++g.line;
+  else new_line_below(s, g, message);
+}
+
+void move_after_edit(const SheetDef &s, GridState &g, EditEnd end, std::string &message) {
+  if (end == EditEnd::down) move_down(s, g, message);
   else if (end == EditEnd::up) --g.line;
   else if (end == EditEnd::right) {
     if (g.col + 1 < s.columns()) ++g.col;
@@ -263,6 +329,55 @@ void move_after_edit(const SheetDef &s, GridState &g, EditEnd end) {
       ++g.line;
       g.col = 0;
     }
+  }
+}
+
+// Opens the cell under the cursor with `typed` in it, and stores what is
+// typed there; a refusal goes to `message`.
+void type_into(const SheetDef &s, GridState &g, std::string typed, bool opened_by_enter, std::string &message) {
+  EditEnd end = edit_cell(s, g, typed);
+  if (end == EditEnd::cancelled) return;
+  if (trim(typed).empty() && opened_by_enter) {
+    move_after_edit(s, g, end, message);
+    return;
+  }
+  Assumptions before = workbook_assumptions;
+  message = s.store(g.line, g.col, typed);
+  if (message.empty()) message = workbook_changed(before);
+  if (message.empty()) move_after_edit(s, g, end, message);
+}
+
+// + or Ins: a line after the cursor's.
+void add_line(const SheetDef &s, GridState &g, std::string &message) {
+  int lines = s.lines();
+  Assumptions before = workbook_assumptions;
+  int added = s.insert(lines ? g.line : -1, message);
+  if (added < 0) return;
+  message = workbook_changed(before);
+  if (!message.empty()) return;
+  g.line = added;
+  g.col = 0;
+}
+
+// - or Del: the cursor's line, after a Y. On a figure that may be typed, a
+// digit or a point in place of the answer starts a negative figure there.
+void remove_line(const SheetDef &s, GridState &g, std::string &message) {
+  if (s.lines() == 0) return;
+  if (s.kept) {
+    message = s.kept(g.line);
+    if (!message.empty()) return;
+  }
+  Cell c = s.cell(g.line, g.col);
+  bool figure = s.store && c.editable && c.kind != CellKind::text && c.kind != CellKind::choice;
+  draw_status("Remove the line " + shortened(s.label(g.line), 40) + "? (Y/N)", true);
+  uint16_t key = read_key_word();
+  uint8_t ch = key::char_of(key);
+  if (is_yes(ch)) {
+    Assumptions before = workbook_assumptions;
+    s.remove(g.line);
+    message = workbook_changed(before);
+  } else if (figure && ((ch >= '0' && ch <= '9') || ch == '.')) {
+    type_into(s, g, std::string("-") + static_cast<char>(ch), false, message);
   }
 }
 
@@ -292,12 +407,31 @@ void draw_key_line(std::string_view keys) {
   put_text(-1, wb_keys_row, r.title_fg, r.frame_bg, keys.substr(0, 80));
 }
 
+std::string shortened(std::string_view words, size_t width) {
+  if (words.size() <= width) return std::string(words);
+  if (width <= 3) return std::string(words.substr(0, width));
+  return std::string(words.substr(0, width - 3)) + "...";
+}
+
+void draw_status_value(std::string_view words, std::string_view value) {
+  // The status line holds 78 characters between its blanks.
+  size_t room = 78 > value.size() + 2 ? 78 - value.size() - 2 : 0;
+  draw_status(shortened(words, room) + ": " + std::string(value));
+}
+
 void draw_status(std::string_view text, bool warning) {
   Roles r = roles();
   put_text(0, wb_status_row, r.frame_fg, r.frame_bg, std::string(80, ' '));
   if (text.empty()) return;
-  std::string t = " " + std::string(text.substr(0, 78)) + " ";
-  put_text(0, wb_status_row, warning ? r.warning_fg : r.title_fg, warning ? r.warning_bg : r.title_bg, t);
+  int fg = warning ? r.warning_fg : r.title_fg, bg = warning ? r.warning_bg : r.title_bg;
+  // Words longer than the line go on over the row above, from a blank.
+  if (text.size() > 78) {
+    size_t cut = text.rfind(' ', 78);
+    if (cut == std::string_view::npos || cut + 78 < text.size()) cut = 78;
+    put_text(0, wb_status_row - 1, fg, bg, " " + fit(text.substr(0, cut), 78, false) + " ");
+    text.remove_prefix(std::min(text.size(), cut + (cut < text.size() && text[cut] == ' ' ? 1 : 0)));
+  }
+  put_text(0, wb_status_row, fg, bg, " " + std::string(text.substr(0, 78)) + " ");
 }
 
 void run_sheet(const SheetDef &s) {
@@ -313,19 +447,20 @@ void run_sheet(const SheetDef &s) {
     uint16_t key = read_key_word();
     int lines = s.lines();
     Cell c = lines ? s.cell(g.line, g.col) : Cell{};
+    uint8_t ch = key::char_of(key);
     if (key == key::esc) break;
     if (key == key::f1) {
       show_workbook_help(s.help);
     } else if (key == key::up) {
       --g.line;
     } else if (key == key::down) {
-      ++g.line;
+      if (lines) move_down(s, g, message);
     } else if (key == key::left) {
       --g.col;
     } else if (key == key::right) {
       ++g.col;
     } else if (key == key::tab) {
-      move_after_edit(s, g, EditEnd::right);
+      move_after_edit(s, g, EditEnd::right, message);
     } else if (key == key::shift_tab) {
       if (g.col > (s.label_editable ? -1 : 0)) --g.col;
       else if (g.line > 0) {
@@ -340,47 +475,70 @@ void run_sheet(const SheetDef &s) {
       g.line -= kVisibleLines;
     } else if (key == key::pgdn) {
       g.line += kVisibleLines;
-    } else if (key == key::ins && s.insert) {
-      Assumptions before = workbook_assumptions;
-      if (s.insert(lines ? g.line : -1)) {
-        message = workbook_changed(before);
-        if (message.empty() && lines) ++g.line;
-        g.col = 0;
-      }
-    } else if (key == key::del && s.remove && lines) {
-      draw_status("Remove the line " + s.label(g.line) + "? (Y/N)", true);
-      Assumptions before = workbook_assumptions;
-      if (is_yes(wait_key()) && s.remove(g.line)) message = workbook_changed(before);
+    } else if (is_list(s) && (key == key::ins || ch == '+')) {
+      add_line(s, g, message);
+    } else if (is_list(s) && (key == key::del || ch == '-')) {
+      remove_line(s, g, message);
     } else if (lines && (key == key::enter || printable(key))) {
       if (!s.store || !c.editable) {
-        if (key == key::enter) ++g.line;
-        else message = s.store ? "This figure is worked out from the others; it cannot be typed"
-                               : "This view shows the forecast; change its figures on the sheets";
+        if (key == key::enter) move_down(s, g, message);
+        else if (!s.store) message = "This view shows the forecast; change its figures on the sheets";
+        else if (c.kind == CellKind::blank) message = "Nothing to type here: move to a figure of this line";
+        else message = c.fixed ? c.fixed : "This figure is worked out from the others; it cannot be typed";
       } else if (c.kind == CellKind::choice) {
         if (s.pick) {
           Assumptions before = workbook_assumptions;
           if (s.pick(g.line, g.col)) message = workbook_changed(before);
         }
       } else {
-        std::string typed;
-        EditEnd end = edit_cell(s, g, key == key::enter ? 0 : key, typed);
-        if (end == EditEnd::cancelled) continue;
-        if (trim(typed).empty() && key == key::enter) {
-          move_after_edit(s, g, end);
-          continue;
-        }
-        Assumptions before = workbook_assumptions;
-        message = s.store(g.line, g.col, typed);
-        if (message.empty()) message = workbook_changed(before);
-        if (message.empty()) move_after_edit(s, g, end);
+        type_into(s, g, key == key::enter ? std::string() : std::string(1, static_cast<char>(ch)), key == key::enter,
+                  message);
       }
     }
   }
 }
 
-std::string whole_dollars_text(int64_t cents) { return money::text(cents, {.decimals = money::Decimals::never}); }
+namespace {
 
-std::string dollars_cents_text(int64_t cents) { return money::text(cents); }
+constexpr money::Style kWholeDollars = {.decimals = money::Decimals::never, .negative = money::Negative::parentheses};
+
+}  // namespace
+
+std::string whole_dollars_text(int64_t cents) { return money::text(cents, kWholeDollars); }
+
+std::string dollars_cents_text(int64_t cents) {
+  return money::text(cents, {.negative = money::Negative::parentheses});
+}
+
+std::string compact_dollars(int64_t cents) { return money::fitted(cents, 12, kWholeDollars); }
+
+std::string shown_ratio(int64_t hundredths) {
+  return hundredths < 0 ? "(" + ratio_text(-hundredths) + ")" : ratio_text(hundredths);
+}
+
+std::string fitted_ratio(int64_t hundredths, size_t width) {
+  std::string full = shown_ratio(hundredths);
+  if (full.size() < width && hundredths >= 0) return full + " ";
+  if (full.size() <= width) return full;
+  // Fewer decimals: tenths, then whole numbers, halves away from zero.
+  for (int64_t unit : {10, 100}) {
+    int64_t m = hundredths < 0 ? -hundredths : hundredths;
+    int64_t q = (m + unit / 2) / unit;
+    std::string t = unit == 10 ? std::to_string(q / 10) + "." + std::to_string(q % 10) : std::to_string(q);
+    if (hundredths < 0) t = "(" + t + ")";
+    if (t.size() <= width) return t;
+  }
+  return std::string(width, '#');
+}
+
+std::string fitted_dollars(int64_t cents, size_t width, bool with_cents) {
+  if (width == 0) return "";
+  money::Style style = kWholeDollars;
+  if (with_cents) style.decimals = money::Decimals::always;
+  std::string full = money::text(cents, style);
+  if (full.back() != ')' && full.size() < width) return full + " ";
+  return money::fitted(cents, width, style);
+}
 
 bool parse_money(std::string_view typed, int64_t &cents) {
   money::Reading r = money::read(typed);

@@ -15,6 +15,7 @@ enum class CellKind : uint8_t {
   blank,    // nothing; the cursor passes over it
   text,     // a name
   money,    // cents, shown in whole dollars
+  money_cents,  // cents, shown with them (a price)
   percent,  // a fraction in millionths, shown as a percentage
   month,    // a forecast month 1-36, shown with its YYYY-MM
   number,   // a plain whole number (days, a count, a term in months)
@@ -28,39 +29,65 @@ struct Cell {
   bool none = false;  // a ratio or figure that does not exist ("n/a")
   int64_t value = 0;
   std::string text;   // text and choice cells
+  // Why a cell that is not editable cannot be typed over, and where to
+  // change it; empty: the usual words for a worked-out figure.
+  const char *fixed = nullptr;
 };
 
 // One sheet or view: a table of procedures the grid calls.
 struct SheetDef {
   const char *title;  // in the frame's top line
   int help;           // the help page F1 shows (workbook_help.h)
-  int label_width;    // the frozen first column
+  // The frozen first column: at least this wide, wider for a longer label
+  // (up to a name's 40 characters); the columns scroll in what is left.
+  int label_width;
   int cell_width;
   int (*lines)();
   int (*columns)();
-  std::string (*heading)(int col);  // col -1: over the labels
+  // col -1: over the labels. A heading of two rows is "upper\nlower".
+  std::string (*heading)(int col);
   std::string (*label)(int line);
   Cell (*cell)(int line, int col);
   // The status line's words for a cell: "Coffee, revenue of 2027-03".
   std::string (*describe)(int line, int col);
   // Stores a typed value; returns "" when taken, else why not (one line).
   // None for a view.
-  std::string (*store)(int line, int col, std::string_view typed);
+  std::string (*store)(int line, int col, std::string_view typed) = nullptr;
   // Enter on a choice cell: a pop-up menu that stores the choice; true when
   // it changed something (Esc, or the value the cell held, changes nothing).
   // None when the sheet has no choice cells.
-  bool (*pick)(int line, int col);
-  // Ins adds a line after `line` (-1 on an empty sheet), Del removes one;
-  // return false when nothing changed. None when the sheet's lines are
-  // the plan's own.
-  bool (*insert)(int line);
-  bool (*remove)(int line);
+  bool (*pick)(int line, int col) = nullptr;
+  // + (or Ins) adds a line after `line` (-1 on an empty sheet): returns the
+  // new line, or -1 after setting `why` when none can be added. None when
+  // the sheet's lines are all the plan's own.
+  int (*insert)(int line, std::string &why) = nullptr;
+  // - (or Del) removes a line, once the user says Y.
+  void (*remove)(int line) = nullptr;
+  // Why a line cannot be removed (a line of the plan's own), or "" when it
+  // can. None when every line can.
+  std::string (*kept)(int line) = nullptr;
   // A figure or a note the sheet shows on its bottom frame line (optional).
-  std::string (*footer)();
+  std::string (*footer)() = nullptr;
   // The labels are the lines' names, typed as column -1 of `cell`,
   // `describe` and `store`: Left from the first column reaches them.
-  bool label_editable;
+  bool label_editable = false;
+  // A column's width where the columns differ (the years beside the
+  // months); none: every column is cell_width.
+  int (*column_width)(int col) = nullptr;
 };
+
+// `item` added to a list after its entry `line` (-1: first), unless the
+// list holds `most` already: the new entry's index, or -1 with `why` said
+// ("At most 50 staff lines"). For a sheet's insert.
+template <typename T>
+int insert_after(std::vector<T> &list, int line, size_t most, const char *what, T item, std::string &why) {
+  if (list.size() >= most) {
+    why = "At most " + std::to_string(most) + " " + what;
+    return -1;
+  }
+  list.insert(list.begin() + (line + 1), std::move(item));
+  return line + 1;
+}
 
 // Runs the sheet until ESC. Every stored change calls workbook_changed.
 void run_sheet(const SheetDef &sheet);
@@ -82,13 +109,31 @@ void draw_workbook_backdrop();
 void draw_key_line(std::string_view keys);
 // The status line on row 22, in the status or the warning colours.
 void draw_status(std::string_view text, bool warning = false);
+// The status line of words and a value ("Coffee, revenue of 2027-03:
+// 1,250.00"): when the line is too long the words are shortened, never
+// the value.
+void draw_status_value(std::string_view words, std::string_view value);
+// Words in at most `width` characters, "..." at their end when cut.
+std::string shortened(std::string_view words, size_t width);
 
-// Figures as text.
-// Whole dollars, rounded half away from zero, with thousands commas and a
-// leading minus: -1,235 for -123,450 cents.
+// Figures as text, as the report and the printout print them.
+// Whole dollars, rounded half away from zero, with thousands commas, a
+// negative in parentheses: (1,235) for -123,450 cents.
 std::string whole_dollars_text(int64_t cents);
-// Dollars and cents with thousands commas: 1,234.50.
+// Dollars and cents with thousands commas: 1,234.50, (0.05).
 std::string dollars_cents_text(int64_t cents);
+// Whole dollars in at most `width` characters, narrowed ("1.24M") when the
+// full figure is wider; a figure that is not negative keeps the blank a
+// closing parenthesis takes, where it has the room.
+std::string fitted_dollars(int64_t cents, size_t width, bool with_cents = false);
+// Whole dollars among words (a footer, a message): as whole_dollars_text,
+// narrowed ("1.24T") past 12 characters.
+std::string compact_dollars(int64_t cents);
+// A ratio in hundredths with two decimals, a negative in parentheses.
+std::string shown_ratio(int64_t hundredths);
+// A ratio in at most `width` characters: fewer decimals when it is wider,
+// and as fitted_dollars, a blank after it where a parenthesis would go.
+std::string fitted_ratio(int64_t hundredths, size_t width);
 // Percentages (percent_text) and ratios (ratio_text) as the plan check
 // writes them.
 

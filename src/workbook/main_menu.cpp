@@ -46,12 +46,21 @@ void draw_menu(const std::vector<std::string> &items, int bar) {
 
 char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
 
-// Three figures right-aligned in nine cells each after a label of ten.
+// Three figures after a label of ten, each in the eight cells after a
+// blank (fitted there, so that none touches the next or the frame).
 std::string three(const std::string &label, const std::string (&v)[3]) {
   std::string l = label.substr(0, 10);
   l += std::string(10 - l.size(), ' ');
-  for (const std::string &s : v) l += std::string(9 - std::min<size_t>(s.size(), 9), ' ') + s.substr(0, 9);
+  for (const std::string &s : v) l += " " + std::string(8 - std::min<size_t>(s.size(), 8), ' ') + s.substr(0, 8);
   return l;
+}
+
+// A label of twelve, a figure fitted in the eleven cells after it, words.
+std::string figure_line(const char *label, Cents value, const std::string &after) {
+  std::string l(label);
+  l += std::string(12 - std::min<size_t>(l.size(), 12), ' ');
+  std::string f = fitted_dollars(value, 11);
+  return l + std::string(11 - f.size(), ' ') + f + after;
 }
 
 }  // namespace
@@ -102,11 +111,11 @@ void draw_at_a_glance(const AtAGlance &g) {
   draw_frame(kLeft, wb_glance_top, kRight, kGlanceBottom, 'D', 'D', color_yellow, color_blue);
   put_text(-1, wb_glance_top, color_white, color_blue, " AT A GLANCE ");
   int left = kLeft + 2, right = 44, row = wb_glance_top + 1;
-  std::string years[3] = {"Year 1", "Year 2", "Year 3"}, rev[3], net[3], dscr[3];
+  std::string years[3] = {"Year 1 ", "Year 2 ", "Year 3 "}, rev[3], net[3], dscr[3];
   for (int y = 0; y < 3; ++y) {
-    rev[y] = whole_dollars_text(f.pnl_years[pnl_revenue][y]);
-    net[y] = whole_dollars_text(f.pnl_years[pnl_net_income][y]);
-    dscr[y] = f.dscr[y] ? ratio_text(*f.dscr[y]) : "n/a";
+    rev[y] = fitted_dollars(f.pnl_years[pnl_revenue][y], 8);
+    net[y] = fitted_dollars(f.pnl_years[pnl_net_income][y], 8);
+    dscr[y] = f.dscr[y] ? fitted_ratio(*f.dscr[y], 8) : std::string("n/a ");
   }
   put_text(left, row, color_lightcyan, color_blue,
            "Forecast " + forecast_month_name(a, 1) + " to " + forecast_month_name(a, forecast_months));
@@ -114,15 +123,17 @@ void draw_at_a_glance(const AtAGlance &g) {
   put_text(left, row + 2, color_yellow, color_blue, three("Revenue", rev));
   put_text(left, row + 3, color_yellow, color_blue, three("Net income", net));
   put_text(left, row + 4, color_yellow, color_blue, three("Coverage", dscr));
-  std::string name = g.companion_name.substr(0, 12);
-  put_text(right, row, color_lightcyan, color_blue, name);
-  put_text(right + 13, row, g.unsaved ? color_white : color_lightcyan, color_blue, g.unsaved ? "Changed, not yet saved" : "Saved");
+  // The right half holds 35 cells: the file and whether it is saved, then
+  // a label, a figure and words a line.
+  put_text(right, row, color_lightcyan, color_blue, shortened(g.companion_name, 12));
+  put_text(right + 13, row, g.unsaved ? color_white : color_lightcyan, color_blue,
+           g.unsaved ? "Changed, not yet saved" : g.on_disk ? "Saved" : "New - not saved yet");
   put_text(right, row + 1, color_yellow, color_blue,
-           "Lowest cash  " + whole_dollars_text(f.lowest_cash) + " in " + forecast_month_name(a, f.lowest_cash_month));
+           figure_line("Lowest cash", f.lowest_cash, " in " + forecast_month_name(a, f.lowest_cash_month)));
   put_text(right, row + 2, color_yellow, color_blue,
-           "Break-even   " + (f.break_even_monthly_revenue ? whole_dollars_text(*f.break_even_monthly_revenue) + " a month"
-                                                          : std::string("none")));
-  put_text(right, row + 3, color_yellow, color_blue, "Sources      " + whole_dollars_text(f.sources_total));
-  put_text(right, row + 4, color_yellow, color_blue, "Uses         " + whole_dollars_text(f.uses_capital) + " bought");
+           f.break_even_monthly_revenue ? figure_line("Break-even", *f.break_even_monthly_revenue, " a month")
+                                        : std::string("Break-even         none"));
+  put_text(right, row + 3, color_yellow, color_blue, figure_line("Sources", f.sources_total, ""));
+  put_text(right, row + 4, color_yellow, color_blue, figure_line("Uses", f.uses_capital, " bought"));
   draw_key_line("Letter or Enter Choose   \x18\x19\x1B\x1A Move   F1 Help   ESC Leave");
 }

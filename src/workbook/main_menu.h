@@ -21,6 +21,7 @@ struct AtAGlance {
   const Forecast *forecast;
   std::string companion_name;  // the companion file's name, without its folder
   bool unsaved;
+  bool on_disk;  // the companion file is there (it has been saved once)
 };
 // Draws the box of figures under the menu.
 void draw_at_a_glance(const AtAGlance &glance);

@@ -17,8 +17,9 @@ Assumptions &a() { return workbook_assumptions; }
 
 enum Column { kSales, kCosts, kRates, kLate, kCover1, kCover2, kLowCash, kNet1, kStatements, kColumns };
 
-const char *const kHeadings[kColumns] = {"Sales", "Costs", "Rates +", "Late, mo", "Cover Y1", "Cover Y2",
-                                         "Low cash", "Net Y1", "Views"};
+const char *const kHeadings[kColumns] = {"Sales\nchange", "Costs\nchange",   "Rates\n+ points", "Late\nmonths",
+                                         "Coverage\nyear 1", "Coverage\nyear 2", "Lowest\ncash",    "Net inc.\nyear 1",
+                                         "Views"};
 const char *const kWhat[kColumns] = {"change of every stream's sales",
                                      "change of every payroll and expense line",
                                      "points added to every loan's rate",
@@ -122,19 +123,14 @@ std::string free_name() {
   }
 }
 
-bool scenario_insert(int line) {
-  if (a().scenarios.size() >= static_cast<size_t>(scenarios_max)) return false;
+int scenario_insert(int line, std::string &why) {
   Scenario s;
   s.name = free_name();
   s.revenue_change = -100'000;  // a first figure to change: sales 10% lower
-  a().scenarios.insert(a().scenarios.begin() + (line + 1), s);
-  return true;
+  return insert_after(a().scenarios, line, scenarios_max, "what-ifs", s, why);
 }
 
-bool scenario_remove(int line) {
-  a().scenarios.erase(a().scenarios.begin() + line);
-  return true;
-}
+void scenario_remove(int line) { a().scenarios.erase(a().scenarios.begin() + line); }
 
 std::string scenario_footer() {
   return "What-ifs: " + std::to_string(a().scenarios.size()) + " of " + std::to_string(scenarios_max) +
@@ -143,6 +139,9 @@ std::string scenario_footer() {
 
 }  // namespace
 
-const SheetDef scenarios_sheet = {"SCENARIOS: WHAT IF ...", help_scenarios, 22, 10, scenario_lines, scenario_columns,
-                                  scenario_heading, scenario_label, scenario_cell, scenario_describe, scenario_store,
-                                  scenario_pick, scenario_insert, scenario_remove, scenario_footer, true};
+const SheetDef scenarios_sheet = {.title = "SCENARIOS: WHAT IF ...", .help = help_scenarios, .label_width = 22,
+                                  .cell_width = 10, .lines = scenario_lines, .columns = scenario_columns,
+                                  .heading = scenario_heading, .label = scenario_label, .cell = scenario_cell,
+                                  .describe = scenario_describe, .store = scenario_store, .pick = scenario_pick,
+                                  .insert = scenario_insert, .remove = scenario_remove, .footer = scenario_footer,
+                                  .label_editable = true};

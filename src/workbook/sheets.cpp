@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cctype>
 #include <iterator>
+#include <optional>
 
+#include "money/money.h"
 #include "plan/plan_record.h"
 #include "workbook/workbook.h"
 #include "workbook/workbook_help.h"
@@ -90,11 +92,21 @@ bool store_name(std::string_view typed, std::string &out, std::string &error) {
   return true;
 }
 
-Cell money_cell(Cents v, bool editable) { return {CellKind::money, editable, false, v, {}}; }
+Cell money_cell(Cents v, bool editable, const char *fixed = nullptr) { return {CellKind::money, editable, false, v, {}, fixed}; }
 Cell percent_cell(Millionths v) { return {CellKind::percent, true, false, v, {}}; }
 Cell month_cell(int m, bool editable = true) { return {CellKind::month, editable, false, m, {}}; }
-Cell number_cell(int64_t v, bool editable) { return {CellKind::number, editable, false, v, {}}; }
-Cell text_cell(std::string t, bool editable = true) { return {CellKind::text, editable, false, 0, std::move(t)}; }
+Cell number_cell(int64_t v, bool editable, const char *fixed = nullptr) {
+  return {CellKind::number, editable, false, v, {}, fixed};
+}
+Cell text_cell(std::string t, bool editable = true, const char *fixed = nullptr) {
+  return {CellKind::text, editable, false, 0, std::move(t), fixed};
+}
+
+// Where the plan's own lists are changed, for the figures the workbook
+// shows from them.
+constexpr const char *kJobsOfThePlan = "A job of the plan: change it in Rewrite An Existing Plan, subject 14 (Jobs)";
+constexpr const char *kEquipmentOfThePlan =
+    "Equipment of the plan: change it in Rewrite An Existing Plan, subject 13";
 Cell choice_cell(std::string t) { return {CellKind::choice, true, false, 0, std::move(t)}; }
 
 std::string numbered(const char *stem, size_t n) { return std::string(stem) + " " + std::to_string(n); }
@@ -200,7 +212,7 @@ std::string opening_footer() {
   const OpeningBalance &o = a().opening;
   Cents equity = o.cash + o.receivables + o.inventory + o.fixed_assets - o.accumulated_depreciation - o.payables -
                  o.other_debt;
-  return "Owners' equity at the start: " + whole_dollars_text(equity);
+  return "Owners' equity at the start: " + compact_dollars(equity);
 }
 
 // ---- Revenue streams ---------------------------------------------------------
@@ -213,7 +225,7 @@ int revenue_columns() { return 16; }
 std::string revenue_heading(int col) {
   if (col < 0) return "Stream";
   if (col < kRevGrowth2) return workbook_month_name(col + 1);
-  const char *const rest[] = {"Growth Y2", "Growth Y3", "Direct %", "Year 1"};
+  const char *const rest[] = {"Growth\nyear 2", "Growth\nyear 3", "Direct\ncost", "Revenue\nyear 1"};
   return rest[col - kRevGrowth2];
 }
 
@@ -251,27 +263,30 @@ std::string revenue_store(int line, int col, std::string_view typed) {
   return error;
 }
 
-bool revenue_insert(int line) {
-  if (a().revenue.size() >= static_cast<size_t>(revenue_streams_max)) return false;
+int revenue_insert(int line, std::string &why) {
   RevenueStream s;
   s.name = numbered("Stream", a().revenue.size() + 1);
-  a().revenue.insert(a().revenue.begin() + (line + 1), s);
-  return true;
+  return insert_after(a().revenue, line, revenue_streams_max, "revenue streams", s, why);
 }
 
-bool revenue_remove(int line) {
-  a().revenue.erase(a().revenue.begin() + line);
-  return true;
-}
+void revenue_remove(int line) { a().revenue.erase(a().revenue.begin() + line); }
 
 std::string revenue_footer() {
-  return "Revenue, year 1: " + whole_dollars_text(f().pnl_years[pnl_revenue][0]) +
-         "   Gross margin: " + whole_dollars_text(f().pnl_years[pnl_gross_margin][0]);
+  return "Revenue, year 1: " + compact_dollars(f().pnl_years[pnl_revenue][0]) +
+         "   Gross margin: " + compact_dollars(f().pnl_years[pnl_gross_margin][0]);
 }
 
-// ---- Payroll: the plan's jobs ------------------------------------------------
+// ---- Payroll: the burden and the raises, the plan's jobs, the staff lines --
 
-constexpr int kJobStart = 0, kJobWage = 1, kJobNumber = 2, kJobCost = 3;
+// Its lines: the burden, the raises on the plan's jobs, each job of the
+// plan, then each staff line.
+constexpr int kBurdenLine = 0, kRaisesLine = 1, kFirstJobLine = 2;
+constexpr int kPayStart = 0, kPayWage = 1, kPayNumber = 2, kPayRaises = 3, kPayCost = 4;
+
+int first_staff_line() { return kFirstJobLine + jobs_in_use(); }
+// The staff line's index, or -1 for the other lines.
+int staff_index(int line) { return line >= first_staff_line() ? line - first_staff_line() : -1; }
+bool job_line(int line) { return line >= kFirstJobLine && line < first_staff_line(); }
 
 JobStart *job_start(int slot) {
   for (JobStart &j : a().payroll.jobs)
@@ -279,12 +294,17 @@ JobStart *job_start(int slot) {
   return nullptr;
 }
 
-int payroll_lines() { return 1 + jobs_in_use(); }
-int payroll_columns() { return 4; }
+int payroll_width(int col) {
+  const int widths[] = {9, 10, 8, 8, 10};
+  return widths[col];
+}
+
+int payroll_lines() { return first_staff_line() + static_cast<int>(a().payroll.staff.size()); }
+int payroll_columns() { return 5; }
 
 std::string payroll_heading(int col) {
-  const char *const h[] = {"Starts", "Wage", "Number", "Cost/month"};
-  return col < 0 ? "Job" : h[col];
+  const char *const h[] = {"Starts", "Wage a\nmonth", "Number", "Raises\na year", "Cost a\nmonth"};
+  return col < 0 ? "Job, or people the\nplan's jobs do not hold" : h[col];
 }
 
 std::string job_name(int slot) {
@@ -292,71 +312,163 @@ std::string job_name(int slot) {
   return s.empty() ? numbered("Job", slot + 1) : s;
 }
 
-std::string payroll_label(int line) { return line == 0 ? "Burden on wages" : job_name(line - 1); }
+std::string payroll_label(int line) {
+  if (line == kBurdenLine) return "Burden on wages";
+  if (line == kRaisesLine) return "Raises on the plan's jobs";
+  if (job_line(line)) return job_name(line - kFirstJobLine);
+  return screen_text(a().payroll.staff[staff_index(line)].name);
+}
 
 Cell payroll_cell(int line, int col) {
-  if (line == 0) return col == 0 ? percent_cell(a().payroll.burden) : Cell{};
-  int slot = line - 1;
-  const JobEntry &j = plan.jobs[slot];
-  Cents base = Cents{j.monthly_wage} * j.number_required * 100;
-  switch (col) {
-    case kJobStart: {
-      const JobStart *s = job_start(slot);
-      return month_cell(s ? s->start_month : 1);
+  const Payroll &p = a().payroll;
+  if (line == kBurdenLine || line == kRaisesLine) {
+    if (col < 0) return text_cell(payroll_label(line), false, "This line is the payroll's own; its name stays");
+    if (line == kBurdenLine && col == kPayStart) return percent_cell(p.burden);
+    if (line == kRaisesLine && col == kPayRaises) return percent_cell(p.growth);
+    return Cell{};
+  }
+  if (job_line(line)) {
+    int slot = line - kFirstJobLine;
+    const JobEntry &j = plan.jobs[slot];
+    switch (col) {
+      case -1: return text_cell(job_name(slot), false, kJobsOfThePlan);
+      case kPayStart: {
+        const JobStart *s = job_start(slot);
+        return month_cell(s ? s->start_month : 1);
+      }
+      case kPayWage: return money_cell(Cents{j.monthly_wage} * 100, false, kJobsOfThePlan);
+      case kPayNumber: return number_cell(j.number_required, false, kJobsOfThePlan);
+      case kPayRaises: {
+        Cell c = percent_cell(p.growth);
+        c.editable = false;
+        c.fixed = "The plan's jobs share the raises typed on the line Raises on the plan's jobs";
+        return c;
+      }
+      default: return money_cell(job_monthly_cost(j, p, 1), false);
     }
-    case kJobWage: return money_cell(Cents{j.monthly_wage} * 100, false);
-    case kJobNumber: return number_cell(j.number_required, false);
-    default: return money_cell(base + apply_fraction(base, a().payroll.burden), false);
+  }
+  const StaffLine &st = p.staff[staff_index(line)];
+  switch (col) {
+    case -1: return text_cell(screen_text(st.name));
+    case kPayStart: return month_cell(st.start_month);
+    case kPayWage: return money_cell(st.monthly, true);
+    case kPayNumber: return number_cell(st.count, true);
+    case kPayRaises: return percent_cell(st.growth);
+    default: return money_cell(staff_monthly_cost(st, p.burden, 1), false);
   }
 }
 
 std::string payroll_describe(int line, int col) {
-  if (line == 0) return "Taxes and benefits on wages";
-  const char *const what[] = {"month it starts", "monthly wage (from the plan)", "number required (from the plan)",
-                              "monthly cost with the burden"};
-  return job_name(line - 1) + ", " + what[col];
+  if (line == kBurdenLine) return col == kPayStart ? "Taxes and benefits on wages" : "Burden on wages";
+  if (line == kRaisesLine) return col == kPayRaises ? "Raises a year on the plan's jobs, from year 2" : "Raises on the plan's jobs";
+  const char *const what[] = {"name", "month it starts", "wage a month", "number of people", "raises a year, from year 2",
+                              "cost a month in year 1, with the burden"};
+  const char *const job_what[] = {"name (from the plan)", "month it starts", "wage a month (from the plan)",
+                                  "number required (from the plan)", "raises a year (all the plan's jobs)",
+                                  "cost a month in year 1, with the burden"};
+  return payroll_label(line) + ", " + (job_line(line) ? job_what : what)[col + 1];
 }
 
 std::string payroll_store(int line, int col, std::string_view typed) {
   std::string error;
-  if (line == 0) {
-    store_percent(typed, a().payroll.burden, 0, burden_max, "Burden", error);
+  Payroll &p = a().payroll;
+  if (line == kBurdenLine) {
+    store_percent(typed, p.burden, 0, burden_max, "Burden", error);
     return error;
   }
-  if (col != kJobStart) return "";
-  int month;
-  if (!store_month(typed, month, "Start", error)) return error;
-  if (JobStart *s = job_start(line - 1)) s->start_month = month;
-  else a().payroll.jobs.push_back({line - 1, month});
+  if (line == kRaisesLine) {
+    store_percent(typed, p.growth, -1'000'000, growth_max, "Raises", error);
+    return error;
+  }
+  if (job_line(line)) {
+    int slot = line - kFirstJobLine, month;
+    if (col != kPayStart || !store_month(typed, month, "Start", error)) return error;
+    if (JobStart *s = job_start(slot)) s->start_month = month;
+    else p.jobs.push_back({slot, month});
+    return "";
+  }
+  StaffLine &st = p.staff[staff_index(line)];
+  switch (col) {
+    case -1: store_name(typed, st.name, error); break;
+    case kPayStart: store_month(typed, st.start_month, "Start", error); break;
+    case kPayWage: {
+      Cents wage;
+      if (!store_money(typed, wage, false, "Wage", error)) break;
+      if (wage * st.count > money_max) error = "Wage: the wage times the number at most 999,999,999.99";
+      else st.monthly = wage;
+      break;
+    }
+    case kPayNumber: {
+      int count;
+      if (!store_whole(typed, count, 1, staff_count_max, "Number", error)) break;
+      if (st.monthly * count > money_max) error = "Number: the wage times the number at most 999,999,999.99";
+      else st.count = count;
+      break;
+    }
+    case kPayRaises: store_percent(typed, st.growth, -1'000'000, growth_max, "Raises", error); break;
+  }
+  return error;
+}
+
+// A staff line goes after the cursor's staff line, or first among them.
+int payroll_insert(int line, std::string &why) {
+  int at = std::max(staff_index(line), -1);
+  StaffLine st;
+  st.name = numbered("Staff", a().payroll.staff.size() + 1);
+  int added = insert_after(a().payroll.staff, at, staff_max, "staff lines", st, why);
+  return added < 0 ? -1 : first_staff_line() + added;
+}
+
+void payroll_remove(int line) { a().payroll.staff.erase(a().payroll.staff.begin() + staff_index(line)); }
+
+std::string payroll_kept(int line) {
+  if (job_line(line)) return "A job of the plan: remove it in Rewrite An Existing Plan, subject 14 (Jobs)";
+  if (staff_index(line) < 0) return "This line is the payroll's own; it cannot be removed";
   return "";
 }
 
 std::string payroll_footer() {
-  if (jobs_in_use() == 0) return "No jobs in the plan: add them with Rewrite An Existing Plan";
-  return "Payroll, year 1: " + whole_dollars_text(f().pnl_years[pnl_payroll][0]);
+  std::string total = "Payroll, year 1: " + compact_dollars(f().pnl_years[pnl_payroll][0]);
+  if (a().payroll.staff.empty()) return total + "   No owners' pay yet: + adds a line";
+  return total;
 }
 
 // ---- Expenses ----------------------------------------------------------------
 
+constexpr int kExpMonthly = 0, kExpGrowth = 1, kExpShare = 2, kExpYear = 3;
+
 int expenses_lines() { return static_cast<int>(a().expenses.size()); }
-int expenses_columns() { return 2; }
+int expenses_columns() { return 4; }
 
 std::string expenses_heading(int col) {
-  const char *const h[] = {"Monthly", "Growth/yr"};
+  const char *const h[] = {"A month\nin year 1", "Growth\na year", "Part of\nrevenue", "Year 1"};
   return col < 0 ? "Expense" : h[col];
 }
 
 std::string expenses_label(int line) { return screen_text(a().expenses[line].name); }
 
+// What an expense line costs in year one: its monthly amount and its part
+// of each month's revenue.
+Cents expense_year_one(const Expense &e) {
+  Cents sum = 12 * expense_fixed_cost(e, 1);
+  for (int m = 0; m < 12; ++m) sum += apply_fraction(f().pnl[pnl_revenue][m], e.percent_of_revenue);
+  return sum;
+}
+
 Cell expenses_cell(int line, int col) {
   const Expense &e = a().expenses[line];
-  if (col < 0) return text_cell(screen_text(e.name));
-  if (col == 0) return money_cell(e.monthly, true);
-  return percent_cell(e.growth);
+  switch (col) {
+    case -1: return text_cell(screen_text(e.name));
+    case kExpMonthly: return money_cell(e.monthly, true);
+    case kExpGrowth: return percent_cell(e.growth);
+    case kExpShare: return percent_cell(e.percent_of_revenue);
+    default: return money_cell(expense_year_one(e), false);
+  }
 }
 
 std::string expenses_describe(int line, int col) {
-  const char *const what[] = {"name", "a month of year 1", "growth a year"};
+  const char *const what[] = {"name", "a month of year 1", "growth a year",
+                              "part of each month's revenue (card fees, royalties)", "cost in year 1"};
   return screen_text(a().expenses[line].name) + ", " + what[col + 1];
 }
 
@@ -364,30 +476,28 @@ std::string expenses_store(int line, int col, std::string_view typed) {
   Expense &e = a().expenses[line];
   std::string error;
   if (col < 0) store_name(typed, e.name, error);
-  else if (col == 0) store_money(typed, e.monthly, false, "Monthly", error);
-  else store_percent(typed, e.growth, -1'000'000, growth_max, "Growth", error);
+  else if (col == kExpMonthly) store_money(typed, e.monthly, false, "Monthly", error);
+  else if (col == kExpGrowth) store_percent(typed, e.growth, -1'000'000, growth_max, "Growth", error);
+  else if (col == kExpShare) store_percent(typed, e.percent_of_revenue, 0, 1'000'000, "Part of revenue", error);
   return error;
 }
 
-bool expenses_insert(int line) {
-  if (a().expenses.size() >= static_cast<size_t>(expenses_max)) return false;
-  a().expenses.insert(a().expenses.begin() + (line + 1), Expense{numbered("Expense", a().expenses.size() + 1), 0, 0});
-  return true;
+int expenses_insert(int line, std::string &why) {
+  Expense e;
+  e.name = numbered("Expense", a().expenses.size() + 1);
+  return insert_after(a().expenses, line, expenses_max, "expenses", e, why);
 }
 
-bool expenses_remove(int line) {
-  a().expenses.erase(a().expenses.begin() + line);
-  return true;
-}
+void expenses_remove(int line) { a().expenses.erase(a().expenses.begin() + line); }
 
 std::string expenses_footer() {
-  return "Expenses, year 1: " + whole_dollars_text(f().pnl_years[pnl_expenses][0]) + "   Year 3: " +
-         whole_dollars_text(f().pnl_years[pnl_expenses][2]);
+  return "Expenses, year 1: " + compact_dollars(f().pnl_years[pnl_expenses][0]) + "   Year 3: " +
+         compact_dollars(f().pnl_years[pnl_expenses][2]);
 }
 
 // ---- Capital: the plan's equipment -------------------------------------------
 
-constexpr int kCapMonth = 0, kCapLife = 1, kCapQuantity = 2, kCapCost = 3;
+constexpr int kCapMonth = 0, kCapLife = 1, kCapQuantity = 2, kCapPrice = 3, kCapCost = 4;
 
 CapitalItem *capital_item(int slot) {
   for (CapitalItem &i : a().capital.items)
@@ -401,11 +511,16 @@ CapitalItem &capital_item_made(int slot) {
   return a().capital.items.back();
 }
 
+int capital_width(int col) {
+  const int widths[] = {9, 9, 9, 10, 10};
+  return widths[col];
+}
+
 int capital_lines() { return 1 + equipment_in_use(); }
-int capital_columns() { return 4; }
+int capital_columns() { return 5; }
 
 std::string capital_heading(int col) {
-  const char *const h[] = {"Month", "Life yrs", "Quantity", "Cost"};
+  const char *const h[] = {"Month\nbought", "Life in\nyears", "Quantity", "Unit\nprice", "Cost"};
   return col < 0 ? "Equipment" : h[col];
 }
 
@@ -428,18 +543,28 @@ Cell capital_cell(int line, int col) {
   switch (col) {
     case kCapMonth: return month_cell(i && i->month ? i->month : c.month);
     case kCapLife: return number_cell(i && i->life_years ? i->life_years : c.life_years, true);
-    case kCapQuantity: return number_cell(plan.equipment[slot].quantity, false);
+    case kCapQuantity: return number_cell(plan.equipment[slot].quantity, false, kEquipmentOfThePlan);
+    case kCapPrice: {
+      std::optional<Cents> price = money::price_cents(plan.equipment[slot].unit_price);
+      Cell p = money_cell(price.value_or(0), false, kEquipmentOfThePlan);
+      p.kind = CellKind::money_cents;
+      p.none = !price;
+      return p;
+    }
     default: {
       std::optional<Cents> cost = equipment_cost(plan.equipment[slot]);
-      return cost ? money_cell(*cost, false) : Cell{CellKind::money, false, true, 0, {}};
+      Cell c = money_cell(cost.value_or(0), false, kEquipmentOfThePlan);
+      c.none = !cost;
+      return c;
     }
   }
 }
 
 std::string capital_describe(int line, int col) {
   if (line == 0) return col == kCapMonth ? "Month equipment is bought" : col == kCapLife ? "Years it is written off over" : "";
+  if (col < 0) return item_name(line - 1) + " (from the plan)";
   const char *const what[] = {"month bought (0: the first line's)", "life in years (0: the first line's)",
-                              "quantity (from the plan)", "cost (from the plan)"};
+                              "quantity (from the plan)", "unit price (from the plan)", "cost (from the plan)"};
   return item_name(line - 1) + ", " + what[col];
 }
 
@@ -460,8 +585,8 @@ std::string capital_store(int line, int col, std::string_view typed) {
 
 std::string capital_footer() {
   if (equipment_in_use() == 0) return "No equipment in the plan: add it with Rewrite An Existing Plan";
-  return "Capital purchases: " + whole_dollars_text(f().uses_capital) + "   Depreciation, year 1: " +
-         whole_dollars_text(f().pnl_years[pnl_depreciation][0]);
+  return "Capital purchases: " + compact_dollars(f().uses_capital) + "   Depreciation, year 1: " +
+         compact_dollars(f().pnl_years[pnl_depreciation][0]);
 }
 
 // ---- Loans -------------------------------------------------------------------
@@ -475,7 +600,8 @@ int loans_lines() { return static_cast<int>(a().loans.size()); }
 int loans_columns() { return 8; }
 
 std::string loans_heading(int col) {
-  const char *const h[] = {"Program", "Funds", "Principal", "Rate", "Months", "Int. only", "Arrives", "Payment"};
+  const char *const h[] = {"Program",      "Funds\nsource",  "Principal",        "Rate a\nyear",
+                           "Term in\nmonths", "Interest\nonly", "Money\narrives", "Payment\na month"};
   return col < 0 ? "Loan" : h[col];
 }
 
@@ -560,8 +686,7 @@ Cents fund_amount(int slot) {
   return digits.empty() || digits.size() > 9 ? 0 : std::stoll(digits) * 100;
 }
 
-bool loans_insert(int line) {
-  if (a().loans.size() >= static_cast<size_t>(loans_max)) return false;
+int loans_insert(int line, std::string &why) {
   Loan l;
   l.name = numbered("Loan", a().loans.size() + 1);
   l.term_months = 120;
@@ -577,18 +702,14 @@ bool loans_insert(int line) {
     break;
   }
   if (l.principal <= 0) l.principal = std::max<Cents>(f().uses_capital - f().sources_total, 1'000'000);
-  a().loans.insert(a().loans.begin() + (line + 1), l);
-  return true;
+  return insert_after(a().loans, line, loans_max, "loans", l, why);
 }
 
-bool loans_remove(int line) {
-  a().loans.erase(a().loans.begin() + line);
-  return true;
-}
+void loans_remove(int line) { a().loans.erase(a().loans.begin() + line); }
 
 std::string loans_footer() {
-  return "Loans: " + whole_dollars_text(f().sources_loans) + "   Interest, year 1: " +
-         whole_dollars_text(f().pnl_years[pnl_interest][0]);
+  return "Loans: " + compact_dollars(f().sources_loans) + "   Interest, year 1: " +
+         compact_dollars(f().pnl_years[pnl_interest][0]);
 }
 
 // ---- Equity ------------------------------------------------------------------
@@ -597,7 +718,7 @@ int equity_lines() { return static_cast<int>(a().equity.size()); }
 int equity_columns() { return 2; }
 
 std::string equity_heading(int col) {
-  const char *const h[] = {"Amount", "Month"};
+  const char *const h[] = {"Amount", "Month\nit comes"};
   return col < 0 ? "Equity" : h[col];
 }
 
@@ -624,8 +745,7 @@ std::string equity_store(int line, int col, std::string_view typed) {
   return error;
 }
 
-bool equity_insert(int line) {
-  if (a().equity.size() >= static_cast<size_t>(equity_max)) return false;
+int equity_insert(int line, std::string &why) {
   // A funds source of the plan that no loan finances and no equity line
   // names yet gives the name and the amount; otherwise a first figure to
   // change: the owners' tenth of the purchases, as a lender asks of a new
@@ -641,42 +761,54 @@ bool equity_insert(int line) {
     e.amount = fund_amount(s);
     break;
   }
-  a().equity.insert(a().equity.begin() + (line + 1), e);
-  return true;
+  return insert_after(a().equity, line, equity_max, "equity lines", e, why);
 }
 
-bool equity_remove(int line) {
-  a().equity.erase(a().equity.begin() + line);
-  return true;
-}
+void equity_remove(int line) { a().equity.erase(a().equity.begin() + line); }
 
 std::string equity_footer() {
-  return "Equity: " + whole_dollars_text(f().sources_equity) + " of sources " + whole_dollars_text(f().sources_total);
+  return "Equity: " + compact_dollars(f().sources_equity) + " of sources " + compact_dollars(f().sources_total);
 }
 
 }  // namespace
 
-const SheetDef start_sheet = {"START, TAX AND WORKING CAPITAL", help_start, 24, 12, start_lines, one_column,
-                              value_heading, start_label, start_cell, start_describe, start_store, start_pick,
-                              nullptr, nullptr, start_footer, false};
-const SheetDef opening_sheet = {"OPENING BALANCE", help_opening, 26, 14, opening_lines, one_column, value_heading,
-                                opening_label, opening_cell, opening_describe, opening_store, nullptr, nullptr,
-                                nullptr, opening_footer, false};
-const SheetDef revenue_sheet = {"REVENUE STREAMS", help_revenue, 24, 10, revenue_lines, revenue_columns,
-                                revenue_heading, revenue_label, revenue_cell, revenue_describe, revenue_store,
-                                nullptr, revenue_insert, revenue_remove, revenue_footer, true};
-const SheetDef payroll_sheet = {"PAYROLL", help_payroll, 28, 11, payroll_lines, payroll_columns, payroll_heading,
-                                payroll_label, payroll_cell, payroll_describe, payroll_store, nullptr, nullptr,
-                                nullptr, payroll_footer, false};
-const SheetDef expenses_sheet = {"EXPENSES", help_expenses, 24, 12, expenses_lines, expenses_columns,
-                                 expenses_heading, expenses_label, expenses_cell, expenses_describe,
-                                 expenses_store, nullptr, expenses_insert, expenses_remove, expenses_footer, true};
-const SheetDef capital_sheet = {"CAPITAL PURCHASES", help_capital, 34, 10, capital_lines, capital_columns,
-                                capital_heading, capital_label, capital_cell, capital_describe, capital_store,
-                                nullptr, nullptr, nullptr, capital_footer, false};
-const SheetDef loans_sheet = {"LOANS", help_loans, 20, 10, loans_lines, loans_columns, loans_heading, loans_label,
-                              loans_cell, loans_describe, loans_store, loans_pick, loans_insert, loans_remove,
-                              loans_footer, true};
-const SheetDef equity_sheet = {"EQUITY", help_equity, 24, 12, equity_lines, equity_columns, equity_heading,
-                               equity_label, equity_cell, equity_describe, equity_store, nullptr, equity_insert,
-                               equity_remove, equity_footer, true};
+const SheetDef start_sheet = {.title = "START, TAX AND WORKING CAPITAL", .help = help_start, .label_width = 24,
+                              .cell_width = 12, .lines = start_lines, .columns = one_column,
+                              .heading = value_heading, .label = start_label, .cell = start_cell,
+                              .describe = start_describe, .store = start_store, .pick = start_pick,
+                              .footer = start_footer};
+const SheetDef opening_sheet = {.title = "OPENING BALANCE", .help = help_opening, .label_width = 26, .cell_width = 14,
+                                .lines = opening_lines, .columns = one_column, .heading = value_heading,
+                                .label = opening_label, .cell = opening_cell, .describe = opening_describe,
+                                .store = opening_store, .footer = opening_footer};
+const SheetDef revenue_sheet = {.title = "REVENUE STREAMS", .help = help_revenue, .label_width = 24, .cell_width = 10,
+                                .lines = revenue_lines, .columns = revenue_columns, .heading = revenue_heading,
+                                .label = revenue_label, .cell = revenue_cell, .describe = revenue_describe,
+                                .store = revenue_store, .insert = revenue_insert, .remove = revenue_remove,
+                                .footer = revenue_footer, .label_editable = true};
+const SheetDef payroll_sheet = {.title = "PAYROLL", .help = help_payroll, .label_width = 26, .cell_width = 10,
+                                .lines = payroll_lines, .columns = payroll_columns, .heading = payroll_heading,
+                                .label = payroll_label, .cell = payroll_cell, .describe = payroll_describe,
+                                .store = payroll_store, .insert = payroll_insert, .remove = payroll_remove,
+                                .kept = payroll_kept, .footer = payroll_footer, .label_editable = true,
+                                .column_width = payroll_width};
+const SheetDef expenses_sheet = {.title = "EXPENSES", .help = help_expenses, .label_width = 24, .cell_width = 11,
+                                 .lines = expenses_lines, .columns = expenses_columns, .heading = expenses_heading,
+                                 .label = expenses_label, .cell = expenses_cell, .describe = expenses_describe,
+                                 .store = expenses_store, .insert = expenses_insert, .remove = expenses_remove,
+                                 .footer = expenses_footer, .label_editable = true};
+const SheetDef capital_sheet = {.title = "CAPITAL PURCHASES", .help = help_capital, .label_width = 24,
+                                .cell_width = 10, .lines = capital_lines, .columns = capital_columns,
+                                .heading = capital_heading, .label = capital_label, .cell = capital_cell,
+                                .describe = capital_describe, .store = capital_store, .footer = capital_footer,
+                                .column_width = capital_width};
+const SheetDef loans_sheet = {.title = "LOANS", .help = help_loans, .label_width = 20, .cell_width = 10,
+                              .lines = loans_lines, .columns = loans_columns, .heading = loans_heading,
+                              .label = loans_label, .cell = loans_cell, .describe = loans_describe,
+                              .store = loans_store, .pick = loans_pick, .insert = loans_insert,
+                              .remove = loans_remove, .footer = loans_footer, .label_editable = true};
+const SheetDef equity_sheet = {.title = "EQUITY", .help = help_equity, .label_width = 24, .cell_width = 12,
+                               .lines = equity_lines, .columns = equity_columns, .heading = equity_heading,
+                               .label = equity_label, .cell = equity_cell, .describe = equity_describe,
+                               .store = equity_store, .insert = equity_insert, .remove = equity_remove,
+                               .footer = equity_footer, .label_editable = true};

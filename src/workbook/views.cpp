@@ -3,10 +3,12 @@
 // what-if.
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "check/stress.h"
+#include "money/money.h"
 #include "platform/keys.h"
 #include "plan/plan_record.h"
 #include "workbook/sheets.h"
@@ -20,25 +22,38 @@ const Assumptions &a() { return workbook_assumptions; }
 
 constexpr int kYearOneMonths = 12;
 
-// Columns of a monthly view: the twelve months of year one, then the years.
-std::string months_and_years_heading(int col, int years) {
+// A year's heading, with the month it ends: "Year 1\nto 2028-03".
+std::string year_heading(int col) {
+  return col < 0 ? "" : "Year " + std::to_string(col + 1) + "\nto " + workbook_month_name(12 * col + 12);
+}
+
+// "year 1 (2027-04 to 2028-03)"
+std::string year_words(int year) {
+  return "year " + std::to_string(year) + " (" + workbook_month_name(12 * year - 11) + " to " +
+         workbook_month_name(12 * year) + ")";
+}
+
+// Columns of a monthly view: the twelve months of year one, then the years,
+// a column wider to hold the month each year ends.
+std::string months_and_years_heading(int col) {
   if (col < 0) return "";
   if (col < kYearOneMonths) return workbook_month_name(col + 1);
-  (void)years;
-  return "Year " + std::to_string(col - kYearOneMonths + 1);
+  return year_heading(col - kYearOneMonths);
 }
+
+int months_and_years_width(int col) { return col < kYearOneMonths ? 10 : 11; }
 
 Cell figure(Cents v) { return {CellKind::money, false, false, v, {}}; }
 
 std::string what_column(int col) {
-  return col < kYearOneMonths ? workbook_month_name(col + 1) : "year " + std::to_string(col - kYearOneMonths + 1);
+  return col < kYearOneMonths ? workbook_month_name(col + 1) : year_words(col - kYearOneMonths + 1);
 }
 
 // ---- Profit and loss ---------------------------------------------------------
 
 int pnl_lines_count() { return pnl_lines; }
 int pnl_month_columns() { return kYearOneMonths + 1; }
-std::string pnl_month_heading(int col) { return months_and_years_heading(col, 1); }
+std::string pnl_month_heading(int col) { return months_and_years_heading(col); }
 std::string pnl_label(int line) { return PnlLineTitles[line]; }
 
 Cell pnl_month_cell(int line, int col) {
@@ -48,22 +63,19 @@ Cell pnl_month_cell(int line, int col) {
 std::string pnl_describe(int line, int col) { return std::string(PnlLineTitles[line]) + ", " + what_column(col); }
 
 std::string net_income_footer() {
-  return "Net income: " + whole_dollars_text(f().pnl_years[pnl_net_income][0]) + " / " +
-         whole_dollars_text(f().pnl_years[pnl_net_income][1]) + " / " + whole_dollars_text(f().pnl_years[pnl_net_income][2]);
+  return "Net income: " + compact_dollars(f().pnl_years[pnl_net_income][0]) + " / " +
+         compact_dollars(f().pnl_years[pnl_net_income][1]) + " / " + compact_dollars(f().pnl_years[pnl_net_income][2]);
 }
 
 int three_columns() { return 3; }
-std::string year_heading(int col) { return col < 0 ? "" : "Year " + std::to_string(col + 1); }
 Cell pnl_year_cell(int line, int col) { return figure(f().pnl_years[line][col]); }
-std::string pnl_year_describe(int line, int col) {
-  return std::string(PnlLineTitles[line]) + ", year " + std::to_string(col + 1);
-}
+std::string pnl_year_describe(int line, int col) { return std::string(PnlLineTitles[line]) + ", " + year_words(col + 1); }
 
 // ---- Cash flow and balance sheet -----------------------------------------------
 
 int cash_lines_count() { return cash_lines; }
 int months_and_three_years() { return kYearOneMonths + 3; }
-std::string cash_heading(int col) { return months_and_years_heading(col, 3); }
+std::string cash_heading(int col) { return months_and_years_heading(col); }
 std::string cash_label(int line) { return CashLineTitles[line]; }
 
 Cell cash_cell(int line, int col) {
@@ -73,7 +85,7 @@ Cell cash_cell(int line, int col) {
 std::string cash_describe(int line, int col) { return std::string(CashLineTitles[line]) + ", " + what_column(col); }
 
 std::string lowest_cash_footer() {
-  return "Lowest cash: " + whole_dollars_text(f().lowest_cash) + " in " + workbook_month_name(f().lowest_cash_month);
+  return "Lowest cash: " + compact_dollars(f().lowest_cash) + " in " + workbook_month_name(f().lowest_cash_month);
 }
 
 int balance_lines_count() { return bal_lines; }
@@ -90,8 +102,8 @@ std::string balance_describe(int line, int col) {
 std::string balance_footer() {
   const Cents(&b)[bal_lines][forecast_months] = f().balance;
   int last = forecast_months - 1;
-  return "End of year 3: assets " + whole_dollars_text(b[bal_total_assets][last]) + " = liabilities " +
-         whole_dollars_text(b[bal_total_liabilities][last]) + " + equity " + whole_dollars_text(b[bal_total_equity][last]);
+  return "End of year 3: assets " + compact_dollars(b[bal_total_assets][last]) + " = liabilities " +
+         compact_dollars(b[bal_total_liabilities][last]) + " + equity " + compact_dollars(b[bal_total_equity][last]);
 }
 
 // ---- Loan schedules: for each loan a heading line, its three years, then
@@ -154,16 +166,16 @@ std::string schedules_describe(int line, int col) {
   const char *const what[] = {"payment", "interest", "principal", "balance"};
   if (s.kind < 0) {
     std::string of = col == 0 ? ", the payment" : col == 3 ? ", the principal" : "";
-    return name + ": " + whole_dollars_text(l.principal) + " in " + workbook_month_name(l.proceeds_month) + ", " +
+    return name + ": " + compact_dollars(l.principal) + " in " + workbook_month_name(l.proceeds_month) + ", " +
            std::to_string(l.schedule.size()) + " payments" + of;
   }
-  if (s.kind < 3) return name + ", year " + std::to_string(s.kind + 1) + ", " + what[col];
+  if (s.kind < 3) return name + ", " + year_words(s.kind + 1) + ", " + what[col];
   return name + ", " + what[col] + " of " + workbook_month_name(l.schedule[s.index].month);
 }
 
 std::string schedules_footer() {
   if (f().loans.empty()) return "No loans: add them on the Loans sheet";
-  return "Interest over the 3 years: " + whole_dollars_text(f().pnl_years[pnl_interest][0] + f().pnl_years[pnl_interest][1] +
+  return "Interest over the 3 years: " + compact_dollars(f().pnl_years[pnl_interest][0] + f().pnl_years[pnl_interest][1] +
                                                     f().pnl_years[pnl_interest][2]);
 }
 
@@ -174,9 +186,30 @@ std::string pad(std::string s, size_t width, bool right) {
   return right ? std::string(width - s.size(), ' ') + s : s + std::string(width - s.size(), ' ');
 }
 
-// A line of a label and three figures, aligned in columns.
+// A line of a label and three figures, aligned in columns of 12.
 std::string three_figures(const std::string &label, const std::string (&v)[3]) {
   return pad(label, 34, false) + pad(v[0], 12, true) + pad(v[1], 12, true) + pad(v[2], 12, true);
+}
+
+// Money in a column of 12: a blank, then the figure in 11.
+std::string column_money(Cents c) { return fitted_dollars(c, 11); }
+
+// The three years' headings, and the months each ends.
+void year_headings(std::vector<std::string> &l, const std::string &title) {
+  std::string years[3] = {"Year 1 ", "Year 2 ", "Year 3 "}, ends[3];
+  for (int y = 0; y < 3; ++y) ends[y] = "to " + workbook_month_name(12 * y + 12) + " ";
+  l.push_back("# " + three_figures(title, years));
+  l.push_back(three_figures("", ends));
+}
+
+// An amount the plan holds as typed text, as the figures beside it are
+// shown; text that is no amount as it stands.
+std::string plan_money(std::string_view typed) {
+  money::Reading r = money::read(typed);
+  if (r.ok()) return fitted_dollars(r.cents, 15);
+  std::string t(typed);
+  while (!t.empty() && t.back() == ' ') t.pop_back();
+  return t + " ";
 }
 
 // Shows the pages; F1 opens the help, then the pages again.
@@ -188,14 +221,13 @@ void figures_pages(const char *title, int help, const std::vector<std::string> &
 
 void show_ratios() {
   std::vector<std::string> l;
-  std::string years[3] = {"Year 1", "Year 2", "Year 3"};
-  l.push_back("# " + three_figures("Debt service coverage", years));
+  year_headings(l, "Debt service coverage");
   std::string cash[3], paid[3], dscr[3];
   for (int y = 0; y < 3; ++y) {
-    cash[y] = whole_dollars_text(f().pnl_years[pnl_net_income][y] + f().pnl_years[pnl_depreciation][y] +
+    cash[y] = column_money(f().pnl_years[pnl_net_income][y] + f().pnl_years[pnl_depreciation][y] +
                            f().pnl_years[pnl_interest][y]);
-    paid[y] = whole_dollars_text(f().pnl_years[pnl_interest][y] + f().cash_flow_years[cash_principal_repaid][y]);
-    dscr[y] = f().dscr[y] ? ratio_text(*f().dscr[y]) : "n/a";
+    paid[y] = column_money(f().pnl_years[pnl_interest][y] + f().cash_flow_years[cash_principal_repaid][y]);
+    dscr[y] = f().dscr[y] ? fitted_ratio(*f().dscr[y], 11) : std::string("n/a ");
   }
   l.push_back(three_figures("Cash for the loans", cash));
   l.push_back(three_figures("Loan payments", paid));
@@ -211,13 +243,28 @@ void show_ratios() {
   }
   if (!f().dscr[0] && !f().dscr[1] && !f().dscr[2]) l.push_back("- Nothing is paid on loans in the forecast.");
   l.push_back("");
+  year_headings(l, "Liabilities to equity");
+  std::string owed[3], owned[3], ratio[3];
+  for (int y = 0; y < 3; ++y) {
+    owed[y] = column_money(f().balance_years[bal_total_liabilities][y]);
+    owned[y] = column_money(f().balance_years[bal_total_equity][y]);
+    std::optional<int64_t> r = liabilities_to_equity(f(), y + 1);
+    ratio[y] = r ? fitted_ratio(*r, 11) : std::string("none ");
+  }
+  l.push_back(three_figures("Total liabilities", owed));
+  l.push_back(three_figures("Total equity", owned));
+  l.push_back(three_figures("Liabilities to equity", ratio));
+  l.push_back("- What the business owes against what its owners have in it, at the");
+  l.push_back("  year's end: the lower, the more of the risk the owners carry; \"none\":");
+  l.push_back("  the equity is not above zero.");
+  l.push_back("");
   l.push_back("# Break-even");
   Cents average = f().pnl_years[pnl_revenue][0] / 12;
   if (f().break_even_monthly_revenue) {
     Cents be = *f().break_even_monthly_revenue;
-    l.push_back(pad("Monthly revenue that covers year one's", 46, false) + pad(whole_dollars_text(be), 12, true));
+    l.push_back(pad("Monthly revenue that covers year one's", 46, false) + pad(column_money(be), 12, true));
     l.push_back("  fixed costs at its gross margin");
-    l.push_back(pad("Year one's average monthly revenue", 46, false) + pad(whole_dollars_text(average), 12, true));
+    l.push_back(pad("Year one's average monthly revenue", 46, false) + pad(column_money(average), 12, true));
     if (be > 0) {
       long long percent = (average - be) * 100 / be;
       l.push_back(average >= be ? "- Forecast sales lie " + std::to_string(percent) + "% above the break-even."
@@ -229,7 +276,7 @@ void show_ratios() {
   l.push_back("");
   l.push_back("# Cash");
   l.push_back(pad("Lowest month-end cash, " + workbook_month_name(f().lowest_cash_month), 46, false) +
-              pad(whole_dollars_text(f().lowest_cash), 12, true));
+              pad(column_money(f().lowest_cash), 12, true));
   l.push_back(f().lowest_cash < 0 ? "- Cash runs out: the plan needs more money before that month."
                                   : "- Cash never runs out in the 36 months.");
   figures_pages("RATIOS", help_ratios, l);
@@ -237,7 +284,10 @@ void show_ratios() {
 
 void show_sources_uses() {
   std::vector<std::string> l;
-  auto line = [&](const std::string &label, Cents v) { l.push_back(pad(label, 50, false) + pad(whole_dollars_text(v), 14, true)); };
+  // A label in 56 characters, the figure in the 16 after it.
+  auto line = [&](const std::string &label, Cents v) {
+    l.push_back(pad(label, 56, false) + pad(fitted_dollars(v, 15), 16, true));
+  };
   l.push_back("# Sources");
   for (const Loan &x : a().loans) line("  " + screen_text(x.name) + " (loan)", x.principal);
   for (const Equity &x : a().equity) line("  " + screen_text(x.name) + " (equity)", x.amount);
@@ -253,31 +303,38 @@ void show_sources_uses() {
     if (slot_empty(plan.funds[s].source)) continue;
     std::string source(field_text(plan.funds[s].source));
     while (!source.empty() && source.back() == ' ') source.pop_back();
-    std::string linked;
+    l.push_back(pad("  " + source, 56, false) + pad(plan_money(field_text(plan.funds[s].amount)), 16, true));
     for (const Loan &x : a().loans)
-      if (x.fund_slot == s) linked = " - " + screen_text(x.name);
-    l.push_back(pad("  " + source + linked, 50, false) + pad(std::string(field_text(plan.funds[s].amount)), 14, true));
+      if (x.fund_slot == s) l.push_back("    financed by the loan " + screen_text(x.name));
   }
-  l.push_back(pad("Total funding typed in the plan", 50, false) + pad(std::string(field_text(plan.total_funding)), 14, true));
+  l.push_back(pad("Total funding typed in the plan", 56, false) + pad(plan_money(field_text(plan.total_funding)), 16, true));
   if (f().uses_working_capital < 0) l.push_back("- The purchases exceed the sources: the plan is short of money.");
   figures_pages("SOURCES AND USES", help_sources_uses, l);
 }
 
-const SheetDef pnl_month_view = {"PROFIT AND LOSS BY MONTH, YEAR 1", help_pnl_month, 22, 10, pnl_lines_count,
-                                 pnl_month_columns, pnl_month_heading, pnl_label, pnl_month_cell, pnl_describe,
-                                 nullptr, nullptr, nullptr, nullptr, net_income_footer, false};
-const SheetDef pnl_year_view = {"PROFIT AND LOSS BY YEAR", help_pnl_year, 28, 14, pnl_lines_count, three_columns,
-                                year_heading, pnl_label, pnl_year_cell, pnl_year_describe, nullptr, nullptr, nullptr,
-                                nullptr, net_income_footer, false};
-const SheetDef cash_flow_view = {"CASH FLOW", help_cash_flow, 22, 10, cash_lines_count, months_and_three_years,
-                                 cash_heading, cash_label, cash_cell, cash_describe, nullptr, nullptr, nullptr,
-                                 nullptr, lowest_cash_footer, false};
-const SheetDef balance_view = {"BALANCE SHEET", help_balance, 24, 10, balance_lines_count, months_and_three_years,
-                               cash_heading, balance_label, balance_cell, balance_describe, nullptr, nullptr,
-                               nullptr, nullptr, balance_footer, false};
-const SheetDef schedules_view = {"LOAN SCHEDULES", help_schedules, 22, 13, schedules_count, four_columns,
-                                 schedules_heading, schedules_label, schedules_cell, schedules_describe, nullptr,
-                                 nullptr, nullptr, nullptr, schedules_footer, false};
+const SheetDef pnl_month_view = {.title = "PROFIT AND LOSS BY MONTH, YEAR 1", .help = help_pnl_month,
+                                 .label_width = 22, .cell_width = 10, .lines = pnl_lines_count,
+                                 .columns = pnl_month_columns, .heading = pnl_month_heading, .label = pnl_label,
+                                 .cell = pnl_month_cell, .describe = pnl_describe, .footer = net_income_footer,
+                                 .column_width = months_and_years_width};
+const SheetDef pnl_year_view = {.title = "PROFIT AND LOSS BY YEAR", .help = help_pnl_year, .label_width = 28,
+                                .cell_width = 14, .lines = pnl_lines_count, .columns = three_columns,
+                                .heading = year_heading, .label = pnl_label, .cell = pnl_year_cell,
+                                .describe = pnl_year_describe, .footer = net_income_footer};
+const SheetDef cash_flow_view = {.title = "CASH FLOW", .help = help_cash_flow, .label_width = 22, .cell_width = 10,
+                                 .lines = cash_lines_count, .columns = months_and_three_years,
+                                 .heading = cash_heading, .label = cash_label, .cell = cash_cell,
+                                 .describe = cash_describe, .footer = lowest_cash_footer,
+                                 .column_width = months_and_years_width};
+const SheetDef balance_view = {.title = "BALANCE SHEET", .help = help_balance, .label_width = 24, .cell_width = 10,
+                               .lines = balance_lines_count, .columns = months_and_three_years,
+                               .heading = cash_heading, .label = balance_label, .cell = balance_cell,
+                               .describe = balance_describe, .footer = balance_footer,
+                               .column_width = months_and_years_width};
+const SheetDef schedules_view = {.title = "LOAN SCHEDULES", .help = help_schedules, .label_width = 22,
+                                 .cell_width = 13, .lines = schedules_count, .columns = four_columns,
+                                 .heading = schedules_heading, .label = schedules_label, .cell = schedules_cell,
+                                 .describe = schedules_describe, .footer = schedules_footer};
 
 namespace {
 

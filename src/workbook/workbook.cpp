@@ -3,6 +3,7 @@
 // what happens to unsaved work on the way out.
 #include "workbook/workbook.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
@@ -215,6 +216,9 @@ bool check_lines(std::vector<std::string> &lines, bool &errors) {
     return false;
   }
   std::vector<Finding> findings = check_plan(plan, &workbook_assumptions, &workbook_forecast, rules);
+  // Errors first, then warnings, then notes.
+  std::stable_sort(findings.begin(), findings.end(),
+                   [](const Finding &x, const Finding &y) { return x.severity < y.severity; });
   errors = has_error(findings);
   lines.clear();
   StressTally stresses = stress_tally(findings, rules);
@@ -356,7 +360,7 @@ bool workbook_open(const std::string &plan_file) {
     return false;
   }
   workbook_plan_file = plan_file;
-  workbook_companion_file = companion_path(plan_file);
+  workbook_companion_file = companion_file(plan_file);
   Assumptions a;
   month_after_today(a.start_year, a.start_month);
   std::string error;
@@ -384,7 +388,10 @@ void workbook_menu() {
   for (;;) {
     show_cursor(0);
     draw_workbook_backdrop();
-    draw_at_a_glance({&workbook_assumptions, &workbook_forecast, file_name_of(workbook_companion_file), workbook_unsaved});
+    std::error_code ec;
+    bool on_disk = std::filesystem::exists(workbook_companion_file, ec);
+    draw_at_a_glance(
+        {&workbook_assumptions, &workbook_forecast, file_name_of(workbook_companion_file), workbook_unsaved, on_disk});
     uint16_t exit_key = 0;
     int choice = choose_from_workbook_menu(items, bar, exit_key);
     if (choice < 0 && exit_key == key::f1) {

@@ -35,7 +35,10 @@ const HelpPage kPages[help_page_count] = {
      "  column.\n"
      "- Type a figure to change the cell, then Enter (or Tab, Up, Down).\n"
      "  Enter alone opens the cell; ESC leaves the cell unchanged.\n"
-     "- Ins adds a line, Del removes one, on sheets that are lists.\n"
+     "- On sheets that are lists, + (or Ins) adds a line after the cursor's\n"
+     "  and - (or Del) removes it after a Y; Enter or Down on the last line\n"
+     "  offers a new one. To type a negative figure, open the cell with Enter\n"
+     "  first (or type the digits after the minus).\n"
      "- F1 shows the help of the sheet; ESC goes back to this menu.\n"
      "# What the lender reads\n"
      "The lender reads the forecast to judge whether the loan can be repaid\n"
@@ -79,10 +82,14 @@ const HelpPage kPages[help_page_count] = {
      "- Break-even: the monthly sales that cover the fixed costs at this\n"
      "  margin (Ratios), set against the sales you forecast.\n"},
     {"PAYROLL",
-     "The jobs of your plan with their monthly wages and the number required.\n"
-     "Give each job the month it starts, and the burden: taxes and benefits\n"
-     "on wages as a share of them. Change the jobs themselves with Rewrite An\n"
-     "Existing Plan.\n"
+     "The jobs of your plan with their monthly wages and the number required,\n"
+     "then the people the jobs list does not hold: the owners' own pay, staff\n"
+     "you have now. Give each line the month it starts; a staff line has its\n"
+     "own wage a month, the number of people and its raises a year. The\n"
+     "burden (taxes and benefits on wages) is on every line, and the raises\n"
+     "on the second line are those of the plan's jobs, from year two.\n"
+     "+ adds a staff line, - removes one. Change the jobs themselves with\n"
+     "Rewrite An Existing Plan.\n"
      "# What the lender reads\n"
      "- Whether the wages are those of your trade and region, and whether the\n"
      "  owners draw a salary: a forecast with no pay for the owners is not\n"
@@ -91,7 +98,9 @@ const HelpPage kPages[help_page_count] = {
     {"EXPENSES",
      "The running costs of the business, one line each, with the monthly\n"
      "amount in the first year and the growth a year after that: rent,\n"
-     "utilities, insurance, marketing, accounting, repairs.\n"
+     "utilities, insurance, marketing, accounting, repairs. A cost that\n"
+     "follows the sales, such as card fees or royalties, is its part of each\n"
+     "month's revenue (2.5 for 2.5%), on its own or beside a monthly amount.\n"
      "# What the lender reads\n"
      "- That nothing is missing: insurance, licences, professional fees.\n"
      "- The lease or the landlord's letter, for the rent.\n"
@@ -171,6 +180,8 @@ const HelpPage kPages[help_page_count] = {
     {"RATIOS",
      "- Debt service coverage: the cash available for the loans (net income,\n"
      "  depreciation and interest) divided by the year's loan payments.\n"
+     "- Liabilities to equity: what the business owes against what its\n"
+     "  owners have in it, at each year's end.\n"
      "- Break-even revenue: the monthly sales that cover the fixed costs of\n"
      "  year one at its gross margin.\n"
      "- Lowest cash: the smallest month-end cash of the 36 months.\n"
@@ -189,8 +200,9 @@ const HelpPage kPages[help_page_count] = {
      "  more for a start-up) and what each dollar buys.\n"
      "- Sources against the funds in your plan.\n"},
     {"CHART",
-     "The 36 months: revenue against total costs (direct costs, payroll,\n"
-     "expenses, depreciation, interest and tax) in the upper part, the cash\n"
+     "The 36 months: revenue (solid bars, the left of each month) against\n"
+     "total costs (shaded bars, the right: direct costs, payroll, expenses,\n"
+     "depreciation, interest and tax) in the upper part, the cash\n"
      "at the end of each month in the lower part, below the line when cash\n"
      "runs out.\n"
      "# What the lender reads\n"
@@ -199,7 +211,8 @@ const HelpPage kPages[help_page_count] = {
     {"CHECK THE PLAN",
      "The check reads the plan and its financial plan as a lender would: what\n"
      "does not add up is an error, what a lender will question is a warning,\n"
-     "what the lender will ask for is a note. Each says what to do.\n"
+     "what the lender will ask for is a note. Each says what to do; the\n"
+     "errors come first, then the warnings, then the notes.\n"
      "Run it before you print the plan or make the document.\n"},
     {"SCENARIOS",
      "What-ifs of the forecast, at most ten, each with a name and up to four\n"

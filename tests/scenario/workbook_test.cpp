@@ -110,14 +110,14 @@ TEST(Workbook, TypedCellRecomputesEveryFigure) {
   ShopDir d;
   // Revenue sheet: month 1 of the stream becomes 12,500.50; then the
   // profit and loss by month, and the cash flow.
-  RunResult r = d.run(kRevenue + "12,500.50{Enter}{Snap}{Esc}i{Snap}{Esc}k{Snap}{Esc}" + kLeave + "n");
+  RunResult r = d.run(kRevenue + "12,500.50{Enter}n{Snap}{Esc}i{Snap}{Esc}k{Snap}{Esc}" + kLeave + "n");
   ASSERT_EQ(r.status, 0) << r.err;
   ASSERT_EQ(r.snaps.size(), 4u);
   Assumptions a = read_assumptions(kCompanion);
   a.revenue[0].months[0] = 1'250'050;
   Forecast f = forecast_of(a);
   const Snapshot &sheet = r.snaps[0];
-  EXPECT_NE(sheet.row(4).find("12,501"), std::string::npos) << sheet.row(4);
+  EXPECT_NE(sheet.row(5).find("12,501"), std::string::npos) << sheet.row(5);
   EXPECT_TRUE(sheet.contains("Revenue, year 1: " + whole_dollars_text(f.pnl_years[pnl_revenue][0])));
   EXPECT_EQ(f.pnl_years[pnl_revenue][0], 12'250'050);
   const Snapshot &pnl = r.snaps[1];
@@ -147,7 +147,7 @@ TEST(Workbook, SaveWritesTheCompanionThatReadsBack) {
   ShopDir d;
   // Tax rate 25%, a second expense line, the stream renamed on its label
   // (Left from the first month), then save.
-  RunResult r = d.run("a{Down}{Down}25{Enter}{Esc}e{Ins}300{Enter}{Esc}" + kRevenue + "{Left}Café & more{Enter}{Esc}" +
+  RunResult r = d.run("a{Down}{Down}25{Enter}{Esc}e{Ins}300{Enter}n{Esc}" + kRevenue + "{Left}Café & more{Enter}n{Esc}" +
                       kSave + "{Snap}x" + kLeave);
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_TRUE(r.snaps.at(0).contains("The Financial Plan Is Saved In"));
@@ -226,10 +226,10 @@ TEST(Workbook, UnsavedWorkGoesToTheRecoveryStore) {
     Kept kept;
   };
   const Case cases[] = {
-      {"left with ESC, not saved", kRevenue + "777{Enter}{Esc}" + kLeave + "n", 0, the_edit},
+      {"left with ESC, not saved", kRevenue + "777{Enter}n{Esc}" + kLeave + "n", 0, the_edit},
       {"session cut: the keys run out", kRevenue + "777{Enter}", 3, the_edit},
       {"nothing changed", kLeave, 0, nothing},
-      {"saved on the way out", kRevenue + "777{Enter}{Esc}" + kLeave + "y", 0, the_replaced_file},
+      {"saved on the way out", kRevenue + "777{Enter}n{Esc}" + kLeave + "y", 0, the_replaced_file},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
@@ -269,7 +269,7 @@ TEST(Workbook, EveryScreenKeepsRowTwentyFourEmpty) {
   keys += kCheck + "{Snap}{F1}{Snap}x{Esc}";
   keys += "u{Snap}{F1}{Snap}x{Ins}{End}{Enter}{Snap}j{Snap}{Esc}{Esc}v{Snap}{F1}{Snap}x{Esc}";
   keys += "a{Down}{Enter}{Snap}{Esc}{Esc}g{Enter}{Snap}{Esc}{Right}{Enter}{Snap}{Esc}{Left}{Left}{Snap}{Esc}";
-  keys += kRevenue + "1{Enter}{Esc}" + kLeave + "{Snap}n";
+  keys += kRevenue + "1{Enter}n{Esc}" + kLeave + "{Snap}n";
   RunResult r = d.run(keys);
   ASSERT_EQ(r.status, 0) << r.err;
   ASSERT_GE(r.snaps.size(), 40u);
@@ -344,14 +344,20 @@ TEST(WorkbookText, FiguresTypedAndShown) {
   EXPECT_TRUE(parse_percent("0.0625", p));
   EXPECT_EQ(p, 625);
   EXPECT_FALSE(parse_percent("0.00001", p));
-  EXPECT_EQ(whole_dollars_text(-123'450), "-1,235");
+  // Negatives in parentheses, as the report and the printout print them.
+  EXPECT_EQ(whole_dollars_text(-123'450), "(1,235)");
   EXPECT_EQ(whole_dollars_text(-49), "0");
   EXPECT_EQ(whole_dollars_text(100'000'000'000), "1,000,000,000");
-  EXPECT_EQ(dollars_cents_text(-5), "-0.05");
-  // Every typed amount shows back as itself.
+  EXPECT_EQ(dollars_cents_text(-5), "(0.05)");
+  // Every typed amount shows back as itself, a negative in parentheses.
   for (int64_t c = -100'000; c <= 100'000; c += 997) {
     int64_t back = 0;
-    ASSERT_TRUE(parse_money(dollars_cents_text(c), back));
+    std::string shown = dollars_cents_text(c);
+    if (c < 0) {
+      ASSERT_EQ(shown, "(" + dollars_cents_text(-c) + ")");
+      shown = "-" + shown.substr(1, shown.size() - 2);
+    }
+    ASSERT_TRUE(parse_money(shown, back));
     EXPECT_EQ(back, c);
   }
 }
@@ -394,7 +400,7 @@ TEST(Workbook, DocumentIsMadeBesideThePlanAfterTheCheck) {
   {
     // Unsaved changes are saved first; the check finds no error.
     ShopDir d;
-    RunResult r = d.run(kRevenue + "777{Enter}{Esc}" + kDocument + "{Snap}y{Esc}{Snap}x" + kLeave);
+    RunResult r = d.run(kRevenue + "777{Enter}n{Esc}" + kDocument + "{Snap}y{Esc}{Snap}x" + kLeave);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(r.snaps.at(0).contains("Save the changes in SHOP.FIN first? (Y/N)"));
     EXPECT_TRUE(r.snaps.at(1).contains("The Document Is In"));

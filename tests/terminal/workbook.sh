@@ -44,7 +44,7 @@ before=$(screen_text | grep -o "Revenue, year 1: [0-9,]*")
 tm send-keys -l "1000"
 tm send-keys Enter
 wait_gone "$before" 5 || fail "the year's revenue was not recomputed"
-row 4 | grep -qF " 1,000 " || fail "the typed figure is not in its cell"
+row 5 | grep -qF " 1,000 " || fail "the typed figure is not in its cell"
 
 tm send-keys F1
 wait_for "What the lender reads" 5 || fail "no help page"
