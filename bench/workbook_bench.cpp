@@ -1,7 +1,8 @@
 // The cost of one key in the financial workbook on the script backend: a
 // move in a sheet (the whole sheet redrawn), a typed figure (the forecast
-// recomputed, then redrawn), a move in a view of 15 columns, beside a bar
-// move in a pop-up menu of the program.
+// recomputed, then redrawn), a move in a view of 15 columns, for a shop and
+// for the largest companion the file allows, beside a bar move in a pop-up
+// menu of the program.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -54,14 +55,47 @@ void set_up_workbook() {
   compute_forecast(workbook_assumptions, plan, workbook_forecast);
 }
 
+// Every list as long as the file allows, every name of 40 characters: 50
+// streams, 100 expenses that follow sales in part, 25 jobs with raises, 50
+// staff lines, 100 items of equipment, 10 loans of 40 years.
+void set_up_largest_workbook() {
+  const std::string name(40, 'N');
+  plan = PlanRecord{};
+  for (int j = 0; j < job_slots; ++j) plan.jobs[j] = {"Job", static_cast<int16_t>(2000 + j), 2};
+  for (int i = 0; i < equipment_slots; ++i) plan.equipment[i] = {3, "Item", 1234.5f + i};
+  Assumptions a;
+  a.start_year = 2027;
+  for (int s = 0; s < revenue_streams_max; ++s) {
+    RevenueStream r;
+    r.name = name;
+    for (int m = 0; m < 12; ++m) r.months[m] = 1'000'000 + 12'345 * m;
+    r.growth[0] = 120'000;
+    r.growth[1] = 80'000;
+    r.direct_cost = 400'000;
+    a.revenue.push_back(r);
+  }
+  for (int e = 0; e < expenses_max; ++e) a.expenses.push_back({name, 50'000 + e, 30'000, 1'000 + 10 * e});
+  for (int j = 0; j < job_slots; ++j) a.payroll.jobs.push_back({j, 1 + j});
+  for (int s = 0; s < staff_max; ++s) a.payroll.staff.push_back({name, 300'000 + s, 1 + s % 3, 1 + s % 36, 25'000});
+  a.payroll.burden = 120'000;
+  a.payroll.growth = 30'000;
+  for (int i = 0; i < equipment_slots; ++i) a.capital.items.push_back({i, 1 + i % 36, 1 + i % 40});
+  for (int l = 0; l < loans_max; ++l) a.loans.push_back({name, LoanProgram::sba_7a, -1, 10'000'000, 95'000, 480, 6, 1 + l});
+  a.tax_rate = 250'000;
+  a.working_capital = {30, 30, 60};
+  workbook_assumptions = a;
+  compute_forecast(workbook_assumptions, plan, workbook_forecast);
+}
+
 // Runs `sheet` on `keys` then ESC, `keys_per_run` keys a run; the changes
 // are kept in a recovery store of the run's own.
-void run_keys(benchmark::State &state, const SheetDef &sheet, const std::string &key, int keys_per_run) {
+void run_keys(benchmark::State &state, const SheetDef &sheet, const std::string &key, int keys_per_run,
+              void (*set_up)() = set_up_workbook) {
   const std::filesystem::path store =
       std::filesystem::temp_directory_path() / ("planwork-bench-workbook-" + std::to_string(getpid()));
   std::filesystem::create_directories(store);
   setenv("XDG_STATE_HOME", store.c_str(), 1);
-  set_up_workbook();
+  set_up();
   std::string script;
   for (int i = 0; i < keys_per_run; ++i) script += key;
   script += "{Esc}";
@@ -90,6 +124,24 @@ BENCHMARK(BM_WorkbookTypedFigure);
 
 void BM_WorkbookMoveInView(benchmark::State &state) { run_keys(state, cash_flow_view, "{Right}", 200); }
 BENCHMARK(BM_WorkbookMoveInView);
+
+// The largest companion: a move down the revenue sheet's 50 streams, a
+// figure typed there, and a wage typed on a staff line of the payroll (and
+// back to the top).
+void BM_LargestMoveInSheet(benchmark::State &state) {
+  run_keys(state, revenue_sheet, "{Down}", 45, set_up_largest_workbook);
+}
+BENCHMARK(BM_LargestMoveInSheet);
+
+void BM_LargestTypedFigure(benchmark::State &state) {
+  run_keys(state, revenue_sheet, "{Right}5{Enter}{Up}", 50, set_up_largest_workbook);
+}
+BENCHMARK(BM_LargestTypedFigure);
+
+void BM_LargestTypedStaffWage(benchmark::State &state) {
+  run_keys(state, payroll_sheet, "{PgDn}{PgDn}{Right}4000{Enter}{Up}{PgUp}{PgUp}{Left}", 20, set_up_largest_workbook);
+}
+BENCHMARK(BM_LargestTypedStaffWage);
 
 // The program's own measure: a bar move in a framed menu of nine items.
 void BM_MenuBarMove(benchmark::State &state) {

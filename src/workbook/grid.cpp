@@ -103,6 +103,7 @@ bool parse_scaled(std::string_view typed, int decimals, std::string_view prefix,
 struct GridState {
   int line = 0, col = 0;
   int top = 0, left = 0;
+  int label_w = 0;  // the label column's width, as settle found it
 };
 
 int column_width(const SheetDef &s, int col) { return s.column_width ? s.column_width(col) : s.cell_width; }
@@ -114,9 +115,6 @@ int label_width(const SheetDef &s) {
   for (int line = 0, n = s.lines(); line < n; ++line) w = std::max(w, s.label(line).size());
   return static_cast<int>(std::min(w, kTextMax));
 }
-
-// Where the columns start, right of the labels.
-int columns_x(const SheetDef &s) { return kLabelCol + label_width(s) + 1; }
 
 // The columns shown from `left` on: as many as end before the frame's last
 // column inside, which holds the scroll arrows; at least one.
@@ -173,7 +171,7 @@ void draw_grid(const SheetDef &s, const GridState &g) {
   Roles r = roles();
   draw_workbook_frame(s.title);
   int lines = s.lines(), cols = s.columns();
-  int lw = label_width(s), x0 = kLabelCol + lw + 1;
+  int lw = g.label_w, x0 = kLabelCol + lw + 1;
   int shown = columns_shown(s, g.left, x0);
   auto [over_upper, over_lower] = heading_rows(s.heading(-1));
   put_text(kLabelCol, kHeadingRow, r.title_fg, r.title_bg, fit(over_upper, static_cast<size_t>(lw), false));
@@ -245,7 +243,8 @@ void settle(const SheetDef &s, GridState &g) {
   if (g.line < g.top) g.top = g.line;
   if (g.line >= g.top + kVisibleLines) g.top = g.line - kVisibleLines + 1;
   g.top = std::clamp(g.top, 0, std::max(0, lines - kVisibleLines));
-  int x0 = columns_x(s);
+  g.label_w = label_width(s);
+  int x0 = kLabelCol + g.label_w + 1;
   if (g.col >= 0 && g.col < g.left) g.left = g.col;
   while (g.col >= g.left + columns_shown(s, g.left, x0)) ++g.left;
   // No blank space right of the last column while columns lie to the left.
@@ -554,8 +553,16 @@ bool parse_whole(std::string_view typed, int64_t &value) { return parse_scaled(t
 
 std::string screen_text(const std::string &utf8) {
   std::string out;
+  out.reserve(utf8.size());
   std::string_view in = utf8;
   while (!in.empty()) {
+    // Printable ASCII is the same in both; the rest is looked up.
+    unsigned char c = static_cast<unsigned char>(in.front());
+    if (c >= 0x20 && c < 0x7F) {
+      out += static_cast<char>(c);
+      in.remove_prefix(1);
+      continue;
+    }
     std::optional<uint8_t> b = cp437::from_unicode(cp437::next_utf8(in));
     out += static_cast<char>(b && *b >= 0x20 ? *b : '?');
   }

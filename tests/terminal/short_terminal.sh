@@ -30,7 +30,7 @@ import os, re, subprocess, sys, time
 
 sock, tour, work = sys.argv[1:4]
 TMUX_KEYS = {"enter": "Enter", "esc": "Escape", "f1": "F1", "f2": "F2", "f10": "F10", "up": "Up", "down": "Down",
-             "backspace": "BSpace", "tab": "Tab", "space": "Space"}
+             "backspace": "BSpace", "tab": "Tab", "space": "Space", "left": "Left", "right": "Right"}
 
 def tm(*args):
     return subprocess.run(["tmux", "-L", sock, "-f", "/dev/null", *args], capture_output=True, text=True).stdout
