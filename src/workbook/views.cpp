@@ -338,9 +338,17 @@ const SheetDef schedules_view = {.title = "LOAN SCHEDULES", .help = help_schedul
 
 namespace {
 
-// A figure right-aligned in `width`, marked "*" when it is short of its floor.
-std::string marked(const std::string &figure, bool short_of_floor, size_t width) {
+// A figure right-aligned in `width`, marked "*" when it is short of its
+// floor; fitted so that a blank stays before it.
+std::string marked(std::string figure, bool short_of_floor, size_t width) {
+  if (!figure.empty() && figure.back() == ' ') figure.pop_back();
   return pad(figure + (short_of_floor ? "*" : " "), width, true);
+}
+std::string marked_ratio(const std::optional<int64_t> &r, bool short_of_floor, size_t width) {
+  return marked(r ? fitted_ratio(*r, width - 2) : "n/a", short_of_floor, width);
+}
+std::string marked_money(Cents c, bool short_of_floor, size_t width) {
+  return marked(fitted_dollars(c, width - 2), short_of_floor, width);
 }
 
 // The name column of the two tables: 24 characters after two blanks.
@@ -349,15 +357,15 @@ constexpr size_t kNameWidth = 26;
 std::string coverage_line(const SensitivityRow &r) {
   std::string l = pad("  " + screen_text(r.changes.name), kNameWidth, false);
   for (int y = 0; y < forecast_years; ++y)
-    l += marked(r.figures.dscr[y] ? ratio_text(*r.figures.dscr[y]) : "n/a", r.coverage_short[y], 8);
-  l += marked(whole_dollars_text(r.figures.lowest_cash), r.cash_short, 12);
+    l += marked_ratio(r.figures.dscr[y], r.coverage_short[y], 8);
+  l += marked_money(r.figures.lowest_cash, r.cash_short, 12);
   return l + pad(r.passes() ? "passes" : "short", 9, true);
 }
 
 std::string net_income_line(const SensitivityRow &r) {
   std::string l = pad("  " + screen_text(r.changes.name), kNameWidth, false);
   for (int y = 0; y < forecast_years; ++y)
-    l += marked(whole_dollars_text(r.figures.net_income[y]), r.figures.net_income[y] < 0, 12);
+    l += marked_money(r.figures.net_income[y], r.figures.net_income[y] < 0, 12);
   return l;
 }
 

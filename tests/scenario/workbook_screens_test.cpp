@@ -24,6 +24,8 @@ std::string every_screen() {
   std::string keys = "{Snap}";
   for (char c : std::string("abcdefghijklm")) keys += std::string(1, c) + "{Snap}{End}{PgDn}{Snap}{Esc}";
   keys += "n{Snap}x{Snap}xo{Snap}xp{Snap}x";
+  // The what-ifs (one added with +) and the stress test, a page at a time.
+  keys += "u+{Snap}{End}{Snap}{Esc}v{Snap}x{Snap}x{Snap}x{Esc}";
   return keys;
 }
 
@@ -55,7 +57,8 @@ std::vector<std::string> figures_in(const Snapshot &s, int row, int from, int to
   for (int col = from; col <= to + 1; ++col) {
     std::string c = col <= to ? s.ch(col, row) : " ";
     if (c == " " || c.size() > 1) {
-      while (!token.empty() && std::string(":;,").find(token.back()) != std::string::npos) token.pop_back();
+      // Words end with punctuation, a figure short of its floor with "*".
+      while (!token.empty() && std::string(":;,*").find(token.back()) != std::string::npos) token.pop_back();
       if (!token.empty() && std::isdigit(static_cast<unsigned char>(token[token.find_first_not_of("(-")])) &&
           !holds_words(token))
         out.push_back(token);
@@ -97,12 +100,13 @@ TEST(WorkbookScreens, FiguresFitTheirColumnsWhateverTheirSize) {
     bool narrowed = false, parentheses = false;
     for (size_t i = 0; i + 1 < r.snaps.size(); ++i) {  // the last: the program has ended
       const Snapshot &s = r.snaps[i];
-      bool menu = s.contains(" AT A GLANCE ");
-      int left = menu ? 40 : 0, bottom = s.contains("Press any key to continue") ? 22 : 21;
+      int left = 0, bottom = s.contains("Press any key to continue") ? 22 : 21;
       for (int row = 1; row <= bottom; ++row) {
         EXPECT_TRUE(frame_at(s, left, row) && frame_at(s, 79, row)) << "snapshot " << i << " row " << row << "\n"
                                                                      << screen_of(s);
         if (row == 1 || row == bottom) continue;
+        // Sentences (the check's words on the stress test among them) are no columns.
+        if (s.row(row).find(" the ") != std::string::npos || s.row(row).find(" is ") != std::string::npos) continue;
         for (const std::string &t : figures_in(s, row, left + 1, 78)) {
           EXPECT_TRUE(reads_as_one_figure(t, s.contains("CHART: "))) << "'" << t << "' in snapshot " << i << " row " << row << "\n"
                                               << screen_of(s);
@@ -121,16 +125,17 @@ TEST(WorkbookScreens, FiguresFitTheirColumnsWhateverTheirSize) {
   }
 }
 
-TEST(WorkbookScreens, TheAtAGlancePanelNarrowsAMillionAndKeepsItsFrame) {
+TEST(WorkbookScreens, TheAtAGlanceBoxNarrowsAMillionAndKeepsItsFrame) {
   BakeryDir d(kHuge);
   RunResult r = d.run("{Snap}" + kLeave + "n");
   ASSERT_EQ(r.status, 0) << r.err;
   const Snapshot &s = r.snaps.at(0);
   Forecast f = compute_forecast(bakery_assumptions(kHuge), bakery_plan());
-  std::string revenue = s.text(41, 5, 38);
+  std::string revenue = s.text(2, 18, 37);
+  EXPECT_NE(revenue.find("Revenue"), std::string::npos) << screen_of(s);
   EXPECT_NE(revenue.find(fitted_dollars(f.pnl_years[pnl_revenue][0], 8)), std::string::npos) << revenue;
   EXPECT_NE(revenue.find_first_of("KMBT"), std::string::npos) << revenue;
-  for (int row = 1; row <= 21; ++row) EXPECT_EQ(s.ch(79, row), row == 1 ? "╗" : row == 21 ? "╝" : "║") << row;
+  for (int row = 15; row <= 21; ++row) EXPECT_EQ(s.ch(79, row), row == 15 ? "╗" : row == 21 ? "╝" : "║") << row;
 }
 
 TEST(WorkbookScreens, TheChartTellsRevenueFromCostsWithoutColour) {

@@ -484,17 +484,18 @@ TEST(Workbook, MenuInTwoColumnsKeepsItsBar) {
 // name another what-if has refused; saved into the companion.
 TEST(Workbook, ScenariosSheetAddsChangesAndSavesWhatIfs) {
   ShopDir d;
-  RunResult r = d.run("u{Snap}{Ins}-20{Enter}{Snap}{Ins}{Home}What if 1{Enter}{Snap}{F1}{Snap}x{Esc}" + kSave + "x" + kLeave);
+  // Enter on the last line offers a new line: n says no.
+  RunResult r = d.run("u{Snap}{Ins}-20{Enter}n{Snap}{Ins}{Home}What if 1{Enter}{Snap}{F1}{Snap}x{Esc}" + kSave + "x" + kLeave);
   ASSERT_EQ(r.status, 0) << r.err;
   ASSERT_EQ(r.snaps.size(), 5u);  // and the final one
-  EXPECT_TRUE(r.snaps[0].contains("No lines yet: press Ins to add one"));
+  EXPECT_TRUE(r.snaps[0].contains("No lines yet: press + (or Ins) to add one"));
   Assumptions a = read_assumptions(kCompanion);
   Scenario lower{"What if 1", -200'000, 0, 0, 0};
   Forecast f = compute_forecast(a, shop_plan(), lower);
   const Snapshot &typed = r.snaps[1];
   EXPECT_TRUE(typed.contains("What if 1")) << all_text(typed);
-  EXPECT_NE(typed.row(4).find("-20%"), std::string::npos) << typed.row(4);
-  EXPECT_NE(typed.row(4).find(f.dscr[0] ? ratio_text(*f.dscr[0]) : "n/a"), std::string::npos) << typed.row(4);
+  EXPECT_NE(typed.row(5).find("-20%"), std::string::npos) << typed.row(5);
+  EXPECT_NE(typed.row(5).find(f.dscr[0] ? shown_ratio(*f.dscr[0]) : "n/a"), std::string::npos) << typed.row(5);
   EXPECT_TRUE(r.snaps[2].contains("Name: another what-if has that name")) << all_text(r.snaps[2]);
   EXPECT_TRUE(r.snaps[3].contains("HELP: SCENARIOS")) << all_text(r.snaps[3]);
   EXPECT_TRUE(r.snaps[3].contains("What the lender reads"));
@@ -541,7 +542,7 @@ TEST(Workbook, StressTestSetsEachCaseAgainstTheFloors) {
     size_t at = page.find("  " + row.changes.name + " ");
     ASSERT_NE(at, std::string::npos) << page;
     std::string line = page.substr(at, page.find('\n', at) - at);
-    std::string cover = row.figures.dscr[0] ? ratio_text(*row.figures.dscr[0]) : "n/a";
+    std::string cover = row.figures.dscr[0] ? shown_ratio(*row.figures.dscr[0]) : "n/a";  // a negative in parentheses
     EXPECT_NE(line.find(cover + (row.coverage_short[0] ? "*" : " ")), std::string::npos) << line;
     EXPECT_NE(line.find(row.passes() ? "passes" : "short"), std::string::npos) << line;
   }
