@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "plan/document_target.h"
 #include "report/pdf_render.h"
 
 PaperSize report_paper = paper_letter;
@@ -48,5 +49,9 @@ std::string write_report_beside(const PlanRecord &p, const std::string &plan_pat
                                 std::string &error, const Rules *rules) {
   std::filesystem::path out(plan_path);
   out.replace_extension(".pdf");
+  if (std::string why = document_target_refusal(out.string(), plan_path); !why.empty()) {
+    error = "cannot write the document to '" + out.string() + "': " + why;
+    return "";
+  }
   return write_report_pdf(p, out.string(), financial_plan, error, rules) ? out.string() : std::string();
 }

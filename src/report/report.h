@@ -22,7 +22,8 @@ bool write_report_markdown(const PlanRecord &p, const std::string &path, const A
                            std::string &error, const Rules *rules = nullptr);
 
 // The PDF of the plan beside its plan file: PLAN.TXT gives PLAN.pdf in the
-// same folder (replaced). Returns where it went, or an empty text with a
+// same folder (replaced, unless it is a plan or financial plan:
+// document_target_refusal). Returns where it went, or an empty text with a
 // sentence in `error`.
 std::string write_report_beside(const PlanRecord &p, const std::string &plan_path, const Assumptions *financial_plan,
                                 std::string &error, const Rules *rules = nullptr);

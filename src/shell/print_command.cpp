@@ -16,6 +16,7 @@
 #include "output/pdf_printer.h"
 #include "output/plan_job.h"
 #include "plan/companion_file.h"
+#include "plan/document_target.h"
 #include "plan/plan_files.h"
 #include "platform/files.h"
 #include "platform/visible.h"
@@ -120,7 +121,13 @@ int print_command(int argc, char **argv) {
       std::fprintf(stderr, "planwork print: %s; '%s' prints without its financial plan\n", refusal.c_str(), file);
     const Assumptions *with = companion == CompanionStatus::read ? &finance : nullptr;
     if (pdf) {
-      if (print_to_pdf(pdf_folder ? pdf_in_folder(pdf, file).c_str() : pdf, lines, with) != 0) status = 1;
+      std::string out = pdf_folder ? pdf_in_folder(pdf, file) : pdf;
+      if (std::string why = document_target_refusal(out, file); !why.empty()) {
+        std::fprintf(stderr, "planwork print: cannot write the PDF '%s': %s\n", out.c_str(), why.c_str());
+        status = 1;
+      } else if (print_to_pdf(out.c_str(), lines, with) != 0) {
+        status = 1;
+      }
       continue;
     }
     PrintJob job(charset_stream(stdout), static_cast<int>(lines));

@@ -10,6 +10,7 @@
 #include "check/check.h"
 #include "finance/forecast.h"
 #include "plan/companion_file.h"
+#include "plan/document_target.h"
 #include "plan/plan_files.h"
 #include "report/report.h"
 
@@ -82,6 +83,9 @@ int report_command(int argc, char **argv) {
   }
   if (!file) return report_usage_error("a plan file is needed");
   if (!pdf && !md) return report_usage_error("--pdf OUT or --md OUT is needed");
+  for (const char *out : {pdf, md})
+    if (std::string why = out ? document_target_refusal(out, file) : ""; !why.empty())
+      return failure(std::string("cannot write the document to '") + out + "': " + why);
   errno = 0;
   if (!open_plan_from(file)) {
     int err = errno;
