@@ -1,4 +1,4 @@
-// The help menus: loans, business plans, the lender requirements and the table of contents.
+// The help menus: loans, business plans, the lender requirements, the table of contents and Planwork itself.
 #include <iterator>
 
 #include "contents/contents.h"
@@ -17,10 +17,12 @@ struct HelpChoice {
   void (*run)();
 };
 
+// Item 6, in the first of the rows the menu leaves blank, is Planwork's
+// own page: its files and the recovery store.
 const char *const kHelpItems[] = {"  1. About SBA Loans         ", "  2. About Business Plans    ",
                                   "  3. Requirements Help Menu  ", "  4. Table Of Contents       ",
-                                  "  5. Return To Main Menu     ", ""};
-const int16_t kHelpHot[] = {2, 2, 2, 2, 2};
+                                  "  5. Return To Main Menu     ", "  6. About Planwork          ", ""};
+const int16_t kHelpHot[] = {2, 2, 2, 2, 2, 2};
 constexpr int16_t no_screen = 0;
 const HelpChoice kHelpChoices[] = {
     {{screen::sba_loans, no_screen}, nullptr},
@@ -28,6 +30,7 @@ const HelpChoice kHelpChoices[] = {
     {{no_screen, no_screen}, lender_help_menu},
     {{no_screen, no_screen}, contents_instructions},
     {{no_screen, no_screen}, nullptr},
+    {{screen::about_planwork, no_screen}, nullptr},
 };
 static_assert(std::size(kHelpChoices) == std::size(kHelpItems) - 1);
 

@@ -10,6 +10,8 @@
 #include "output/display.h"
 #include "output/lender.h"
 #include "plan/plan_dialogs.h"
+#include "platform/pc.h"
+#include "recovery/recovery.h"
 #include "rewrite/rewrite.h"
 #include "screen/menu.h"
 #include "screen/page.h"
@@ -47,6 +49,14 @@ constexpr int kExitChoice = 7;
 // What menu_choose gives for an exit key: F.
 constexpr int kWorkbookChoice = -1;
 
+// The backdrop's bottom line, while the recovery store holds a cut session
+// not yet written back: in place of its help hint, what to run.
+void recovery_notice() {
+  constexpr int kHintRow = 23;
+  put_text(1, kHintRow, color_yellow, color_blue, std::string(pc::columns - 2, ' '));
+  put_text(-1, kHintRow, color_yellow, color_blue, "Unsaved work was kept - run: planwork recover");
+}
+
 }  // namespace
 
 void main_menu() {
@@ -55,6 +65,7 @@ void main_menu() {
     window_create(&w, &main_menu_def, nullptr, 0, 10);
     show_cursor(0);
     menu_backdrop();
+    if (recovery_waiting()) recovery_notice();
     window_open(w, 22, 1, 1);
     menu_choice = static_cast<int16_t>(menu_choose(w));
     window_close(w);

@@ -46,6 +46,7 @@ TEST(Help, EachChoiceShowsItsScreensAndEndsAtTheMainMenu) {
       {"2", {{R, 5}, {R, 6}}},
       {"4", {{T, 2}, {T, 1}}},
       {"5", {}},
+      {"6", {{R, 43}}},     // About Planwork, in the first of the rows left blank before
       {"{Up}{Enter}", {}},  // a blank row of the menu
       {"3m", {}},           // Go to Previous Menu
   };

@@ -184,6 +184,30 @@ TEST(RecoveryStore, ACutSessionKeepsTheImageAtThatMomentWithTheTextBeingTyped) {
   EXPECT_TRUE(idle.listed().empty());
 }
 
+TEST(RecoveryStore, TheMainMenuTellsOfACutSessionUntilItIsWrittenBack) {
+  const std::string hint = "Help on every part of Planwork: Instructions - Help Menu";
+  const std::string notice = "Unsaved work was kept - run: planwork recover";
+  Store s;
+  auto bottom_line = [&] {
+    RunResult r = s.run("{Snap}8x");
+    EXPECT_EQ(r.status, 0);
+    return r.snaps.at(0).row(23);
+  };
+  EXPECT_NE(bottom_line().find(hint), std::string::npos);
+  // Work left with Esc is unsaved, but nothing was cut: the hint stays.
+  ASSERT_EQ(s.run("1Acme Tools{Enter}3Make tools{F10}{Esc}8x").status, 0);
+  EXPECT_NE(bottom_line().find(hint), std::string::npos);
+  ASSERT_EQ(s.run("1Brook Mill{Enter}3Make").status, 3);  // cut while typing
+  std::string line = bottom_line();
+  EXPECT_EQ(line.find(hint), std::string::npos) << line;
+  EXPECT_NE(line.find(notice), std::string::npos) << line;
+  EXPECT_TRUE(line.starts_with("║") && line.ends_with("║")) << line;  // in the frame, whose sides stay
+  std::vector<std::string> lines = s.listed();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_FALSE(s.bytes_of(number_of(lines[1])).empty());  // written back
+  EXPECT_NE(bottom_line().find(hint), std::string::npos);
+}
+
 TEST(RecoveryStore, EachStepOfAnInterviewUpdatesItsOneEntry) {
   StateHome home;
   std::memset(&plan, 0, sizeof plan);

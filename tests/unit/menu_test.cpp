@@ -115,7 +115,7 @@ TEST(Scenario, ExitAndRunningOut) {
   ASSERT_FALSE(r.snaps.empty());
   EXPECT_EQ(run_planwork(to_menu).status, 3);
   // Every other command comes back to the main menu (ESC abandons what it asks).
-  for (const char *cmd : {"1{Esc}", "2{Esc}", "3{Enter}{Esc}", "4{Enter}x", "5{Down}{Down}{Enter}", "6{Up}{Up}{Up}{Enter}",
+  for (const char *cmd : {"1{Esc}", "2{Esc}", "3{Enter}{Esc}", "4{Enter}x", "5{Down}{Down}{Enter}", "6{Up}{Up}{Enter}",
                           "7{Up}{Up}{Up}{Enter}"}) {
     SCOPED_TRACE(cmd);
     RunResult c = run_planwork(to_menu + cmd + "{Snap}8x");
