@@ -33,8 +33,7 @@ bool ask_page(int col, int16_t *page) {
     con_blank(col, 12, 3);
     move_cursor(col, 12);
     char answer[4] = {};
-    field_editor(answer, sizeof answer);
-    if (abort_requested) return false;
+    if (field_editor(answer, sizeof answer).abandoned()) return false;
     long n = text_to_number(answer);
     if (n >= 1) {
       *page = static_cast<int16_t>(n);
@@ -108,7 +107,7 @@ void review_contents() {
 
 }  // namespace
 
-void build_contents(const ContentsChanged &changed) {
+std::string build_contents(const ContentsChanged &changed) {
   for (;;) {
     clear_page();
     bool completed = true;
@@ -120,7 +119,7 @@ void build_contents(const ContentsChanged &changed) {
         if (completed && changed) changed();
       }
     }
-    if (!completed) return;
+    if (!completed) return "";
 
     review_contents();
     put_text(-1, 23, color_white, color_blue, "Do You Wish To Reenter The Table Of Contents (Y/N) ");
@@ -129,5 +128,7 @@ void build_contents(const ContentsChanged &changed) {
   }
   clear_page();
   con_at(20, 12, "Save Table Of Contents (Y/N) ");
-  if (is_yes(wait_key())) save_plan();
+  if (!is_yes(wait_key())) return "";
+  DialogResult saved = save_plan();
+  return saved.done() ? saved.path : "";
 }

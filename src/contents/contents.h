@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "plan/plan_record.h"
 
@@ -11,9 +12,11 @@ extern int16_t wait_after_list;
 // work so far can be kept.
 using ContentsChanged = std::function<void()>;
 void contents_menu();
-void build_contents(const ContentsChanged &changed = {});
+// Each returns the plan file the plan was last saved to while it ran, ""
+// when it saved none.
+std::string build_contents(const ContentsChanged &changed = {});
 void show_contents();
-void change_contents(const ContentsChanged &changed = {});
+std::string change_contents(const ContentsChanged &changed = {});
 void print_contents();
 
 // The item number under which show_contents last listed each subject, 0 for

@@ -35,23 +35,28 @@ MenuDefinition contents_menu_def = {&menu_colors, &menu_frame,   nullptr,       
 
 constexpr int kInstructions = 4;
 
-void create_contents(const ContentsChanged &changed) {
+std::string create_contents(const ContentsChanged &changed) {
   ask_all_subjects = 1;
-  build_contents(changed);
+  std::string saved = build_contents(changed);
   ask_all_subjects = 0;
+  return saved;
 }
 
-void print_after_ready(const ContentsChanged &) {
+std::string print_after_ready(const ContentsChanged &) {
   if (printer_ready_prompt()) print_contents();
+  return "";
 }
 
-void display_contents(const ContentsChanged &) {
+std::string display_contents(const ContentsChanged &) {
   wait_after_list = 1;
   show_contents();
   wait_after_list = 0;
+  return "";
 }
 
-using Action = void (*)(const ContentsChanged &);
+// An action on the opened plan; it returns the file it last saved the plan
+// to, "" for none.
+using Action = std::string (*)(const ContentsChanged &);
 struct PlanAction {
   Action run;
   bool changes;  // it changes the plan's table of contents
@@ -60,23 +65,24 @@ struct PlanAction {
 const PlanAction kPlanActions[] = {
     {create_contents, true}, {print_after_ready, false}, {display_contents, false}, {change_contents, true}};
 
-// True when the plan file last saved or opened holds the plan as it is.
-bool plan_is_saved() {
+// True when plan file `path` holds the plan as it is.
+bool plan_is_saved(const std::string &path) {
   std::string bytes;
-  return read_whole_file(std::string(field_text(plan_path)), bytes, plan_image_size) && bytes.size() == plan_image_size &&
+  return read_whole_file(path, bytes, plan_image_size) && bytes.size() == plan_image_size &&
          std::memcmp(bytes.data(), &plan, plan_image_size) == 0;
 }
 
 // An action on the opened plan, its work kept in the recovery store after
 // every change to the table of contents, and when it ends with the plan
 // changed and not saved; a cut session keeps the plan as it stands.
-void run_kept(Action action) {
+void run_kept(Action action, const std::string &plan_file) {
   static PlanRecord opened;
   opened = plan;
-  int kept = recovery_session_begin({recovery_plan, std::string(field_text(plan_path)), "", true}, &plan,
-                                    plan_image_size, "the session was cut while the table of contents was changed");
-  action([kept] { recovery_session_keep(kept, "the table of contents was being changed"); });
-  if (std::memcmp(&opened, &plan, plan_image_size) == 0 || plan_is_saved()) recovery_session_saved(kept);
+  int kept = recovery_session_begin({recovery_plan, plan_file, "", true}, &plan, plan_image_size,
+                                    "the session was cut while the table of contents was changed");
+  std::string saved = action([kept] { recovery_session_keep(kept, "the table of contents was being changed"); });
+  if (std::memcmp(&opened, &plan, plan_image_size) == 0 || plan_is_saved(saved.empty() ? plan_file : saved))
+    recovery_session_saved(kept);
   else recovery_session_end(kept, "the table of contents was changed and not saved");
 }
 
@@ -100,13 +106,10 @@ void contents_menu() {
   int choice = run_menu(&contents_menu_def, 0, 22, 1);
 
   if (choice >= 0 && choice < static_cast<int>(std::size(kPlanActions))) {
-    open_plan();
-    if (abort_requested) {
-      abort_requested = 0;
-      return;
-    }
+    DialogResult opened = open_plan();
+    if (!opened.done()) return;
     const PlanAction &a = kPlanActions[choice];
-    if (a.changes) run_kept(a.run);
+    if (a.changes) run_kept(a.run, opened.path);
     else a.run({});
   } else if (choice == kInstructions) {
     contents_instructions();

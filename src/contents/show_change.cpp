@@ -49,8 +49,7 @@ bool ask_row14(const char *question, int blank) {
 // A field of at most two digits at the cursor, as a number. False on ESC.
 bool read_number(long *value) {
   char answer[4] = {};
-  field_editor(answer, sizeof answer);
-  if (abort_requested) return false;
+  if (field_editor(answer, sizeof answer).abandoned()) return false;
   *value = text_to_number(answer);
   return true;
 }
@@ -89,13 +88,16 @@ int choose_listed_subject(int *item) {
   }
 }
 
+// The file a save went to, "" when it was not saved.
+std::string saved_to(const DialogResult &save) { return save.done() ? save.path : ""; }
+
 // Modify: the new page, confirmed with "Correct ? (Y/N) ", then the save
 // question. A declined confirmation lists the table and asks again.
-void modify_page(const ContentsChanged &changed) {
+std::string modify_page(const ContentsChanged &changed) {
   for (;;) {
     int item = 0;
     int subject = choose_listed_subject(&item);
-    if (subject < 0) return;
+    if (subject < 0) return "";
     ContentsEntry &e = plan.contents[subject];
 
     clear_page();
@@ -103,7 +105,7 @@ void modify_page(const ContentsChanged &changed) {
     con_printf("Change page number %d for Item No %d to ", e.page, item);
     move_cursor(46, 12);
     long page = 0;
-    if (!read_number(&page)) return;
+    if (!read_number(&page)) return "";
 
     clear_page();
     std::string_view name = ContentsSubjects[subject];
@@ -118,20 +120,19 @@ void modify_page(const ContentsChanged &changed) {
     line_mode = LineMode::block;
     quiet_mode = false;
     show_cursor(1);
-    if (ask_row14("Save ? (Y/N) ", 17)) save_plan();
-    return;
+    return ask_row14("Save ? (Y/N) ", 17) ? saved_to(save_plan()) : "";
   }
 }
 
-void delete_subject(const ContentsChanged &changed) {
+std::string delete_subject(const ContentsChanged &changed) {
   int item = 0;
   int subject = choose_listed_subject(&item);
-  if (subject < 0) return;
+  if (subject < 0) return "";
   show_cursor(1);
-  if (!ask_row14("Delete ? (Y/N) ", 19)) return;
+  if (!ask_row14("Delete ? (Y/N) ", 19)) return "";
   store_text(plan.contents[subject].included, "n");
   if (changed) changed();
-  save_plan();
+  return saved_to(save_plan());
 }
 
 }  // namespace
@@ -173,7 +174,7 @@ void show_contents() {
   }
 }
 
-void change_contents(const ContentsChanged &changed) {
+std::string change_contents(const ContentsChanged &changed) {
   clear_page();
   EntryModes modes(LineMode::single, std::nullopt, true);
   show_cursor(0);
@@ -181,12 +182,11 @@ void change_contents(const ContentsChanged &changed) {
   int choice = run_menu(&action_menu_def, 10, 22, 1);
 
   if (choice == kModify || choice == kDelete) explain_item_numbers();
-  if (choice == kModify) {
-    modify_page(changed);
-  } else if (choice == kDelete) {
-    delete_subject(changed);
-  } else if (choice == kAdd) {
+  if (choice == kModify) return modify_page(changed);
+  if (choice == kDelete) return delete_subject(changed);
+  if (choice == kAdd) {
     ask_all_subjects = 0;
-    build_contents(changed);
+    return build_contents(changed);
   }
+  return "";
 }

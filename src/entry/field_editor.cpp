@@ -16,8 +16,7 @@
 LineMode line_mode = LineMode::block;
 HintMode hint_mode = HintMode::standard;
 bool quiet_mode = false;
-int16_t abort_requested = 0;
-int16_t plan_list_key = 0, plan_list_asked = 0;
+int16_t plan_list_key = 0;
 char entry_buffer[700];
 
 EntryModes::EntryModes(LineMode line, std::optional<HintMode> hint, std::optional<bool> quiet)
@@ -61,7 +60,7 @@ void write_counter(int size, int n) {
 
 }  // namespace
 
-char *field_editor(char *buffer, int size) {
+FieldTyped field_editor(char *buffer, int size) {
   int16_t start_col, start_row;
   read_cursor(&start_col, &start_row);
 
@@ -128,13 +127,12 @@ char *field_editor(char *buffer, int size) {
     } else if (single && scan_code == scan::enter) {
       break;
     } else if (scan_code == scan::esc || scan_code == scan::backquote) {
-      abort_requested = 1;
-      return buffer;
+      return {std::string_view(buffer, static_cast<size_t>(n)), FieldEnd::abandoned};
     } else if (single && ch == ' ' && col >= 70) {
       new_line = true;
     } else if (line_mode == LineMode::single && plan_list_key && key == key::f(2)) {
-      plan_list_asked = 1;
-      break;
+      buffer[n] = '\0';
+      return {std::string_view(buffer, static_cast<size_t>(n)), FieldEnd::list_asked};
     } else if (ch == 0) {
       // A key without a character (a cursor or function key) that has no
       // role here: nothing is stored or echoed, so what the field shows is
@@ -166,7 +164,7 @@ char *field_editor(char *buffer, int size) {
     }
   }
   buffer[n] = '\0';
-  return buffer;
+  return {std::string_view(buffer, static_cast<size_t>(n)), FieldEnd::finished};
 }
 
 bool take_field(int col, int row, char *field, size_t field_bytes, int size) {
@@ -174,15 +172,14 @@ bool take_field(int col, int row, char *field, size_t field_bytes, int size) {
   if (size > static_cast<int>(sizeof typed)) size = sizeof typed;
   move_cursor(col, row);
   RecoveryTypingScope typing(field, field_bytes, typed);  // a cut keeps what is typed as the field
-  field_editor(typed, size);
-  if (abort_requested) return false;
+  if (field_editor(typed, size).abandoned()) return false;
   store_text(field, field_bytes, field_text(typed, size));
   return true;
 }
 
-char *long_line_entry() { return field_editor(entry_buffer, 700); }
+FieldTyped long_line_entry() { return field_editor(entry_buffer, 700); }
 
-void line_input(char *buffer, size_t max) {
+FieldEnd line_input(char *buffer, size_t max) {
   size_t n = 0;
   int16_t col0, row0;
   read_cursor(&col0, &row0);
@@ -192,8 +189,8 @@ void line_input(char *buffer, size_t max) {
     uint8_t ch = key::char_of(key);
     if (scan_code == scan::enter && ch == '\r') break;
     if (plan_list_key && key == key::f(2)) {
-      plan_list_asked = 1;
-      break;
+      buffer[n] = '\0';
+      return FieldEnd::list_asked;
     }
     if (scan_code == scan::backspace) {
       if (n > 0) rub_out(&n);
@@ -212,6 +209,7 @@ void line_input(char *buffer, size_t max) {
     else if (r + 1 < pc::rows) move_cursor(0, r + 1);
   }
   buffer[n] = '\0';
+  return FieldEnd::finished;
 }
 
 bool path_input(char *buffer, size_t max, bool esc_abandons) {
@@ -235,10 +233,7 @@ bool path_input(char *buffer, size_t max, bool esc_abandons) {
     if (scan_code == scan::backspace || scan_code == scan::left) {
       if (!text.empty()) text.pop_back();
     } else if (scan_code == scan::esc || key == key::backquote) {  // the same key's "~" is a character here
-      if (esc_abandons) {
-        abort_requested = 1;
-        return false;
-      }
+      if (esc_abandons) return false;
       text.clear();
     } else if (ch >= 32 && ch != 127 && text.size() < max) {
       text += static_cast<char>(ch);

@@ -44,8 +44,7 @@ bool take_count(int col, int row, int limit, const char *refusal, int message_ro
   for (;;) {
     char typed[4];
     move_cursor(col, row);
-    field_editor(typed, 4);
-    if (abort_requested) return false;
+    if (field_editor(typed, 4).abandoned()) return false;
     *count = text_to_number(typed);
     if (!refusal || *count <= limit) return true;
     con_centred(message_row, refusal);

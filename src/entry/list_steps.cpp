@@ -38,8 +38,7 @@ bool all_digits(const char *text) {
 bool take_digits(int col, int row, char *typed, const char *message) {
   for (;;) {
     move_cursor(col, row);
-    field_editor(typed, 6);
-    if (abort_requested) return false;
+    if (field_editor(typed, 6).abandoned()) return false;
     if (all_digits(typed)) return true;
     con_at(12, 22, message);
     wait_key();
@@ -52,8 +51,7 @@ bool take_digits(int col, int row, char *typed, const char *message) {
 bool equipment_item(EquipmentItem &e, int row) {
   char quantity[4];
   move_cursor(8, row);
-  field_editor(quantity, 4);
-  if (abort_requested) return false;
+  if (field_editor(quantity, 4).abandoned()) return false;
   con_blank(1, row, 18);
   con_at(8 - static_cast<int>(std::strlen(quantity)), row, quantity);
   e.quantity = static_cast<int16_t>(text_to_number(quantity));
@@ -62,8 +60,7 @@ bool equipment_item(EquipmentItem &e, int row) {
 
   char price[10];
   move_cursor(59, row);
-  field_editor(price, 10);
-  if (abort_requested) return false;
+  if (field_editor(price, 10).abandoned()) return false;
   e.unit_price = static_cast<float>(std::strtod(price, nullptr));
   con_blank(59, row, 15);
   move_cursor(59 - digit_count(e.unit_price), row);
@@ -90,17 +87,17 @@ bool job_entry(JobEntry &j, int row) {
 
 }  // namespace
 
-void equipment_step() {
+bool equipment_step() {
   EntryModes modes(LineMode::single);
-  take_counted_list(equipment_screen, plan.equipment, equipment_item, &EquipmentItem::quantity);
+  return take_counted_list(equipment_screen, plan.equipment, equipment_item, &EquipmentItem::quantity);
 }
 
-void jobs_step() {
+bool jobs_step() {
   EntryModes modes(LineMode::single);
-  take_counted_list(jobs_screen, plan.jobs, job_entry, &JobEntry::monthly_wage);
+  return take_counted_list(jobs_screen, plan.jobs, job_entry, &JobEntry::monthly_wage);
 }
 
-void advisors_step() {
+bool advisors_step() {
   EntryModes modes(LineMode::single, HintMode::blank);
   clear_page();
   con_at(6, 1, "You either have now or will have advisors or consultants to give");
@@ -109,7 +106,7 @@ void advisors_step() {
   draw_frame(9, 12, 69, 16, 'd', 'd', color_yellow, color_blue);
   con_at(12, 14, "Enter total number of advisors you have or will have: ");
   long count = 0;
-  if (!take_count(66, 14, advisor_slots, kAdvisorRefusal, 18, &count)) return;
+  if (!take_count(66, 14, advisor_slots, kAdvisorRefusal, 18, &count)) return false;
   plan.advisor_count = static_cast<int16_t>(count);
 
   for (int i = 0; i < count && i < advisor_slots; ++i) {
@@ -120,18 +117,19 @@ void advisors_step() {
     con_blank(1, 0, 75);
     advisor_labels(i + 1, field);
     Advisor &a = plan.advisors[i];
-    if (!take_field(25, 21, a.name, 25)) return;
-    if (!take_field(25, 22, a.title, 20)) return;
+    if (!take_field(25, 21, a.name, 25)) return false;
+    if (!take_field(25, 22, a.title, 20)) return false;
     hint_mode = HintMode::none;  // the company is typed on the hint row
-    if (!take_field(25, 23, a.company, 40)) return;
+    if (!take_field(25, 23, a.company, 40)) return false;
     // "Information Services" fills all 20 bytes, without a terminator.
     store_text(a.specialization, SpecializationNames[field], true);
     hint_mode = HintMode::blank;
     for (int r = 21; r <= 23; ++r) con_blank(1, r, 75);
   }
+  return true;
 }
 
-bool save_question() {
+SaveAnswer save_question() {
   clear_page();
   con_at(20, 12, "Do You Wish To Save This Data ? (Y/N) ");
   con_at(9, 14, "Note: A No, 'N', Answer Will Result In A Return To The Main Menu.");
@@ -139,7 +137,7 @@ bool save_question() {
   move_cursor(58, 12);
   int answer = wait_key();
   clear_page();
-  if (is_yes(answer)) save_plan();
+  bool saved = is_yes(answer) && save_plan().done();
   clear_page();
-  return is_yes(answer);
+  return !is_yes(answer) ? SaveAnswer::no : saved ? SaveAnswer::saved : SaveAnswer::not_saved;
 }

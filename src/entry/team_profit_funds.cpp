@@ -2,6 +2,7 @@
 // funds: the interview's steps 9, 11 and 12 and the entry routines they share
 // with the rewrite.
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "entry/field_editor.h"
@@ -31,16 +32,18 @@ namespace {
 // The first key of a team member's name: Enter, the space bar and keys
 // without a character are passed over; F1 shows the help screen, and the key
 // that leaves it is not used.
-char team_first_key() {
+// None when the entry is abandoned.
+std::optional<char> team_first_key() {
   for (;;) {
     move_cursor(text_col, text_row);
     uint16_t key = read_key_word();
     int scan_code = key::scan_of(key);
     char ch = static_cast<char>(key::char_of(key));
-    if (key_abandons(key)) abort_requested = 1;
-    if (scan_code == scan::f1) help_screen_key(entry_screen, help_screen);
-    if (abort_requested) return 0;
-    if (scan_code == scan::f1) continue;
+    if (key_abandons(key)) return std::nullopt;
+    if (scan_code == scan::f1) {
+      if (!help_screen_key(entry_screen, help_screen)) return std::nullopt;
+      continue;
+    }
     if (ch == 0 || ch == '\r' || scan_code == scan::enter || scan_code == scan::space) continue;
     return ch;
   }
@@ -48,18 +51,18 @@ char team_first_key() {
 
 // The first key of a profit or a fund source: a key without a character
 // shows the help screen and the key typed on coming back is taken; a
-// carriage return is passed over.
-char amount_first_key() {
+// carriage return is passed over. None when the entry is abandoned.
+std::optional<char> amount_first_key() {
   for (;;) {
     move_cursor(text_col, text_row);
     uint16_t key = read_key_word();
     char ch = static_cast<char>(key::char_of(key));
-    if (key_abandons(key)) abort_requested = 1;
+    if (key_abandons(key)) return std::nullopt;
     if (ch == 0) {
-      help_screen_key(entry_screen, help_screen);
-      ch = work_text[0];
+      std::optional<char> typed = help_screen_key(entry_screen, help_screen);
+      if (!typed) return std::nullopt;
+      ch = *typed;
     }
-    if (abort_requested) return 0;
     if (ch != '\r') return ch;
   }
 }
@@ -72,8 +75,7 @@ bool rest_of_field(char first, int size, char *out, size_t out_size) {
   if (pc::on_page(text_col, text_row)) pc::cell_char(text_col, text_row) = static_cast<uint8_t>(first);
   move_cursor(text_col + 1, text_row);
   char rest[40];
-  field_editor(rest, size);
-  if (abort_requested) return false;
+  if (field_editor(rest, size).abandoned()) return false;
   std::string whole(1, first);
   whole += field_text(rest, sizeof rest);
   store_text(out, out_size, whole);
@@ -82,42 +84,41 @@ bool rest_of_field(char first, int size, char *out, size_t out_size) {
 
 }  // namespace
 
-void team_member_entry() {
+bool team_member_entry() {
   text_col = 8;
   ++text_row;
   move_cursor(text_col, text_row);
   if (text_row == 5 || text_row == 15) {
-    char first = team_first_key();
-    if (abort_requested) return;
-    if (!rest_of_field(first, 25, member_name, sizeof member_name)) return;
+    std::optional<char> first = team_first_key();
+    if (!first || !rest_of_field(*first, 25, member_name, sizeof member_name)) return false;
   } else {
     con_blank(10, 23, 58);
-    if (!take_field(8, text_row, member_name, 25)) return;
+    if (!take_field(8, text_row, member_name, 25)) return false;
   }
-  if (!take_field(30, text_row, member_functions, 25)) return;
-  if (!take_field(60, text_row, member_ownership, 5)) return;
+  if (!take_field(30, text_row, member_functions, 25)) return false;
+  if (!take_field(60, text_row, member_ownership, 5)) return false;
   move_cursor(10, 20);
+  return true;
 }
 
-void profit_year_entry() {
+bool profit_year_entry() {
   if (text_row == 7) {
-    char first = amount_first_key();
-    if (abort_requested) return;
-    if (!rest_of_field(first, 7, amount_text, sizeof amount_text)) return;
+    std::optional<char> first = amount_first_key();
+    if (!first || !rest_of_field(*first, 7, amount_text, sizeof amount_text)) return false;
   } else {
     con_blank(1, 23, 58);
     move_cursor(text_col, text_row);
-    field_editor(amount_text, 8);
-    if (abort_requested) return;
+    if (field_editor(amount_text, 8).abandoned()) return false;
   }
   text_row += 2;
   amount_format();
   con_at(text_col - 1, text_row - 2, amount_text[0] == '-' ? "-" : " ");
   con_at(text_col, text_row - 2, formatted_amount);
   store_text(profit_value, field_text(amount_text));
+  return true;
 }
 
-void fund_source_entry() {
+bool fund_source_entry() {
   text_col = 8;
   ++text_row;
   if (funds_started == 0) {
@@ -134,21 +135,20 @@ void fund_source_entry() {
     funds_started = 1;
   }
   if (text_row == 8 || text_row == 12) {
-    char first = amount_first_key();
-    if (abort_requested) return;
-    if (!rest_of_field(first, 40, source_name, sizeof source_name)) return;
+    std::optional<char> first = amount_first_key();
+    if (!first || !rest_of_field(*first, 40, source_name, sizeof source_name)) return false;
   } else {
-    if (!take_field(text_col, text_row, source_name, 40)) return;
+    if (!take_field(text_col, text_row, source_name, 40)) return false;
   }
   text_col = 53;
   move_cursor(53, text_row);
-  field_editor(amount_text, 8);
-  if (abort_requested) return;
+  if (field_editor(amount_text, 8).abandoned()) return false;
   amount_format();
   con_blank(50, text_row, 4);
   if (amount_text[0] == '-') con_at(52, text_row, "-");
   con_at(53, text_row, formatted_amount);
   store_text(source_amount, field_text(formatted_amount));
+  return true;
 }
 
 void empty_team() {
@@ -178,41 +178,40 @@ void store_source(FundSource &f) {
   store_text(f.amount, field_text(source_amount, sizeof source_amount));
 }
 
-void team_step() {
+bool team_step() {
   use_entry_screens(team_screens, 8, 4);
   empty_team();
   show_screen(1, 1, entry_screen);
   EntryModes modes(LineMode::single);
   for (TeamMember &m : plan.team) {
-    team_member_entry();
-    if (abort_requested) return;
+    if (!team_member_entry()) return false;
     store_member(m);
     con_at(19, 23, "Add another team member? (Y/N) (Maximum 6)");
     if (!is_yes(wait_key())) break;
   }
+  return true;
 }
 
-void profit_step() {
+bool profit_step() {
   use_entry_screens(profit_screens, 40, 7);
   EntryModes modes(LineMode::single);
   show_screen(1, 1, entry_screen);
   for (char(&year)[9] : plan.profit) {
-    profit_year_entry();
-    if (abort_requested) return;
+    if (!profit_year_entry()) return false;
     store_text(year, field_text(profit_value));
   }
   con_at(27, 24, "Press Any Key To Continue");
   wait_key();
+  return true;
 }
 
-void funds_step() {
+bool funds_step() {
   use_entry_screens(funds_screens, 8, 3);  // the first source shows the entry screen
   funds_started = 0;
   empty_funds();
   EntryModes modes(LineMode::single, HintMode::blank);
   for (FundSource &f : plan.funds) {
-    fund_source_entry();
-    if (abort_requested) return;
+    if (!fund_source_entry()) return false;
     store_source(f);
     con_blank(9, 23, 64);
     con_at(19, 23, add_source_question);
@@ -223,8 +222,7 @@ void funds_step() {
   }
   con_at(30, 20, "Total Funding:");
   move_cursor(53, 20);
-  field_editor(amount_text, 8);
-  if (abort_requested) return;
+  if (field_editor(amount_text, 8).abandoned()) return false;
   amount_format();
   store_text(plan.total_funding, field_text(formatted_amount));
   con_at(53, 20, formatted_amount);
@@ -232,4 +230,5 @@ void funds_step() {
   con_at(27, 24, "Press Any Key To Continue");
   wait_key();
   funds_started = 0;
+  return true;
 }

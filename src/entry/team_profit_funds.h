@@ -24,12 +24,13 @@ void empty_funds();
 void store_member(TeamMember &m);
 void store_source(FundSource &f);
 
+// Each entry routine returns false when the entry was abandoned (ESC).
 // One team member on the next screen row.
-void team_member_entry();
+bool team_member_entry();
 // One year's profit or loss at the text position.
-void profit_year_entry();
+bool profit_year_entry();
 // One source of funds and its amount on the next screen row.
-void fund_source_entry();
+bool fund_source_entry();
 
 // The question after each fund source, shared with the rewrite of the funds.
 extern const char add_source_question[];

@@ -305,10 +305,10 @@ void plan_display_menu() {
   show_cursor(0);
   menu_backdrop();
   int choice = run_menu(&display_menu_def, 10, 22, 1);
+  DialogResult opened;
   if (choice == output_show || choice == output_print) {
-    open_plan();
-    if (abort_requested) {
-      abort_requested = 0;
+    opened = open_plan();
+    if (!opened.done()) {
       show_cursor(1);
       return;
     }
@@ -316,7 +316,7 @@ void plan_display_menu() {
   if (choice == output_show) {
     show_plan();
   } else if (choice == output_print) {
-    if (printer_ready_prompt()) print_plan(plan, std::string(field_text(plan_path)));
+    if (printer_ready_prompt()) print_plan(plan, opened.path);
   }
   show_cursor(1);
 }

@@ -40,11 +40,12 @@ bool printer_open(PrintJob &job) {
   con_at(11, 12, "Enter number of lines per page your printer is setup for: ");
   move_cursor(70, 12);
   char answer[4] = {};
+  bool abandoned;
   {
     EntryModes answer_field(LineMode::single, HintMode::blank);
-    field_editor(answer, sizeof answer);
+    abandoned = field_editor(answer, sizeof answer).abandoned();
   }
-  if (abort_requested) {
+  if (abandoned) {
     // Nothing is printed; the destination opened for the job is closed
     // again, and what the destination makes of an empty job is not news.
     close_charset_stream(job.printer_stream, job.device);

@@ -12,9 +12,6 @@
 #include "screen/page.h"
 #include "screen/video.h"
 
-char plan_name[80];
-char plan_path[80];
-
 namespace {
 
 constexpr std::string_view kExtension = ".TXT";
@@ -33,19 +30,19 @@ void con_at_with_path(int col, int row, const std::string &before, const std::st
 void blank_row(int row) { con_blank(0, row, kBlankWidth); }
 
 // The message of a failed dialog: a cleared screen, one sentence, a key.
-void report_failure(const std::string &sentence) {
+DialogResult report_failure(const std::string &sentence, const std::string &path) {
   clear_page();
   con_at(15, 12, sentence);
   wait_key();
-  abort_requested = 1;
+  return {DialogOutcome::failed, path};
 }
 
 // The same for a sentence that names a file: "Cannot Open %s, - ...".
-void report_file_failure(const std::string &verb, const std::string &path) {
+DialogResult report_file_failure(const std::string &verb, const std::string &path) {
   clear_page();
   con_at_with_path(15, 12, verb + " ", path, ", - Press Any Key To Continue");
   wait_key();
-  abort_requested = 1;
+  return {DialogOutcome::failed, path};
 }
 
 std::string present_directory() {
@@ -54,12 +51,6 @@ std::string present_directory() {
   return ec ? std::string(".") : cwd.string();
 }
 
-// The name typed into plan_name, with the extension, back into plan_name.
-std::string add_extension() {
-  std::string name = std::string(field_text(plan_name)) + std::string(kExtension);
-  store_text(plan_name, name);
-  return name;
-}
 
 enum class DirectoryInput { line, field };
 
@@ -72,23 +63,23 @@ enum class NameInput { field, line };
 // Takes a plan name at the prompt that `draw` writes, the cursor at
 // (col, row): with the field editor into `buffer` (`size` bytes), or with the
 // line input (at most size - 1 characters). F2 lists the plans; the one
-// chosen fills the name, as if typed and ended with Enter.
-void take_plan_name(NameInput input, int col, int row, void (*draw)(), char *buffer, size_t size) {
+// chosen fills the name, as if typed and ended with Enter. False when the
+// field was abandoned.
+bool take_plan_name(NameInput input, int col, int row, void (*draw)(), char *buffer, size_t size) {
   for (;;) {
     draw();
     con_at((pc::columns - static_cast<int>(kListHint.size())) / 2, kListHintRow, std::string(kListHint));
     move_cursor(col, row);
     plan_list_key = 1;
-    plan_list_asked = 0;
+    FieldEnd end;
     if (input == NameInput::field) {
       EntryModes name_field(LineMode::single, HintMode::none);
-      field_editor(buffer, static_cast<int>(size));
+      end = field_editor(buffer, static_cast<int>(size)).end;
     } else {
-      line_input(buffer, size - 1);
+      end = line_input(buffer, size - 1);
     }
     plan_list_key = 0;
-    if (!plan_list_asked || abort_requested) return;
-    plan_list_asked = 0;
+    if (end != FieldEnd::list_asked) return end == FieldEnd::finished;
     std::string chosen;
     bool picked = choose_listed_plan(chosen);
     clear_page();  // the list is not kept under the prompt
@@ -98,7 +89,7 @@ void take_plan_name(NameInput input, int col, int row, void (*draw)(), char *buf
     store_text(buffer, size, chosen);
     con_at(col, row, chosen);
     move_cursor(col + static_cast<int>(chosen.size()), row);
-    return;
+    return true;
   }
 }
 
@@ -147,66 +138,65 @@ bool directory_dialog(DirectoryInput input, std::string &dir) {
 
 }  // namespace
 
-void save_plan() {
+DialogResult save_plan() {
   show_cursor(1);
-  take_plan_name(NameInput::field, 34, 13, draw_save_prompt, plan_name, 10);
-  if (abort_requested) return;
-  bool usable = usable_plan_name(field_text(plan_name));
-  std::string name = add_extension();
+  char typed[10];
+  if (!take_plan_name(NameInput::field, 34, 13, draw_save_prompt, typed, sizeof typed)) return {};
+  bool usable = usable_plan_name(field_text(typed));
+  std::string name = std::string(field_text(typed)) + std::string(kExtension);
 
   std::string dir;
   directory_dialog(DirectoryInput::line, dir);
   std::string path = join_plan_path(dir, with_separators(name));
   if (usable) path = matching_plan_file(path);
-  store_text(plan_path, path);
 
   // A name that cannot be a plan's is a file that cannot be opened.
   int status = usable ? save_plan_to(path) : save_not_created;
-  if (status == save_not_created) report_file_failure("Cannot Open", path);
-  else if (status == save_not_written) report_file_failure("Cannot Save", path);
+  if (status == save_not_created) return report_file_failure("Cannot Open", path);
+  if (status == save_not_written) return report_file_failure("Cannot Save", path);
+  return {DialogOutcome::done, path};
 }
 
 namespace {
 
 // The open dialog up to the read; open_plan puts the modes back after it.
-void open_dialog() {
-  take_plan_name(NameInput::field, 35, 13, draw_name_prompt, plan_name, 10);
-  if (abort_requested) return;
-  bool usable = usable_plan_name(field_text(plan_name));
-  std::string name = add_extension();
+DialogResult open_dialog() {
+  char typed[10];
+  if (!take_plan_name(NameInput::field, 35, 13, draw_name_prompt, typed, sizeof typed)) return {};
+  bool usable = usable_plan_name(field_text(typed));
+  std::string name = std::string(field_text(typed)) + std::string(kExtension);
 
   std::string dir;
-  if (!directory_dialog(DirectoryInput::field, dir)) return;
+  if (!directory_dialog(DirectoryInput::field, dir)) return {};
   std::string path = join_plan_path(dir, with_separators(name));
   if (usable) path = matching_plan_file(path);
-  store_text(plan_path, path);
-  if (!usable || !open_plan_from(path)) report_file_failure("Cannot Open", path);
+  if (!usable || !open_plan_from(path)) return report_file_failure("Cannot Open", path);
+  return {DialogOutcome::done, path};
 }
 
 }  // namespace
 
-void open_plan() {
+DialogResult open_plan() {
   clear_page();
   EntryModes fields(LineMode::single, HintMode::none);
   show_cursor(1);
-  open_dialog();
+  return open_dialog();
 }
 
-void erase_plan() {
+DialogResult erase_plan() {
   clear_page();
   char typed[76];
   take_plan_name(NameInput::line, 35, 13, draw_name_prompt, typed, sizeof typed);
   std::string name = std::string(typed) + std::string(kExtension);
-  store_text(plan_path, name);
+  bool usable = usable_plan_name(typed);
+  std::string path = usable ? matching_plan_file(host_path(name)) : name;
 
-  EraseResult result = usable_plan_name(typed) ? erase_plan_file(matching_plan_file(host_path(name))) : EraseResult::not_found;
-  if (result == EraseResult::not_found) {
-    report_failure("Cannot Find That File - Press Any Key To Continue");
-    return;
-  }
+  EraseResult result = usable ? erase_plan_file(path) : EraseResult::not_found;
+  if (result == EraseResult::not_found) return report_failure("Cannot Find That File - Press Any Key To Continue", path);
   clear_page();
   con_at(27, 12, result == EraseResult::erased ? "File Successfully Deleted" : "File Was Not Deleted");
   con_at(27, 14, "Press Any Key To Continue");
   wait_key();
   clear_page();
+  return {result == EraseResult::erased ? DialogOutcome::done : DialogOutcome::failed, path};
 }

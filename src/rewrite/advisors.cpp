@@ -31,29 +31,33 @@ void press_enter(int row) {
 
 // Specialization, name, title and company of advisor `index`, taken anew
 // with the field of specialization chosen from the menu opened at `menu_row`.
-void take_advisor(int index, int menu_row) {
+RewriteEnd take_advisor(int index, int menu_row) {
   int field = choose_specialization(menu_row);
   con_blank(1, 0, 75);
   advisor_labels(index + 1, field);
   Advisor &a = plan.advisors[index];
   move_cursor(25, 21);
-  long_line_entry();
-  if (abort_requested) return;
+  if (long_line_entry().abandoned()) return RewriteEnd::abandoned;
   store_text(a.name, entry_buffer);
   move_cursor(25, 22);
-  long_line_entry();
-  if (abort_requested) return;
+  if (long_line_entry().abandoned()) return RewriteEnd::abandoned;
   store_text(a.title, entry_buffer);
   move_cursor(25, 23);
-  long_line_entry();
-  if (abort_requested) return;
+  if (long_line_entry().abandoned()) return RewriteEnd::abandoned;
   store_text(a.company, entry_buffer);
   store_text(a.specialization, SpecializationNames[field], true);
+  return RewriteEnd::typed;
 }
 
-// Shows the list, then asks for an advisor's number. Returns its index, or
-// -1 when the user gave up (zero, ESC, or a number not on the list).
-int choose_advisor(const char *verb) {
+// An advisor chosen from the list: its index, or how the choice ended
+// without one (ESC; zero or a number not on the list: nothing changed).
+struct Chosen {
+  int index = -1;
+  RewriteEnd end = RewriteEnd::unchanged;
+};
+
+// Shows the list, then asks for an advisor's number.
+Chosen choose_advisor(const char *verb) {
   for (;;) {
     clear_page();
     con_at(8, 12, " The List Of Advisors Being Used Will Follow.  After Displaying,");
@@ -68,20 +72,15 @@ int choose_advisor(const char *verb) {
     con_at(12, 13, "Or enter Zero (0) To Abort: ");
     char buf[4];
     move_cursor(40, 13);
-    field_editor(buf, 4);
-    if (abort_requested) return -1;
+    if (field_editor(buf, 4).abandoned()) return {-1, RewriteEnd::abandoned};
     long number = text_to_number(buf);
-    if (number == 0) {
-      skip_save_prompt = 1;
-      return -1;
-    }
+    if (number == 0) return {};
     if (number < 0 || number > advisors_in_use()) {
       // Nothing on the list has that number: nothing is changed.
       move_cursor(12, 15);
       con_printf("There Is No Advisor Number %ld - Press Any Key To Continue", number);
       wait_key();
-      skip_save_prompt = 1;
-      return -1;
+      return {};
     }
     const Advisor &a = plan.advisors[number - 1];
     con_at(11, 15, field_text(a.specialization));
@@ -90,11 +89,11 @@ int choose_advisor(const char *verb) {
     con_at(35, 17, field_text(a.company));
     con_at(28, 19, "Correct Advisor (Y/N): ");
     move_cursor(50, 19);
-    if (is_yes(wait_key())) return static_cast<int>(number - 1);
+    if (is_yes(wait_key())) return {static_cast<int>(number - 1), RewriteEnd::typed};
   }
 }
 
-void add_advisor() {
+RewriteEnd add_advisor() {
   int n = advisors_in_use();
   if (n >= advisor_slots) {
     // The list is full: nothing is added and there is nothing to save.
@@ -102,38 +101,38 @@ void add_advisor() {
     con_at(10, 12, "The List Already Holds 20 Advisors - No More Can Be Added");
     con_at(27, 14, "Press Any Key To Continue");
     wait_key();
-    skip_save_prompt = 1;
-    return;
+    return RewriteEnd::unchanged;
   }
   clear_page();
   move_cursor(13, 0);
   con_printf("Select Field Of Specialization For Advisor Number %d", n + 1);
-  take_advisor(n, 1);
-  if (abort_requested) return;
-  plan.advisor_count = static_cast<int16_t>(n + 1);
+  RewriteEnd end = take_advisor(n, 1);
+  if (end == RewriteEnd::typed) plan.advisor_count = static_cast<int16_t>(n + 1);
+  return end;
 }
 
-void change_advisor() {
-  int i = choose_advisor("Changed");
-  if (i < 0) return;
+RewriteEnd change_advisor() {
+  Chosen c = choose_advisor("Changed");
+  if (c.index < 0) return c.end;
   clear_page();
-  take_advisor(i, 0);
+  return take_advisor(c.index, 0);
 }
 
-void erase_advisor() {
-  int i = choose_advisor("Erased");
-  if (i < 0) return;
+RewriteEnd erase_advisor() {
+  Chosen c = choose_advisor("Erased");
+  if (c.index < 0) return c.end;
   int n = advisors_in_use();
-  for (int k = i; k + 1 < n; ++k) plan.advisors[k] = plan.advisors[k + 1];
+  for (int k = c.index; k + 1 < n; ++k) plan.advisors[k] = plan.advisors[k + 1];
   plan.advisor_count = static_cast<int16_t>(n - 1);
+  return RewriteEnd::typed;
 }
 
-void review_only() {
-  skip_save_prompt = 1;
+RewriteEnd review_only() {
   review_advisors();
+  return RewriteEnd::unchanged;
 }
 
-using Action = void (*)();
+using Action = RewriteEnd (*)();
 const Action kActions[] = {add_advisor, change_advisor, erase_advisor, review_only};
 
 }  // namespace
@@ -167,10 +166,12 @@ void review_advisors() {
   press_enter(23);
 }
 
-void rewrite_advisors() {
+RewriteEnd rewrite_advisors() {
   clear_page();
   EntryModes modes(LineMode::single, HintMode::none);
   int choice = run_menu(&edit_menu, 7, 22, 1);
-  if (choice >= 0 && choice < static_cast<int>(std::size(kActions))) kActions[choice]();
+  RewriteEnd end = RewriteEnd::typed;  // no item chosen: the save question as before
+  if (choice >= 0 && choice < static_cast<int>(std::size(kActions))) end = kActions[choice]();
   clear_page();
+  return end;
 }

@@ -23,20 +23,18 @@ int quantity_width(long q) { return q < 10 ? 1 : q < 100 ? 2 : q < 1000 ? 3 : q 
 bool equipment_item(EquipmentItem &e, int row) {
   char qty[4];
   move_cursor(8, row);
-  field_editor(qty, 4);
-  if (abort_requested) return false;
+  if (field_editor(qty, 4).abandoned()) return false;
   long q = text_to_number(qty);
   con_blank(1, row, 18);
   move_cursor(8 - quantity_width(q), row);
   con_printf("%ld", q);
   e.quantity = static_cast<int16_t>(q);
   move_cursor(12, row);
-  long_line_entry();
-  if (abort_requested) return false;
+  if (long_line_entry().abandoned()) return false;
   store_text(e.item, entry_buffer);
-  double price = read_decimal(59, row);
-  if (abort_requested) return false;
-  e.unit_price = static_cast<float>(price);
+  std::optional<double> price = read_decimal(59, row);
+  if (!price) return false;
+  e.unit_price = static_cast<float>(*price);
   con_blank(59, row, 15);
   move_cursor(59 - digit_count(e.unit_price), row);
   con_printf("%.2f", static_cast<double>(e.unit_price));
@@ -47,15 +45,13 @@ bool equipment_item(EquipmentItem &e, int row) {
 // for digits, but a wage the 16-bit field cannot hold is asked again.
 bool job_entry(JobEntry &j, int row) {
   move_cursor(1, row);
-  long_line_entry();
-  if (abort_requested) return false;
+  if (long_line_entry().abandoned()) return false;
   store_text(j.description, entry_buffer);
   long wage;
   for (;;) {
     char buf[10];
     move_cursor(35, row);
-    field_editor(buf, 10);
-    if (abort_requested) return false;
+    if (field_editor(buf, 10).abandoned()) return false;
     wage = text_to_number(buf);
     if (wage >= INT16_MIN && wage <= INT16_MAX) break;
     con_at(12, 22, "The Monthly Wage Must Be 32767 Or Less - Press Enter");
@@ -69,8 +65,7 @@ bool job_entry(JobEntry &j, int row) {
   con_printf("%ld", wage);
   char num[4];
   move_cursor(61, row);
-  field_editor(num, 4);
-  if (abort_requested) return false;
+  if (field_editor(num, 4).abandoned()) return false;
   j.number_required = static_cast<int16_t>(text_to_number(num));
   return true;
 }
@@ -82,7 +77,7 @@ void write_at(int col, int row, std::string_view text) {
 
 }  // namespace
 
-void rewrite_team() {
+RewriteEnd rewrite_team() {
   use_entry_screens(team_screens, 8, 5);
   keep_screen = 1;
   EntryModes modes(LineMode::single);
@@ -100,8 +95,10 @@ void rewrite_team() {
   empty_team();
   text_row = 14;
   for (int member = 1; is_yes(answer) && member <= team_slots; ++member) {
-    team_member_entry();
-    if (abort_requested) break;
+    if (!team_member_entry()) {
+      keep_screen = 0;
+      return RewriteEnd::abandoned;
+    }
     store_member(plan.team[member - 1]);
     con_at(18, 22, "Add another team member? (Y/N) (Maximum 6) ");
     answer = wait_key();
@@ -109,9 +106,10 @@ void rewrite_team() {
     keep_screen = 0;
   }
   keep_screen = 0;
+  return RewriteEnd::typed;
 }
 
-void rewrite_profits() {
+RewriteEnd rewrite_profits() {
   use_entry_screens(profit_screens, 40, 7);
   keep_screen = 1;
   EntryModes modes(LineMode::single, HintMode::none);
@@ -119,19 +117,20 @@ void rewrite_profits() {
   con_at(64, 5, "New Data");
   for (int y = 0; y < 3; ++y) write_at(40, 7 + 2 * y, field_text(plan.profit[y]));
   text_col = 64;
-  for (int y = 0; y < 3 && !abort_requested; ++y) {
-    profit_year_entry();
-    if (abort_requested) break;
+  for (int y = 0; y < 3; ++y) {
+    if (!profit_year_entry()) {
+      keep_screen = 0;
+      return RewriteEnd::abandoned;
+    }
     store_text(plan.profit[y], profit_value);
   }
-  if (!abort_requested) {
-    con_at(27, 24, "Press Any Key To Continue");
-    wait_key();
-  }
+  con_at(27, 24, "Press Any Key To Continue");
+  wait_key();
   keep_screen = 0;
+  return RewriteEnd::typed;
 }
 
-void rewrite_funds() {
+RewriteEnd rewrite_funds() {
   use_entry_screens(funds_screens, 8, 8);
   rewrite_mode = 1;
   EntryModes modes(LineMode::single, HintMode::none);
@@ -151,10 +150,13 @@ void rewrite_funds() {
   empty_funds();
   old_text[0] = '\0';
   text_row = 11;
+  bool abandoned = false;
   while (is_yes(answer) && count < fund_slots) {
     ++count;
-    fund_source_entry();
-    if (abort_requested) break;
+    if (!fund_source_entry()) {
+      abandoned = true;
+      break;
+    }
     store_source(plan.funds[count - 1]);
     con_blank(10, 23, 70);
     con_blank(10, 22, 70);
@@ -171,11 +173,11 @@ void rewrite_funds() {
     answer = wait_key();
     con_blank(8, 23, 60);
   }
-  if (!abort_requested) {
+  if (!abandoned) {
     con_at(30, 22, "Total Funding");
     move_cursor(53, 22);
-    field_editor(amount_text, 8);
-    if (!abort_requested) {
+    abandoned = field_editor(amount_text, 8).abandoned();
+    if (!abandoned) {
       amount_format();
       store_text(plan.total_funding, formatted_amount);
       con_at(53, 22, formatted_amount);
@@ -184,14 +186,14 @@ void rewrite_funds() {
   keep_screen = 0;
   rewrite_mode = 0;
   funds_started = 0;
+  return abandoned ? RewriteEnd::abandoned : RewriteEnd::typed;
 }
 
-double read_decimal(int col, int row) {
+std::optional<double> read_decimal(int col, int row) {
   char buf[16];
   for (;;) {
     move_cursor(col, row);
-    field_editor(buf, 15);
-    if (abort_requested) return 0.0;
+    if (field_editor(buf, 15).abandoned()) return std::nullopt;
     if (buf[0] == '\0' || buf[0] == ' ') continue;
     bool ok = true;
     for (const char *p = buf; *p; ++p)
@@ -200,12 +202,15 @@ double read_decimal(int col, int row) {
   }
 }
 
-void rewrite_equipment() {
+RewriteEnd rewrite_equipment() {
   EntryModes modes(LineMode::single, HintMode::none);
-  take_counted_list(equipment_screen, plan.equipment, equipment_item, &EquipmentItem::quantity);
+  return take_counted_list(equipment_screen, plan.equipment, equipment_item, &EquipmentItem::quantity)
+             ? RewriteEnd::typed
+             : RewriteEnd::abandoned;
 }
 
-void rewrite_jobs() {
+RewriteEnd rewrite_jobs() {
   EntryModes modes(LineMode::single, HintMode::none);
-  take_counted_list(jobs_screen, plan.jobs, job_entry, &JobEntry::monthly_wage);
+  return take_counted_list(jobs_screen, plan.jobs, job_entry, &JobEntry::monthly_wage) ? RewriteEnd::typed
+                                                                                         : RewriteEnd::abandoned;
 }

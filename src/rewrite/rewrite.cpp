@@ -15,8 +15,6 @@
 #include "screen/video.h"
 #include "screenfile/screenfile.h"
 
-int16_t skip_save_prompt = 0;
-
 namespace {
 
 const char *const kSubjectItems[] = {
@@ -33,7 +31,7 @@ MenuDefinition subject_menu = {&menu_colors, &menu_frame, nullptr, &menu_keys, m
 
 constexpr int kReturnItem = 16;
 
-using Editor = void (*)();
+using Editor = RewriteEnd (*)();
 struct ListSubject {
   int item;
   Editor editor;
@@ -50,9 +48,8 @@ constexpr int kLowestLabelRow = 18;
 
 }  // namespace
 
-void rewrite_narrative(const NarrativeSubject &subject) {
+RewriteEnd rewrite_narrative(const NarrativeSubject &subject) {
   use_entry_screens(subject.screens, subject.old_col, subject.old_row);
-  field_size = 700;
   rewrite_mode = 1;
   std::string_view old = field_text(plan.*subject.field);
   store_text(old_text, old);
@@ -81,9 +78,8 @@ void rewrite_narrative(const NarrativeSubject &subject) {
     move_cursor(7, new_row);
     uint16_t key = read_key_word();
     if (key_abandons(key)) {
-      abort_requested = 1;
       rewrite_mode = 0;
-      return;
+      return RewriteEnd::abandoned;
     }
     first = static_cast<char>(key::char_of(key));
     if (first != 0) break;
@@ -97,26 +93,26 @@ void rewrite_narrative(const NarrativeSubject &subject) {
   move_cursor(8, new_row);
   line_mode = LineMode::block;
   hint_mode = HintMode::standard;
+  bool abandoned;
   {
     // A cut keeps the new text typed so far as the subject's text.
     RecoveryTypingScope typing(plan.*subject.field, sizeof(plan.*subject.field), entry_buffer,
                                std::string_view(work_text, 1));
-    field_editor(entry_buffer, 700);
+    abandoned = field_editor(entry_buffer, 700).abandoned();
   }
-  if (!abort_requested) {
+  if (!abandoned) {
     size_t len = strnlen(entry_buffer, sizeof entry_buffer - 2);
     std::memcpy(work_text + 1, entry_buffer, len);
     work_text[1 + len] = '\0';
     store_text(plan.*subject.field, work_text);
   }
   rewrite_mode = 0;
+  return abandoned ? RewriteEnd::abandoned : RewriteEnd::typed;
 }
 
 void rewrite_plan() {
-  skip_save_prompt = 0;
-  open_plan();
-  if (abort_requested) {
-    abort_requested = 0;
+  DialogResult opened_file = open_plan();
+  if (!opened_file.done()) {
     clear_page();
     return;
   }
@@ -125,7 +121,7 @@ void rewrite_plan() {
   // plan changed; a cut session keeps it as it stands.
   static PlanRecord opened;
   opened = plan;
-  const std::string file = plan_path;
+  const std::string &file = opened_file.path;
   int kept = recovery_session_begin({recovery_plan, file, "", true}, &plan, plan_image_size,
                                     "the session was cut during a rewrite");
   auto end_unsaved = [&](const char *why) {
@@ -148,16 +144,18 @@ void rewrite_plan() {
     clear_page();
     return;
   }
+  RewriteEnd end = RewriteEnd::typed;
   if (const NarrativeSubject *s = narrative_of_item(item)) {
-    rewrite_narrative(*s);
+    end = rewrite_narrative(*s);
   } else {
     for (const auto &l : kListSubjects)
-      if (l.item == item) l.editor();
+      if (l.item == item) end = l.editor();
   }
 
   clear_page();
-  if (abort_requested || skip_save_prompt) {
-    end_unsaved(abort_requested ? "the rewrite was left with Esc" : "the rewrite ended without the save question");
+  if (end != RewriteEnd::typed) {
+    end_unsaved(end == RewriteEnd::abandoned ? "the rewrite was left with Esc"
+                                             : "the rewrite ended without the save question");
     return;
   }
   if (std::memcmp(&opened, &plan, plan_image_size) != 0)
@@ -168,7 +166,6 @@ void rewrite_plan() {
     end_unsaved("the plan was not saved at the end of the rewrite");
     return;
   }
-  save_plan();
-  if (abort_requested) end_unsaved("the save at the end of the rewrite failed or was left");
-  else recovery_session_saved(kept);
+  if (save_plan().done()) recovery_session_saved(kept);
+  else end_unsaved("the save at the end of the rewrite failed or was left");
 }

@@ -5,21 +5,26 @@
 
 #include "entry/subjects.h"
 
-// Set by the advisors editor when nothing changed: no save question follows.
-extern int16_t skip_save_prompt;
+#include <optional>
+
+// How a subject's editor ended: with the subject typed (the save question
+// follows), abandoned with ESC, or with nothing changed (no save question:
+// the advisors reviewed, or none chosen to change).
+enum class RewriteEnd { typed, abandoned, unchanged };
 
 void rewrite_plan();
-void rewrite_narrative(const NarrativeSubject &subject);
+RewriteEnd rewrite_narrative(const NarrativeSubject &subject);
 
 // The list editors.
-void rewrite_team();
-void rewrite_profits();
-void rewrite_funds();
-void rewrite_equipment();
-void rewrite_jobs();
-// A price field at (col, row): digits and decimal points only, not empty.
-double read_decimal(int col, int row);
+RewriteEnd rewrite_team();
+RewriteEnd rewrite_profits();
+RewriteEnd rewrite_funds();
+RewriteEnd rewrite_equipment();
+RewriteEnd rewrite_jobs();
+// A price field at (col, row): digits and decimal points only, not empty;
+// none when abandoned.
+std::optional<double> read_decimal(int col, int row);
 
 // The advisors editor and its review.
-void rewrite_advisors();
+RewriteEnd rewrite_advisors();
 void review_advisors();

@@ -43,7 +43,9 @@ MenuDefinition main_menu_def = {&menu_colors, &menu_frame, nullptr, &main_menu_k
 
 using Command = void (*)();
 // The commands by main-menu index; index 7 is the exit.
-const Command kCommands[] = {new_plan_interview, rewrite_plan, plan_display_menu, erase_plan,
+// "Erase An Existing Plan": its dialog says what it did.
+void erase_command() { erase_plan(); }
+const Command kCommands[] = {new_plan_interview, rewrite_plan, plan_display_menu, erase_command,
                              lender_menu,        help_menu,    contents_menu};
 constexpr int kExitChoice = 7;
 // What menu_choose gives for an exit key: F.
@@ -71,7 +73,6 @@ void main_menu() {
     window_close(w);
     window_destroy(&w);
     show_cursor(1);
-    abort_requested = 0;
     if (menu_choice == kExitChoice) return;
     if (menu_choice == kWorkbookChoice) financial_workbook();
     if (menu_choice >= 0 && menu_choice < static_cast<int>(std::size(kCommands))) kCommands[menu_choice]();

@@ -409,13 +409,12 @@ void workbook_menu() {
 
 void financial_workbook() {
   clear_page();
-  open_plan();
-  if (abort_requested) {
-    abort_requested = 0;
+  DialogResult opened = open_plan();
+  if (!opened.done()) {
     show_cursor(1);
     return;
   }
-  if (workbook_open(std::string(field_text(plan_path)))) workbook_menu();
+  if (workbook_open(opened.path)) workbook_menu();
   clear_page();
 }
 

@@ -95,7 +95,6 @@ TEST(Checklist, SameTextWithAnyPlan) {
 
 TEST(Checklist, EscAtTheQuestionPrintsNothing) {
   EXPECT_EQ(printed_checklist("{Esc}"), "");
-  abort_requested = 0;
 }
 
 TEST(ChecklistScenario, PrintedThroughTheMenuWithOrWithoutAPlan) {

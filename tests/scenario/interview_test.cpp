@@ -339,12 +339,13 @@ class InterviewSteps : public ::testing::Test {
     line_mode = LineMode::block;
     hint_mode = HintMode::standard;
     quiet_mode = false;
-    abort_requested = rewrite_mode = keep_screen = 0;
+    rewrite_mode = keep_screen = 0;
     funds_started = 0;
     std::memset(work_text, 0, sizeof work_text);
   }
   // Runs `step` on the keys; every key must be used and no more asked for.
-  void run(const std::string &keys, void (*step)()) {
+  template <typename Step>
+  void run(const std::string &keys, Step step) {
     h.emplace(keys);
     ASSERT_NO_THROW(step());
     EXPECT_EQ(h->sp->keys_left(), 0u);
@@ -369,7 +370,6 @@ TEST_F(InterviewSteps, EscInCompetitionEndsTheInterview) {
   for (int i = 0; i < 6; ++i) EXPECT_EQ(text_of(fields[i], 700), kFirst.narratives[i]);
   EXPECT_EQ(TEXT(plan.competition), "");  // the new plan started empty, and the ESC stored nothing
   EXPECT_EQ(TEXT(plan.business_name), kFirst.name);
-  EXPECT_EQ(abort_requested, 0);
   EXPECT_EQ(line_mode, LineMode::block);
 }
 
@@ -488,7 +488,7 @@ TEST_F(InterviewSteps, EquipmentPricesAndTheSecondPage) {
 
 TEST_F(InterviewSteps, CountsThatTakeNothing) {
   struct Case {
-    void (*step)();
+    bool (*step)();
     std::string keys;
     int16_t *mark;  // the list's end mark, or the advisor count
   } cases[] = {{equipment_step, "-5{Enter}", &plan.equipment[0].quantity},

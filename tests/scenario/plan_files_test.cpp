@@ -117,13 +117,11 @@ class PlanFiles : public ::testing::Test {
     file_ops = system_file_ops;
     line_mode = LineMode::block;
     hint_mode = HintMode::standard;
-    abort_requested = 0;
     std::memset(&plan, 0, sizeof plan);
   }
   void start(const std::string &keys) {
     h.reset();
     h = std::make_unique<ScriptHarness>(keys);
-    abort_requested = 0;
   }
   // Every file under the temporary directory, by relative name.
   std::set<std::string> files() const {
@@ -139,16 +137,16 @@ class PlanFiles : public ::testing::Test {
   fs::path home;
   std::string here;
   std::unique_ptr<ScriptHarness> h;
+  DialogResult result;  // what the last dialog did
 };
 
 TEST_F(PlanFiles, SavesAnEightCharacterName) {
   start("ABCDEFGH{Enter}Y");
-  save_plan();
+  result = save_plan();
   EXPECT_EQ(read_file(tmp / "ABCDEFGH.TXT"), image());
   EXPECT_EQ(files(), std::set<std::string>{"ABCDEFGH.TXT"});
-  EXPECT_STREQ(plan_name, "ABCDEFGH.TXT");
-  EXPECT_EQ(std::string(plan_path), (here + "/ABCDEFGH.TXT").substr(0, 79));
-  EXPECT_EQ(abort_requested, 0);
+  EXPECT_EQ(result.outcome, DialogOutcome::done);
+  EXPECT_EQ(result.path, here + "/ABCDEFGH.TXT");
   EXPECT_EQ(line_mode, LineMode::block);
   EXPECT_EQ(hint_mode, HintMode::standard);
   Snapshot s = current_page();
@@ -161,7 +159,7 @@ TEST_F(PlanFiles, SavesAnEightCharacterName) {
 
 TEST_F(PlanFiles, NinthKeyEndsTheNameUnstored) {
   start("ABCDEFGHIY");
-  save_plan();
+  result = save_plan();
   EXPECT_EQ(read_file(tmp / "ABCDEFGH.TXT"), image());
   EXPECT_EQ(keys_left(), 0u);
 }
@@ -182,7 +180,7 @@ TEST_F(PlanFiles, AnswersToThePresentDirectory) {
     fs::remove(tmp / "ACME.TXT");
     fs::remove(tmp / "sub" / "ACME.TXT");
     start(c.keys);
-    save_plan();
+    result = save_plan();
     EXPECT_EQ(files(), std::set<std::string>{c.file});
     EXPECT_EQ(keys_left(), 0u);
   }
@@ -192,9 +190,9 @@ TEST_F(PlanFiles, CorrectionLoopRunsUntilYes) {
   fs::create_directory(tmp / "sub");
   fs::create_directory(tmp / "sub2");
   start("ACME{Enter}n{Snap}sub{Enter}{Snap}n{Snap}sub2\\{Enter}{Snap}Y");
-  save_plan();
+  result = save_plan();
   EXPECT_EQ(files(), std::set<std::string>{"sub2/ACME.TXT"});
-  EXPECT_STREQ(plan_path, "sub2/ACME.TXT");  // no second separator after the typed one
+  EXPECT_EQ(result.path, "sub2/ACME.TXT");  // no second separator after the typed one
 
   Snapshot first = snap(0);  // the first correction: the question blanked
   EXPECT_EQ(first.row(16), std::string(25, ' ') + "Enter Correct Drive and Path: " + std::string(25, ' '));
@@ -221,7 +219,7 @@ TEST_F(PlanFiles, TypedDirectoryWithBackslashes) {
   std::replace(typed.begin(), typed.end(), '/', '\\');
   ASSERT_LE(typed.size(), 79u);
   start("ACME{Enter}n" + typed + "{Enter}Y");
-  save_plan();
+  result = save_plan();
   EXPECT_EQ(read_file(tmp / "sub" / "ACME.TXT"), image());
   EXPECT_EQ(files(), std::set<std::string>{"sub/ACME.TXT"});
 }
@@ -232,12 +230,12 @@ TEST_F(PlanFiles, DriveDesignationIsTheRoot) {
     SCOPED_TRACE(typed);
     calls.clear();
     start(std::string("ACME{Enter}n") + typed + "{Enter}Yk");
-    save_plan();
-    EXPECT_STREQ(plan_path, "/ACME.TXT");
+    result = save_plan();
+    EXPECT_EQ(result.path, "/ACME.TXT");
     ASSERT_FALSE(calls.empty());
     EXPECT_TRUE(starts_with(calls[0], "open /.planwork-")) << calls[0];
     EXPECT_TRUE(starts_with(flow(current_page(), 15, 12), "Cannot Open /ACME.TXT, - Press Any Key To Continue  "));
-    EXPECT_EQ(abort_requested, 1);
+    EXPECT_EQ(result.outcome, DialogOutcome::failed);
   }
 }
 
@@ -245,16 +243,16 @@ TEST_F(PlanFiles, PresentDirectoryIsTheRoot) {
   fs::current_path("/");
   ASSERT_FALSE(fs::exists("/NOPLANQZ.TXT"));
   start("NOPLANQZ{Enter}{Snap}Yk");
-  open_plan();
-  EXPECT_STREQ(plan_path, "/NOPLANQZ.TXT");
+  result = open_plan();
+  EXPECT_EQ(result.path, "/NOPLANQZ.TXT");
   Snapshot s = snap(0);
   EXPECT_TRUE(starts_with(flow(current_page(), 15, 12), "Cannot Open /NOPLANQZ.TXT, - Press Any Key To Continue  "));
   EXPECT_TRUE(starts_with(flow(s, 21, 15), "Present Drive and Path: /  "));
 
   failing = Fail::create;
   start("ACME{Enter}Yk");
-  save_plan();
-  EXPECT_STREQ(plan_path, "/ACME.TXT");
+  result = save_plan();
+  EXPECT_EQ(result.path, "/ACME.TXT");
   EXPECT_TRUE(starts_with(flow(current_page(), 15, 12), "Cannot Open /ACME.TXT, - Press Any Key To Continue  "));
 }
 
@@ -262,18 +260,18 @@ TEST_F(PlanFiles, SavingOverAPlanReplacesItWithoutAsking) {
   write_file(tmp / "ACME.TXT", "an older plan");
   fs::permissions(tmp / "ACME.TXT", fs::perms::owner_read | fs::perms::owner_write);
   start("ACME{Enter}Y");
-  save_plan();
+  result = save_plan();
   EXPECT_EQ(read_file(tmp / "ACME.TXT"), image());
   EXPECT_EQ(files(), std::set<std::string>{"ACME.TXT"});
   EXPECT_EQ(keys_left(), 0u);
-  EXPECT_EQ(abort_requested, 0);
+  EXPECT_EQ(result.outcome, DialogOutcome::done);
   EXPECT_EQ(fs::status(tmp / "ACME.TXT").permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::owner_write);
 }
 
 TEST_F(PlanFiles, SaveSyncsBeforeItRenames) {
   start("ACME{Enter}Y");
-  save_plan();
+  result = save_plan();
   std::vector<std::string> kinds;
   for (const auto &c : calls) kinds.push_back(c.substr(0, c.find(' ')));
   // After the rename the folder is synced too, so a power cut cannot bring
@@ -298,7 +296,7 @@ TEST_F(PlanFiles, SaveRemovesTemporaryFilesOfSavesThatDied) {
                                       gone + "-0.tmp.bak", ".planwork--0.tmp", "notes.tmp"};
   for (const std::string &name : kept) write_file(tmp / name, "keep me");
   start("ACME{Enter}Y");
-  save_plan();
+  result = save_plan();
   std::set<std::string> want = kept;
   want.insert("ACME.TXT");
   EXPECT_EQ(files(), want);
@@ -317,7 +315,7 @@ TEST_F(PlanFiles, ReplacedFileThatIsNoPlanIsKeptWhole) {
     SCOPED_TRACE(c.listed);
     write_file(tmp / "NOTES.TXT", c.before);
     start("NOTES{Enter}Y");
-    save_plan();
+    result = save_plan();
     EXPECT_EQ(read_file(tmp / "NOTES.TXT"), image());
     std::vector<RecoveryEntry> entries = recovery_entries();
     ASSERT_FALSE(entries.empty());
@@ -341,8 +339,8 @@ TEST_F(PlanFiles, NamesThatCannotBePlansCannotBeOpened) {
     SCOPED_TRACE(c.file);
     write_file(tmp / c.file, "an old file");
     start(std::string(c.keys) + "Yk");
-    save_plan();
-    EXPECT_EQ(abort_requested, 1);
+    result = save_plan();
+    EXPECT_EQ(result.outcome, DialogOutcome::failed);
     EXPECT_EQ(keys_left(), 0u);
     // (the name's control character shows as its glyph: the start is compared)
     EXPECT_TRUE(starts_with(flow(current_page(), 15, 12), told("Cannot Open", here + "/" + c.file).substr(0, 20)))
@@ -352,8 +350,8 @@ TEST_F(PlanFiles, NamesThatCannotBePlansCannotBeOpened) {
     fill_plan(5);
     std::string before = image();
     start(std::string(c.keys) + "Yk");
-    open_plan();
-    EXPECT_EQ(abort_requested, 1);
+    result = open_plan();
+    EXPECT_EQ(result.outcome, DialogOutcome::failed);
     EXPECT_EQ(keys_left(), 0u);
     EXPECT_TRUE(starts_with(flow(current_page(), 15, 12), told("Cannot Open", here + "/" + c.file).substr(0, 20)));
     EXPECT_EQ(image(), before);
@@ -377,10 +375,10 @@ TEST_F(PlanFiles, FailedSaveKeepsTheOldPlan) {
     failing = c.fail;
     writes_seen = 0;
     start("ACME{Enter}Yk");
-    save_plan();
+    result = save_plan();
     EXPECT_EQ(read_file(tmp / "ACME.TXT"), old);
     EXPECT_EQ(files(), std::set<std::string>{"ACME.TXT"});  // no temporary file left
-    EXPECT_EQ(abort_requested, 1);
+    EXPECT_EQ(result.outcome, DialogOutcome::failed);
     EXPECT_EQ(keys_left(), 0u);
     Snapshot s = current_page();
     EXPECT_TRUE(starts_with(flow(s, 15, 12), told(std::string(c.sentence, std::strlen(c.sentence) - 1), here + "/ACME.TXT")))
@@ -390,23 +388,23 @@ TEST_F(PlanFiles, FailedSaveKeepsTheOldPlan) {
   fs::remove(tmp / "ACME.TXT");
   failing = Fail::fsync;
   start("NEW{Enter}Yk");
-  save_plan();
+  result = save_plan();
   EXPECT_TRUE(files().empty());
 }
 
 TEST_F(PlanFiles, EscapeStopsTheDialogs) {
   start("AC{Esc}Y");
-  save_plan();
+  result = save_plan();
   EXPECT_TRUE(files().empty());
-  EXPECT_EQ(abort_requested, 1);
+  EXPECT_EQ(result.outcome, DialogOutcome::abandoned);
   EXPECT_EQ(keys_left(), 1u);
 
   write_file(tmp / "ACME.TXT", std::string(plan_image_size, 'z'));
   for (const char *keys : {"{Esc}", "ACME{Enter}n{Esc}", "ACME{Enter}n`"}) {
     SCOPED_TRACE(keys);
     start(keys);
-    open_plan();
-    EXPECT_EQ(abort_requested, 1);
+    result = open_plan();
+    EXPECT_EQ(result.outcome, DialogOutcome::abandoned);
     EXPECT_EQ(line_mode, LineMode::block);
     EXPECT_EQ(hint_mode, HintMode::standard);
     EXPECT_EQ(keys_left(), 0u);
@@ -425,25 +423,25 @@ TEST_F(PlanFiles, OpenReplacesTheWholeImage) {
     write_file(tmp / "ACME.TXT", body.substr(0, c.size));
     fill_plan(11);
     start("ACME{Enter}Y");
-    open_plan();
+    result = open_plan();
     std::string expect = body.substr(0, std::min(c.size, plan_image_size));
     expect.resize(plan_image_size, '\0');  // nothing of the plan held before stays
     EXPECT_EQ(image(), expect);
-    EXPECT_EQ(abort_requested, 0);
+    EXPECT_EQ(result.outcome, DialogOutcome::done);
     EXPECT_EQ(line_mode, LineMode::block);
     EXPECT_EQ(hint_mode, HintMode::standard);
   }
   Snapshot s = current_page();
   EXPECT_EQ(s.text(22, 12, 23), "Please Enter File Name ");
   EXPECT_EQ(s.text(34, 13, 14), "(ACME    .TXT)");
-  EXPECT_STREQ(plan_name, "ACME.TXT");
+  EXPECT_EQ(result.path, here + "/ACME.TXT");
 }
 
 TEST_F(PlanFiles, OpenFromAnotherDirectory) {
   fs::create_directory(tmp / "sub");
   write_file(tmp / "sub" / "ACME.TXT", std::string(plan_image_size, 'q'));
   start("ACME{Enter}nsub{Enter}Y");
-  open_plan();
+  result = open_plan();
   EXPECT_EQ(image(), std::string(plan_image_size, 'q'));
   EXPECT_FALSE(current_page().contains("Press 'ESC'"));
 
@@ -456,16 +454,16 @@ TEST_F(PlanFiles, OpenFromAnotherDirectory) {
     const std::string typed = std::string(40, 'a') + std::string(40, 'b');  // one more than is kept
     const std::string kept = typed.substr(0, 79);
     start("ACME{Enter}n" + typed + "{Snap}{Enter}{Snap}Yk");
-    if (dialog[0] == 'o') open_plan();
-    else save_plan();
+    if (dialog[0] == 'o') result = open_plan();
+    else result = save_plan();
     EXPECT_EQ(snap(0).text(55, 16, 25), "\u00ab" + std::string(23, 'b') + " ");
     EXPECT_EQ(snap(0).cursor_col, 79);
     EXPECT_EQ(snap(0).text(8, 17, 20), "NOTE: If path is a R") << "the field stays on its row";
     EXPECT_EQ(snap(1).text(21, 15, 59), "New Drive and Path: " + shortened_middle(kept, 39));
     EXPECT_EQ(snap(1).text(32, 16, 15), "Correct? (Y/N) ");
-    EXPECT_EQ(std::string(plan_path), (kept + "/ACME.TXT").substr(0, 79));
+    EXPECT_EQ(result.path, kept + "/ACME.TXT");
     EXPECT_EQ(image(), before);
-    EXPECT_EQ(abort_requested, 1);
+    EXPECT_EQ(result.outcome, DialogOutcome::failed);
   }
 }
 
@@ -479,24 +477,24 @@ TEST_F(PlanFiles, NamesIgnoreCaseAndTheExactSpellingWins) {
   for (const Case &c : cases) {  // "Bakery" + ".TXT" is no file: the first match in byte order
     SCOPED_TRACE(c.typed);
     start(std::string(c.typed) + "{Enter}Y");
-    open_plan();
-    EXPECT_EQ(abort_requested, 0);
-    EXPECT_EQ(std::string(plan_path), here + "/" + c.opens);
+    result = open_plan();
+    EXPECT_EQ(result.outcome, DialogOutcome::done);
+    EXPECT_EQ(result.path, here + "/" + c.opens);
     EXPECT_TRUE(image() == plan_a);
   }
   write_file(tmp / "bakery.TXT", plan_b);  // now one is spelt exactly as typed
   start("bakery{Enter}Y");
-  open_plan();
-  EXPECT_EQ(std::string(plan_path), here + "/bakery.TXT");
+  result = open_plan();
+  EXPECT_EQ(result.path, here + "/bakery.TXT");
   EXPECT_TRUE(image() == plan_b);
 
   // A save replaces the file that matches; a new name is taken as typed.
   fill_plan(9);
   start("BaKeRy{Enter}Y");
-  save_plan();
+  result = save_plan();
   EXPECT_TRUE(read_file(tmp / "BAKERY.TXT") == image());
   start("NewOne{Enter}Y");
-  save_plan();
+  result = save_plan();
   EXPECT_TRUE(read_file(tmp / "NewOne.TXT") == image());
   EXPECT_EQ(files(), (std::set<std::string>{"BAKERY.TXT", "Bakery.txt", "bakery.TXT", "NewOne.TXT"}));
 
@@ -506,8 +504,8 @@ TEST_F(PlanFiles, NamesIgnoreCaseAndTheExactSpellingWins) {
   for (const char *typed : {"newone", "sub\\ACME"}) {
     SCOPED_TRACE(typed);
     start(std::string(typed) + "{Enter}kk");
-    erase_plan();
-    EXPECT_EQ(abort_requested, 0);
+    result = erase_plan();
+    EXPECT_EQ(result.outcome, DialogOutcome::done);
   }
   EXPECT_FALSE(fs::exists(tmp / "NewOne.TXT"));
   EXPECT_FALSE(fs::exists(tmp / "sub" / "Acme.Txt"));
@@ -519,9 +517,9 @@ TEST_F(PlanFiles, ATildeIsTheHomeDirectory) {
   std::string saved_home = old_home ? old_home : "";
   setenv("HOME", tmp.path.c_str(), 1);
   start("ACME{Enter}n~/plans{Enter}Yk");
-  save_plan();
-  EXPECT_EQ(std::string(plan_path), tmp.path.string() + "/plans/ACME.TXT");
-  EXPECT_EQ(abort_requested, 0);
+  result = save_plan();
+  EXPECT_EQ(result.path, tmp.path.string() + "/plans/ACME.TXT");
+  EXPECT_EQ(result.outcome, DialogOutcome::done);
   EXPECT_TRUE(read_file(tmp / "plans" / "ACME.TXT") == image());
   EXPECT_EQ(host_path("~"), tmp.path.string());
   EXPECT_EQ(host_path("~\\plans"), tmp.path.string() + "/plans");
@@ -559,9 +557,9 @@ TEST_F(PlanFiles, OpenThatFailsLeavesTheImage) {
   for (const char *name : {"NOPE", "DIR"}) {
     SCOPED_TRACE(name);
     start(std::string(name) + "{Enter}Yk");
-    open_plan();
+    result = open_plan();
     EXPECT_EQ(image(), before);
-    EXPECT_EQ(abort_requested, 1);
+    EXPECT_EQ(result.outcome, DialogOutcome::failed);
     EXPECT_EQ(line_mode, LineMode::block);
     EXPECT_EQ(keys_left(), 0u);
     EXPECT_TRUE(starts_with(flow(current_page(), 15, 12), told("Cannot Open", here + "/" + name + ".TXT")));
@@ -586,16 +584,16 @@ TEST(PlanPaths, TypedNamesBecomePaths) {
 
 TEST_F(PlanFiles, LongDirectoryIsHeldInFull) {
   // A present directory longer than the 80-byte buffers: the save still
-  // lands there, plan_path holds what fits.
+  // lands there, and the dialog names the whole path.
   fs::path deep = tmp.path;
   for (int i = 0; i < 6; ++i) deep /= std::string(30, static_cast<char>('a' + i));
   fs::create_directories(deep);
   fs::current_path(deep);
   start("ACME{Enter}Y");
-  save_plan();
+  result = save_plan();
   EXPECT_EQ(read_file(deep / "ACME.TXT"), image());
-  EXPECT_EQ(std::strlen(plan_path), 79u);
-  EXPECT_EQ(abort_requested, 0);
+  EXPECT_EQ(result.path, (deep / "ACME.TXT").string());
+  EXPECT_EQ(result.outcome, DialogOutcome::done);
 }
 
 // Erase runs from the main menu.

@@ -25,7 +25,6 @@ class FieldEditor : public ::testing::Test {
     line_mode = LineMode::block;
     hint_mode = HintMode::standard;
     quiet_mode = false;
-    abort_requested = 0;
   }
 
   // A fresh backend; the old one lets go of it first.
@@ -39,10 +38,9 @@ class FieldEditor : public ::testing::Test {
     line_mode = static_cast<LineMode>(m.line);
     hint_mode = static_cast<HintMode>(m.hint);
     quiet_mode = m.quiet != 0;
-    abort_requested = 0;
     buffer.assign(static_cast<size_t>(size) + 8, '#');
     move_cursor(col, row);
-    field_editor(buffer.data(), size);
+    typed = field_editor(buffer.data(), size);
     guard_intact = buffer.find_first_not_of('#', static_cast<size_t>(size)) == std::string::npos;
   }
   size_t keys_left() const { return h->sp->keys_left(); }
@@ -50,6 +48,7 @@ class FieldEditor : public ::testing::Test {
 
   std::unique_ptr<ScriptHarness> h;
   std::string buffer;
+  FieldTyped typed;  // what the editor returned
   bool guard_intact = false;
 };
 
@@ -84,7 +83,8 @@ TEST_F(FieldEditor, StoresAndEnds) {
     run(c.keys, c.modes, c.size);
     EXPECT_EQ(std::string_view(buffer).substr(0, c.bytes.size()), c.bytes);
     EXPECT_EQ(keys_left(), c.left);
-    EXPECT_EQ(abort_requested, 0);
+    EXPECT_EQ(typed.end, FieldEnd::finished);
+    EXPECT_EQ(typed.text, c.bytes.substr(0, c.bytes.size() - 1));
     EXPECT_TRUE(guard_intact);
   }
 }
@@ -93,12 +93,13 @@ TEST_F(FieldEditor, EscAndBackquoteAbandonWithoutTerminator) {
   for (const char *keys : {"ab{Esc}cd", "ab`cd", "ab~cd"}) {
     SCOPED_TRACE(keys);
     run(keys, kLine, 10);
-    EXPECT_EQ(abort_requested, 1);
+    EXPECT_TRUE(typed.abandoned());
+    EXPECT_EQ(typed.text, "ab");
     EXPECT_EQ(buffer.substr(0, 3), "ab#");
     EXPECT_EQ(keys_left(), 2u);
   }
   run("ab{Esc}", kBlock, 700);
-  EXPECT_EQ(abort_requested, 1);
+  EXPECT_TRUE(typed.abandoned());
   EXPECT_EQ(buffer.substr(0, 3), "ab#");
 }
 
@@ -275,7 +276,7 @@ TEST_F(FieldEditor, LongLineEntryFillsEntryBuffer) {
   line_mode = LineMode::single;
   hint_mode = HintMode::none;
   move_cursor(25, 21);
-  EXPECT_EQ(long_line_entry(), entry_buffer);
+  EXPECT_EQ(long_line_entry().text.data(), entry_buffer);
   EXPECT_EQ(std::strlen(entry_buffer), 698u);
   EXPECT_EQ(h->sp->keys_left(), 1u);
 }

@@ -15,7 +15,7 @@ namespace {
 struct Entry {
   const char *name;
   void (*setup)();
-  void (*take)();
+  bool (*take)();  // false: abandoned
 };
 
 void at(int col, int row) {
@@ -27,7 +27,8 @@ void at(int col, int row) {
 
 TEST(FirstKey, AbandonsEveryEntry) {
   const Entry entries[] = {
-      {"narrative", [] { at(6, 3); line_mode = LineMode::block; }, narrative_entry},
+      {"narrative", [] { line_mode = LineMode::block; },
+       [] { return narrative_entry({entry_screen, help_screen, 6, 3, 700, true}).has_value(); }},
       {"team member", [] { at(8, 4); line_mode = LineMode::single; }, team_member_entry},
       {"profit", [] { at(40, 7); line_mode = LineMode::single; }, profit_year_entry},
       {"fund source", [] { at(8, 7); funds_started = 1; line_mode = LineMode::single; }, fund_source_entry},
@@ -36,13 +37,8 @@ TEST(FirstKey, AbandonsEveryEntry) {
     for (const Entry &e : entries) {
       SCOPED_TRACE(std::string(e.name) + " " + key);
       ScriptHarness h(key);
-      abort_requested = 0;
-      std::memset(work_text, 0, sizeof work_text);
       e.setup();
-      e.take();
-      EXPECT_EQ(abort_requested, 1);
-      EXPECT_EQ(std::strchr(work_text, 0x1B), nullptr);
-      abort_requested = 0;
+      EXPECT_FALSE(e.take());
       line_mode = LineMode::block;
       funds_started = 0;
     }

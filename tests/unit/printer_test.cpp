@@ -30,7 +30,6 @@ struct Destination {
   explicit Destination(const std::string &dest) { printer_destination = dest; }
   ~Destination() {
     printer_destination = saved;
-    abort_requested = 0;
   }
 };
 
@@ -77,7 +76,6 @@ TEST(Printer, EscAtTheQuestionGivesUp) {
   ScriptHarness h("6{Esc}");
   PrintJob job;
   EXPECT_FALSE(printer_open(job));
-  EXPECT_EQ(abort_requested, 1);
   EXPECT_EQ(job.printer_stream, nullptr);
   EXPECT_EQ(read_file(dir / "out.txt"), "");
 }

@@ -19,15 +19,16 @@ class Narrative : public ::testing::Test {
     line_mode = LineMode::block;
     text_col = 5;
     text_row = 4;
-    field_size = 700;
-    std::memset(work_text, 0, sizeof work_text);
   }
   void TearDown() override {
     line_mode = LineMode::block;
     hint_mode = HintMode::standard;
-    keep_screen = rewrite_mode = abort_requested = 0;
+    rewrite_mode = 0;
     text_col = text_row = 0;
-    std::memset(work_text, 0, sizeof work_text);
+  }
+  // A narrative at (5, 4) on the entry screen, drawn or already up.
+  static std::optional<std::string> narrative(bool draw_screen = true) {
+    return narrative_entry({entry_screen, help_screen, 5, 4, 700, draw_screen});
   }
 };
 
@@ -36,9 +37,7 @@ TEST_F(Narrative, EnterSpaceAndCursorKeysWaitForAnother) {
     SCOPED_TRACE(first);
     ScriptHarness h(std::string(first) + "Hello there{F10}");
     con_at(0, 24, std::string(79, '|'));
-    narrative_entry();
-    EXPECT_STREQ(work_text, "Hello there");
-    EXPECT_EQ(abort_requested, 0);
+    EXPECT_EQ(narrative(), "Hello there");
     EXPECT_EQ(h.sp->keys_left(), 0u);
     EXPECT_TRUE(h.sp->tones().empty());
     Snapshot s = current_page();
@@ -60,8 +59,7 @@ TEST_F(Narrative, F1ShowsHelpAndTheKeyOnReturnIsTheFirstCharacter) {
   for (const auto &c : cases) {
     SCOPED_TRACE(c.keys);
     ScriptHarness h(c.keys);
-    narrative_entry();
-    EXPECT_STREQ(work_text, c.text);
+    EXPECT_EQ(narrative(), c.text);
     EXPECT_EQ(h.sp->tones().size(), c.beeps);
     EXPECT_EQ(h.sp->keys_left(), 0u);
   }
@@ -69,36 +67,34 @@ TEST_F(Narrative, F1ShowsHelpAndTheKeyOnReturnIsTheFirstCharacter) {
 
 TEST_F(Narrative, HelpWaitsWithTheCursorAtTheBottom) {
   ScriptHarness h("{F1}{Snap}kA{F10}");
-  narrative_entry();
+  EXPECT_EQ(narrative(), "A");
   Snapshot s = parse_dump(h.sp->snapshots().at(0)).at(0);
   EXPECT_EQ(s.cursor_col, 75);
   EXPECT_EQ(s.cursor_row, 24);
-  EXPECT_STREQ(work_text, "A");
 }
 
 TEST_F(Narrative, RewriteModeHelpReturnsAfterOneKey) {
   ScriptHarness h("kZ");
   rewrite_mode = 1;
-  work_text[0] = 'W';
-  help_screen_key(9, 10);
-  EXPECT_EQ(work_text[0], 'W');
+  EXPECT_EQ(help_screen_key(9, 10), '\0');
   EXPECT_EQ(h.sp->keys_left(), 1u);
   EXPECT_EQ(h.sp->tones().size(), 20u);
 }
 
-TEST_F(Narrative, EscLeavesWorkTextAlone) {
-  ScriptHarness h("Hel{Esc}lo");
-  narrative_entry();
-  EXPECT_EQ(abort_requested, 1);
-  EXPECT_STREQ(work_text, "");
-  EXPECT_EQ(h.sp->keys_left(), 2u);
+TEST_F(Narrative, EscAbandonsIt) {
+  for (const char *keys : {"Hel{Esc}lo", "{Esc}lo", "{F1}k{Esc}lo"}) {
+    SCOPED_TRACE(keys);
+    ScriptHarness h(keys);
+    EXPECT_EQ(narrative(), std::nullopt);
+    EXPECT_EQ(h.sp->keys_left(), 2u);
+  }
 }
 
 TEST_F(Narrative, TakesAtMostTheFieldLessOne) {
   ScriptHarness h(std::string(800, 'w'));
-  keep_screen = 1;
-  narrative_entry();
-  EXPECT_EQ(std::strlen(work_text), 699u);
+  std::optional<std::string> text = narrative(false);
+  ASSERT_TRUE(text);
+  EXPECT_EQ(text->size(), 699u);
   EXPECT_EQ(h.sp->keys_left(), 800u - 700u);
 }
 
