@@ -83,7 +83,10 @@ void end_session(const char *why_unsaved) {
 void message_screen(const std::vector<std::string> &lines) {
   clear_page();
   int row = 10;
-  for (const std::string &l : lines) put_text(-1, row++, color_white, color_blue, l.substr(0, 80));
+  // A line longer than a row goes on over the next: a long path or a
+  // refusal is shown whole.
+  for (const std::string &l : lines)
+    for (const std::string &piece : wrap_words(l, 78)) put_text(-1, row++, color_white, color_blue, piece);
   put_text(-1, row + 1, color_yellow, color_blue, kAnyKey);
   show_cursor(0);
   wait_key();

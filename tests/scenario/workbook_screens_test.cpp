@@ -5,6 +5,7 @@
 // point to the workbook.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <regex>
 #include <string>
 #include <vector>
@@ -224,4 +225,37 @@ TEST(WorkbookScreens, TheMainMenusPagesPointToTheWorkbook) {
   EXPECT_TRUE(page.contains("Press F at the main"));
   EXPECT_TRUE(page.contains("Check The Plan there lists what a lender will"));
   EXPECT_TRUE(page.contains("Make The PDF Document typesets the plan"));
+}
+
+TEST(WorkbookScreens, MessagesNeverCutAPathOrARule) {
+  BakeryDir d;
+  // A plan deep in folders: the saved message shows its whole path over two
+  // rows, and a refusal's long line goes on over the next row, its rule
+  // whole.
+  fs::path deep = d.dir.path;
+  for (int i = 0; i < 4; ++i) deep /= "a-folder-with-a-long-name-" + std::to_string(i);
+  fs::create_directories(deep);
+  fs::copy_file(d.dir / "BAKERY.TXT", deep / "BAKERY.TXT");
+  fs::copy_file(d.dir / "BAKERY.FIN", deep / "BAKERY.FIN");
+  RunResult saved = run_planwork("t{Snap}x" + kLeave, {"finance", (deep / "BAKERY.TXT").string()}, d.dir.path);
+  ASSERT_EQ(saved.status, 0) << saved.err;
+  // The screen's words without their blanks, wherever its rows break them.
+  auto unspaced = [](std::string t) {
+    t.erase(std::remove(t.begin(), t.end(), ' '), t.end());
+    return t;
+  };
+  auto joined = [&](const Snapshot &snap) {
+    std::string t;
+    for (const std::string &row : snap.screen) t += unspaced(row);
+    return t;
+  };
+  std::string page = joined(saved.snaps.at(0));
+  EXPECT_NE(page.find(unspaced("The Financial Plan Is Saved In" + (deep / "BAKERY.FIN").string())), std::string::npos)
+      << page;
+
+  write_file(deep / "BAKERY.FIN", R"({"planwork_finance": 1, "loans": [{"principal": 10, "term_months": 12, "interest_only_months": 12}]})");
+  RunResult refused = run_planwork("{Snap}x", {"finance", (deep / "BAKERY.TXT").string()}, d.dir.path);
+  EXPECT_EQ(refused.status, 1);
+  std::string words = joined(refused.snaps.at(0));
+  EXPECT_NE(words.find(unspaced("interest_only_months: not from 0 to 11 (below the term)")), std::string::npos) << words;
 }
