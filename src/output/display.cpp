@@ -263,7 +263,7 @@ void advisors_headings() {
 void advisors_screen() {
   clear_page();
   int count = advisors_in_use();
-  if (count == 0) {
+  if (plan.advisor_count == 0) {  // a negative count shows the headings and no one
     con_at(15, 12, "There Are No Advisors Listed In Database To Display");
     con_at(27, 13, kAdvisorPrompt);
     wait_key();

@@ -346,7 +346,7 @@ int advisors_page_start(PrintJob &job) {
 
 void advisors(PrintJob &job, const PlanRecord &p) {
   int count = advisors_in_use(p);
-  if (count == 0) return;
+  if (p.advisor_count == 0) return;  // a negative count prints the page and no one
   int lines = advisors_page_start(job);
   subject_starts(job, subject_advisors);
   for (int i = 0; i < count; ++i) {

@@ -331,14 +331,28 @@ TEST(Display, NoAdvisors) {
   EXPECT_FALSE(s.contains("Press 'Enter'"));
 }
 
+// A negative count is not "no advisors": the headings, no one, the prompt.
+TEST(Display, NegativeAdvisorCountShowsTheHeadingsAlone) {
+  display_plan();
+  add_advisors(2);
+  plan.advisor_count = -1;
+  Snapshot s = shown().back();
+  EXPECT_EQ(s.text(26, 1, 27), "Advisors And Or Consultants");
+  EXPECT_EQ(s.text(1, 2, 10), "Advisor No");
+  EXPECT_EQ(s.text(27, 23, 23), "Press Enter To Continue");
+  EXPECT_FALSE(s.contains("There Are No Advisors"));
+  EXPECT_FALSE(s.contains("Name 1"));
+}
+
 TEST(Display, AnyPlanBytes) {
   // Every field full to its last byte, every count at its largest.
   std::memset(&plan, 'w', sizeof plan);
   std::vector<Snapshot> s = shown();
   EXPECT_TRUE(s.back().contains("Advisors And Or Consultants"));
-  std::memset(&plan, 0xFF, sizeof plan);
+  std::memset(&plan, 0xFF, sizeof plan);  // a count of -1: the headings and no one
   s = shown();
-  EXPECT_TRUE(s.back().contains("There Are No Advisors Listed In Database To Display"));
+  EXPECT_TRUE(s.back().contains("Advisors And Or Consultants"));
+  EXPECT_FALSE(s.back().contains("There Are No Advisors Listed In Database To Display"));
 }
 
 TEST(DisplayScenario, OpenedPlanShownThroughTheMenu) {

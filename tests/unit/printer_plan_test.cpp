@@ -214,6 +214,20 @@ TEST(PrintedPlan, ThirteenAdvisors) {
   EXPECT_EQ(lines[406], "");
 }
 
+// Only a count of 0 leaves the advisors out: a negative one (a damaged or
+// foreign file) prints the section's page with its headings and no advisor.
+TEST(PrintedPlan, NegativeAdvisorCountPrintsTheHeadingsAlone) {
+  short_plan();
+  plan.advisor_count = -3;
+  std::vector<std::string> lines = lines_of(printout(66));
+  EXPECT_EQ(lines_with(lines, "Advisors And Or Consultants"), std::vector<int>{400});
+  EXPECT_EQ(lines[400].find("Page 7"), 71u);
+  EXPECT_EQ(lines[401], " Advisor No    Field");
+  EXPECT_TRUE(lines_with(lines, "Bob").empty());
+  // 4 empty lines, the heading, the column headings, one line end, the padding from 7 to 68.
+  EXPECT_EQ(lines.size(), 396u + 4 + 1 + 2 + 1 + (68 - 7));
+}
+
 TEST(PrintedPlan, FullSpecializationFieldIsReadToItsSize) {
   short_plan();
   add_advisor(0, "Information Services", "Bob");
@@ -325,13 +339,13 @@ TEST(PrintedPlan, ConnectiveByMissionEnd) {
 
 TEST(PrintedPlan, AnyPlanBytes) {
   // Every field full to its last byte, every count at its largest, and the
-  // same with negative counts.
+  // same with negative counts (the advisors' page with no one on it).
   for (int byte : {0x77, 0xFF, 0x00}) {
     SCOPED_TRACE(byte);
     std::memset(&plan, byte, sizeof plan);
     std::vector<std::string> lines = lines_of(printout(66));
     for (int s = 0; s < 6; ++s) EXPECT_FALSE(lines_with(lines, kHeadings[s]).empty()) << kHeadings[s];
-    EXPECT_EQ(lines_with(lines, kHeadings[6]).size(), byte == 0x77 ? 2u : 0u);
+    EXPECT_EQ(lines_with(lines, kHeadings[6]).size(), byte == 0x77 ? 2u : byte == 0xFF ? 1u : 0u);
   }
 }
 
