@@ -1,6 +1,8 @@
 // Text formatting: money text, sentence capitals, digit counts and the text display.
 #include "entry/text_format.h"
 
+#include <algorithm>
+
 #include <cmath>
 #include <cstring>
 
@@ -56,13 +58,16 @@ void text_show(char *text) {
       ++text_row;
       text_col = 1;
     }
-    if (text_col >= pc::columns) {  // a word longer than the line runs on to the next row
-      ++text_row;
-      text_col = 0;
-    }
-    if (pc::on_page(text_col, text_row)) pc::cell_char(text_col, text_row) = static_cast<uint8_t>(*p);
+    // A word that runs past the row's last column goes on counting, so the
+    // line breaks and what follows the text fall where they always do; its
+    // characters go on in the next rows' cells, as in the PC's screen
+    // memory, as far as the page reaches.
+    int cell = text_row * pc::columns + text_col;
+    if (text_row >= 0 && text_col >= 0 && cell < pc::columns * pc::rows)
+      pc::cell_char(cell % pc::columns, cell / pc::columns) = static_cast<uint8_t>(*p);
     ++text_col;
-    move_cursor(text_col, text_row);
+    int at = std::min(text_row * pc::columns + text_col, pc::columns * pc::rows - 1);
+    move_cursor(at % pc::columns, at / pc::columns);
   }
 }
 

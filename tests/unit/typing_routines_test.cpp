@@ -153,6 +153,35 @@ TEST_F(TextShow, WrapsAtTheFirstBlankAfterColumn67) {
   EXPECT_EQ(text_col, 5);
 }
 
+// A word running past column 79 keeps the column count: the blank after it
+// breaks the line, and the text ends where the count says. Its characters
+// beyond the row go on in the next row's cells, as in the PC's screen
+// memory, where what follows may write over them; nothing is written past
+// the page.
+TEST_F(TextShow, AWordPastTheLastColumnKeepsTheCount) {
+  ScriptHarness h("");
+  text_col = 60;
+  text_row = 2;
+  std::string text = std::string(30, 'x') + " yy";
+  text_show(text.data());
+  Snapshot s = current_page();
+  EXPECT_EQ(s.text(60, 2, 20), std::string(20, 'x'));
+  EXPECT_EQ(s.text(0, 3, 11), "x yyxxxxxx ");
+  EXPECT_EQ(text_row, 3);
+  EXPECT_EQ(text_col, 4);
+  text_col = 70;
+  text_row = 21;
+  std::string last(400, 'z');
+  text_show(last.data());
+  EXPECT_EQ(text_col, 470);
+  EXPECT_EQ(text_row, 21);
+  s = current_page();
+  EXPECT_EQ(s.text(70, 21, 10), std::string(10, 'z'));
+  EXPECT_EQ(s.text(0, 24, 80), std::string(80, 'z'));
+  EXPECT_EQ(s.cursor_col, 79);
+  EXPECT_EQ(s.cursor_row, 24);
+}
+
 TEST_F(TextShow, PagesAtRow22) {
   ScriptHarness h("{Snap}k");
   text_col = 66;
