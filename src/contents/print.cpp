@@ -31,7 +31,6 @@ void print_contents() {
 
   print_heading(job);
   int lines = 6;
-  bool line_open = false;  // the last subject line still wants its line end
   for (int i = 0; i < contents_slots; ++i) {
     if (!contents_included(i)) continue;
     if (lines >= kPageLimit) {
@@ -46,11 +45,9 @@ void print_contents() {
     print_put(job, name);
     print_spaces(job, 60 - static_cast<int>(std::strlen(name)));
     print_put(job, std::to_string(plan.contents[i].page));
-    line_open = true;
   }
-  // Pad the page; a short page length still ends the last line.
-  int breaks = job.page_lines - lines + 1;
-  if (line_open && breaks < 1) breaks = 1;
-  print_line_ends(job, breaks);
+  // Line breaks from the line count - 1 up to the page length: none when
+  // the page is shorter than the table, which then ends on its last line.
+  print_line_ends(job, job.page_lines - lines + 1);
   printer_close(job);
 }

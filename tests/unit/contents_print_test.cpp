@@ -86,10 +86,11 @@ TEST(ContentsPrint, NoSubjectsPrintsOnlyTheHeading) {
   for (size_t i = 2; i < p.lines.size(); ++i) EXPECT_EQ(p.lines[i], "") << i;
 }
 
-TEST(ContentsPrint, ShortPageLengthStillEndsTheLastLine) {
-  // An empty answer gives a page of 2 lines, far fewer than the table uses.
+TEST(ContentsPrint, ShortPageLengthEndsOnTheLastLine) {
+  // An empty answer gives a page of 2 lines, far fewer than the table uses:
+  // no line break follows the last subject's page.
   Printout p = print_table({0, 5, 9}, "");
-  EXPECT_TRUE(p.ends_with_newline);
+  EXPECT_FALSE(p.ends_with_newline);
   ASSERT_EQ(p.lines.size(), 10u);
   EXPECT_EQ(p.lines.back().substr(70), "19");
 }
