@@ -36,7 +36,7 @@ void alarm_until_key() {
       speaker_off();
       wait_ticks(1);
       if (key_waiting()) {
-        read_key_word();  // the whole keystroke, so no scan code is left behind
+        wait_key();  // its character: a function key leaves its scan code for the next wait_key
         return;
       }
     }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "platform/keys.h"
 #include "screen/speaker.h"
+#include "screen/video.h"
 #include "support.h"
 
 TEST(Speaker, ToneUsesDivisorForItsTicks) {
@@ -34,4 +36,23 @@ TEST(Speaker, AlarmThrowsAwayEarlierKeysAndStopsOnANewOne) {
   EXPECT_EQ(h.sp->tones().size(), 3u);          // the key ends the alarm after that beep
   EXPECT_EQ(h.sp->tick_count() - start, 6u);    // three beeps of one tick on, one off
   EXPECT_FALSE(h.sp->key_waiting());            // "b" was used up
+}
+
+// The key that stops the alarm is read as the DOS key read does, a half at a
+// time: a character key is used up whole, a function key leaves its scan
+// code, which the next wait for a key takes at once.
+TEST(Speaker, AlarmTakesTheFirstHalfOfAFunctionKey) {
+  struct Case {
+    const char *script;
+    bool left;  // a half left for the next wait_key
+  } cases[] = {{"{Wait 5}b", false}, {"{Wait 5}{F1}", true}, {"{Wait 5}{Down}", true}, {"{Wait 5}{Enter}", false}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.script);
+    ScriptHarness h(std::string(c.script) + "{Wait 100}z");
+    alarm_until_key();
+    EXPECT_EQ(h.sp->tones().size(), 3u);
+    EXPECT_EQ(key_waiting(), c.left);
+    if (c.left) EXPECT_EQ(wait_key(), key::scan_of(std::string(c.script).find("F1") != std::string::npos ? key::f1 : key::down));
+    EXPECT_EQ(wait_key(), 'z');
+  }
 }
