@@ -123,6 +123,7 @@ bool directory_dialog(DirectoryInput input, std::string &dir) {
     char typed[kDirectoryMax + 1];
     if (!path_input(typed, kDirectoryMax, input == DirectoryInput::field)) return false;
     for (int row : {15, 16, 17}) blank_row(row);
+    con_blank(kBlankWidth, 16, pc::columns - kBlankWidth);  // the end of the row, where a long path scrolled
     con_at_with_path(21, 15, "New Drive and Path: ", typed);
     con_at(32, 16, "Correct? (Y/N) ");
     move_cursor(47, 16);

@@ -460,7 +460,8 @@ TEST_F(PlanFiles, OpenFromAnotherDirectory) {
     EXPECT_EQ(snap(0).cursor_col, 79);
     EXPECT_EQ(snap(0).text(8, 17, 20), "NOTE: If path is a R") << "the field stays on its row";
     EXPECT_EQ(snap(1).text(21, 15, 59), "New Drive and Path: " + shortened_middle(kept, 39));
-    EXPECT_EQ(snap(1).text(32, 16, 15), "Correct? (Y/N) ");
+    EXPECT_EQ(snap(1).row(16), std::string(32, ' ') + "Correct? (Y/N) " + std::string(33, ' '))
+        << "nothing of the scrolled field is left on the question's row";
     EXPECT_EQ(result.path, kept + "/ACME.TXT");
     EXPECT_EQ(image(), before);
     EXPECT_EQ(result.outcome, DialogOutcome::failed);
