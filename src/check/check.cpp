@@ -106,7 +106,6 @@ struct Checker {
   void team() {
     int members = 0, shares = 0, total = 0;
     bool all_numbers = true;
-    std::vector<std::pair<std::string, int>> owners;
     for (int i = 0; i < team_slots; ++i) {
       const TeamMember &m = p.team[i];
       if (slot_empty(m.name)) continue;
@@ -130,7 +129,6 @@ struct Checker {
       }
       ++shares;
       total += *share;
-      if (*share >= rules.owner_percent) owners.emplace_back(name, *share);
     }
     if (members == 0) {
       add(Severity::warning, "Management Team",
@@ -144,7 +142,7 @@ struct Checker {
     if (all_numbers && (shares == 0 || total == 0))
       add(Severity::warning, "Management Team",
           "no ownership shares are given; a lender asks who owns the business and how much.");
-    for (const auto &[name, share] : owners)
+    for (const auto &[name, share] : guarantors(p, rules))
       add(Severity::note, "Management Team",
           name + " owns " + std::to_string(share) + "%, " + std::to_string(rules.owner_percent) +
               "% or more: the lender will ask for a personal guarantee, the borrower information form (Form "
@@ -211,6 +209,9 @@ struct Checker {
   }
 
   void lists() {
+    if (jobs_in_use(p) == 0)
+      add(Severity::warning, "Job Descriptions",
+          "no job is listed; a lender reads who will do the work and what the payroll costs, so list the jobs.");
     for (int i = 0, n = equipment_in_use(p); i < n; ++i) {
       const EquipmentItem &e = p.equipment[i];
       bool described = !blank(field_text(e.item));
@@ -279,6 +280,17 @@ struct Checker {
 };
 
 }  // namespace
+
+std::vector<Guarantor> guarantors(const PlanRecord &p, const Rules &rules) {
+  std::vector<Guarantor> out;
+  for (const TeamMember &m : p.team) {
+    if (slot_empty(m.name)) continue;
+    std::string name = quoted(m.name);
+    std::optional<int> share = share_value(field_text(m.ownership));
+    if (!name.empty() && share && *share >= rules.owner_percent) out.push_back({name, *share});
+  }
+  return out;
+}
 
 const char *severity_name(Severity s) {
   switch (s) {

@@ -1,7 +1,8 @@
 // The plan check: what a loan officer will question in a plan, found before
 // the plan goes out. Pure: it reads the plan (and the financial plan, when
 // there is one) and the rules, and returns the findings in the order of the
-// plan's subjects.
+// plan's subjects; the whole check gives the errors first, then the
+// warnings, then the notes.
 #pragma once
 #include <string>
 #include <vector>
@@ -43,6 +44,15 @@ std::string findings_summary(const std::vector<Finding> &findings, const Rules &
                              const StressTally *stresses = nullptr);
 // True when one of the findings is an error.
 bool has_error(const std::vector<Finding> &findings);
+
+// An owner of the rules' owner_percent or more, who guarantees the loan
+// and signs the lender's forms.
+struct Guarantor {
+  std::string name;  // UTF-8, as typed
+  int share;         // percent
+};
+// The plan's guarantors, in the team's order.
+std::vector<Guarantor> guarantors(const PlanRecord &p, const Rules &rules);
 
 // The lines per page of the printout the table of contents is held against.
 inline constexpr int check_page_lines = 66;

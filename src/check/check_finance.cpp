@@ -1,10 +1,13 @@
 // The checks of the financial plan: coverage, cash, the owners' injection,
 // the SBA loans (largest loan, collateral, guaranty fee), sources and uses
 // against the plan's funds, and net income against the typed profit.
+#include <algorithm>
 #include <string>
 
 #include "check/check.h"
+#include "check/check_text.h"
 #include "check/stress.h"
+#include "finance/lending.h"
 #include "money/money.h"
 #include "platform/cp437.h"
 
@@ -24,19 +27,26 @@ struct FinanceChecker {
   }
 
   void coverage() {
+    const std::initializer_list<int64_t> floors = {rules.dscr_least * 10'000, rules.dscr_floor * 10'000,
+                                                   rules.dscr_lender * 10'000};
     for (int y = 0; y < forecast_years; ++y) {
-      if (!f.dscr[y]) continue;
-      int64_t d = *f.dscr[y];
-      std::string year = std::string("the ") + kYears[y] + " year's debt service coverage is " + ratio_text(d);
-      if (d < rules.dscr_least)
+      Coverage c = year_coverage(f, y + 1);
+      if (c.debt_service <= 0) continue;
+      // Held against each floor on its exact value: 1.145 is under 1.15.
+      auto under = [&](int64_t hundredths) {
+        return static_cast<__int128>(c.earned) * 100 < static_cast<__int128>(hundredths) * c.debt_service;
+      };
+      std::string year = std::string("the ") + kYears[y] + " year's debt service coverage is " +
+                         exact_decimal_text(c.earned, c.debt_service, 2, floors);
+      if (under(rules.dscr_least))
         add(Severity::error, "Debt Service Coverage",
             year + ", below " + ratio_text(rules.dscr_least) +
                 ": the business does not earn its loan payments; lower the payments or raise the income.");
-      else if (d < rules.dscr_floor)
+      else if (under(rules.dscr_floor))
         add(Severity::warning, "Debt Service Coverage",
             year + ", under the SBA's floor of " + ratio_text(rules.dscr_floor) +
                 "; lower the payments (a longer term, a smaller loan) or raise the income.");
-      else if (d < rules.dscr_lender)
+      else if (under(rules.dscr_lender))
         add(Severity::warning, "Debt Service Coverage",
             year + ", under the " + ratio_text(rules.dscr_lender) +
                 " many lenders want; be ready to show how the payments are covered.");
@@ -57,17 +67,34 @@ struct FinanceChecker {
 
   void injection() {
     if (!a.new_business || f.sources_total <= 0) return;
-    Cents least = apply_fraction(f.sources_total, rules.injection_share);
-    if (f.sources_equity >= least) return;
-    // The owners' share in tenths of a percent.
-    Millionths share = round_div(static_cast<__int128>(f.sources_equity) * 1000, f.sources_total) * 1000;
+    OwnersInjection in = owners_injection(a, f);
+    LoanRequest request = loan_request(a);
+    std::string by = request.first_proceeds ? forecast_month_name(a, request.first_proceeds) : std::string();
+    std::string late = in.late > 0 ? check_money_text(in.late) + " of equity that comes in " +
+                                         forecast_month_name(a, in.late_month) + ", after the loan's proceeds in " +
+                                         by + ", does not count as the owners' injection"
+                                   : std::string();
+    // The owners' share against the rule on its exact value: 9.96% is short of 10%.
+    bool enough = static_cast<__int128>(in.counted) * 1'000'000 >=
+                  static_cast<__int128>(rules.injection_share) * in.project;
+    if (enough) {
+      if (!late.empty())
+        add(Severity::note, "Equity Injection", late + "; the owners' money in by then is enough on its own.");
+      return;
+    }
+    Cents least = apply_fraction(in.project, rules.injection_share);
+    std::string share = exact_decimal_text(static_cast<__int128>(in.counted) * 100, in.project, 1,
+                                           {rules.injection_share * 100}) + "%";
     add(Severity::warning, "Equity Injection",
-        "the owners put in " + check_money_text(f.sources_equity) + ", " + percent_text(share) + " of the " +
-            check_money_text(f.sources_total) + " project; a new business puts in at least " +
-            percent_text(rules.injection_share) + " (" + check_money_text(least) + ") of its own money.");
+        "the owners put in " + check_money_text(in.counted) + (by.empty() ? "" : " by " + by) + ", " + share +
+            " of the " + check_money_text(in.project) + " project; a new business puts in at least " +
+            percent_text(rules.injection_share) + " (" + check_money_text(least) + ") of its own money" +
+            (late.empty() ? "." : "; " + late + "."));
   }
 
-  // "for a loan up to $150,000", "for a loan over $700,000 ... above $1,000,000".
+  // "2% of the guaranteed part for a loan up to $150,000"; for a tier with
+  // a second rate, both bands: "for a loan over $700,000: 3.5% of the
+  // guaranteed part up to $1,000,000 and 3.75% of the part above".
   std::string fee_tier_words(Cents principal) {
     Cents below = 0;
     for (const FeeTier &t : rules.guaranty_fee) {
@@ -75,18 +102,18 @@ struct FinanceChecker {
         below = t.loan_up_to;
         continue;
       }
-      std::string words = percent_text(t.rate) + " of the guaranteed part for a loan " +
-                          (t.loan_up_to ? "up to " + check_money_text(t.loan_up_to) : "over " + check_money_text(below));
-      if (t.guaranteed_above)
-        words += ", and " + percent_text(t.rate_above) + " of the guaranteed part above " +
-                 check_money_text(t.guaranteed_above);
-      return words;
+      std::string loan = "for a loan " + (t.loan_up_to ? "up to " + check_money_text(t.loan_up_to)
+                                                       : "over " + check_money_text(below));
+      if (!t.guaranteed_above) return percent_text(t.rate) + " of the guaranteed part " + loan;
+      return loan + ": " + percent_text(t.rate) + " of the guaranteed part up to " +
+             check_money_text(t.guaranteed_above) + " and " + percent_text(t.rate_above) + " of the part above";
     }
     return "";
   }
 
   void loans() {
-    for (const Loan &l : a.loans) {
+    for (size_t i = 0; i < a.loans.size(); ++i) {
+      const Loan &l = a.loans[i];
       std::string subject = "Loan '" + l.name + "'";
       std::string amount = check_money_text(l.principal);
       if (l.program != LoanProgram::other) {
@@ -96,19 +123,20 @@ struct FinanceChecker {
           add(Severity::warning, subject,
               amount + " is more than the largest " + program_words(l.program) + ", " + check_money_text(largest) +
                   "; borrow less under this program, or the rest elsewhere.");
+        // The SBA's collateral rules, for its programs' loans only.
+        if (l.principal > rules.secured_fully_above)
+          add(Severity::note, subject,
+              amount + ", over " + check_money_text(rules.secured_fully_above) +
+                  ": the lender will secure it as fully as it can, with personal real estate in which an owner of " +
+                  std::to_string(rules.owner_percent) + "% or more has " +
+                  std::to_string(rules.real_estate_equity_percent) +
+                  "% equity or more; list the collateral, its value and any liens.");
+        else if (l.principal > rules.collateral_from)
+          add(Severity::note, subject,
+              amount + ", over " + check_money_text(rules.collateral_from) +
+                  ": the lender takes collateral by its own policy; list what secures the loan, its value and any "
+                  "liens.");
       }
-      if (l.principal > rules.secured_fully_above)
-        add(Severity::note, subject,
-            amount + ", over " + check_money_text(rules.secured_fully_above) +
-                ": the lender will secure it as fully as it can, with personal real estate in which an owner of " +
-                std::to_string(rules.owner_percent) + "% or more has " +
-                std::to_string(rules.real_estate_equity_percent) +
-                "% equity or more; list the collateral, its value and any liens.");
-      else if (l.principal > rules.collateral_from)
-        add(Severity::note, subject,
-            amount + ", over " + check_money_text(rules.collateral_from) +
-                ": the lender takes collateral by its own policy; list what secures the loan, its value and any "
-                "liens.");
       if (l.program == LoanProgram::sba_7a) {
         Cents guaranteed = guaranteed_part(rules, l.principal);
         add(Severity::note, subject,
@@ -117,7 +145,23 @@ struct FinanceChecker {
                 rules.name + "; waived for manufacturers borrowing up to " +
                 check_money_text(rules.fee_waived_manufacturers_up_to) + "); confirm the current fee with the lender.");
       }
+      if (i < f.loans.size()) beyond_forecast(subject, f.loans[i]);
     }
+  }
+
+  // A loan the forecast's 36 months do not show being paid, or repaid.
+  void beyond_forecast(const std::string &subject, const LoanSchedule &s) {
+    int first = first_payment_month(s), principal = first_principal_month(s);
+    if (first > forecast_months)
+      add(Severity::warning, subject,
+          "its first payment falls in " + forecast_month_name(a, first) + ", after the forecast's last month, " +
+              forecast_month_name(a, forecast_months) +
+              ": the coverage figures do not include it; show the lender the years it is paid in.");
+    else if (principal > forecast_months)
+      add(Severity::warning, subject,
+          "its first payment of principal falls in " + forecast_month_name(a, principal) +
+              ", after the forecast's last month, " + forecast_month_name(a, forecast_months) +
+              ": the coverage figures hold none of its principal; show the lender the years it is repaid in.");
   }
 
   static std::string program_words(LoanProgram p) {
@@ -133,24 +177,35 @@ struct FinanceChecker {
     }
   }
 
+  // The largest amount the plan's funds and profit fields hold: six digits.
+  static constexpr Cents kLargestTyped = 99'999'900;
+
   void sources_and_uses() {
     for (const Loan &l : a.loans) {
       if (l.fund_slot < 0 || l.fund_slot >= fund_slots) continue;
       const FundSource &fs = p.funds[l.fund_slot];
       money::Reading typed = money::read(field_text(fs.amount), {.negative = false});
       if (!typed.ok() || typed.cents == l.principal) continue;
-      add(Severity::warning, "Sources And Uses",
-          "the loan '" + l.name + "' of " + check_money_text(l.principal) + " finances the source \"" +
-              cp437_field(fs.source) + "\", typed as " + check_money_text(typed.cents) +
-              "; make them the same.");
+      std::string differ = "the loan '" + l.name + "' of " + check_money_text(l.principal) + " finances the source \"" +
+                           cp437_field(fs.source) + "\", typed as " + check_money_text(typed.cents);
+      if (l.principal > kLargestTyped)
+        add(Severity::note, "Sources And Uses",
+            differ + "; the plan's funds hold six digits at most, so the financial plan's figure is the one to read.");
+      else
+        add(Severity::warning, "Sources And Uses", differ + "; make them the same.");
     }
     money::Reading total = money::read(field_text(p.total_funding), {.negative = false});
-    if (total.ok() && total.cents != f.sources_total)
-      add(Severity::warning, "Sources And Uses",
-          "the financial plan's sources, " + check_money_text(f.sources_total) + " (loans " +
-              check_money_text(f.sources_loans) + ", equity " + check_money_text(f.sources_equity) +
-              "), differ from the plan's total funding, " + check_money_text(total.cents) +
-              "; make them the same.");
+    if (total.ok() && total.cents != f.sources_total) {
+      std::string sources = "the financial plan's sources, " + check_money_text(f.sources_total) + " (loans " +
+                            check_money_text(f.sources_loans) + ", equity " + check_money_text(f.sources_equity) +
+                            "), differ from the plan's total funding, " + check_money_text(total.cents);
+      if (f.sources_total > kLargestTyped)
+        add(Severity::note, "Sources And Uses",
+            sources + "; the plan's total holds six digits at most, so the financial plan's figure is the one to "
+                      "read.");
+      else
+        add(Severity::warning, "Sources And Uses", sources + "; make them the same.");
+    }
     if (f.uses_working_capital < 0)
       add(Severity::warning, "Sources And Uses",
           "the equipment bought, " + check_money_text(f.uses_capital) + ", is more than the sources, " +
@@ -166,10 +221,16 @@ struct FinanceChecker {
       // A profit typed in whole dollars is the net income to the dollar.
       Cents net_as_typed = typed.cents % 100 == 0 ? round_div(net, 100) * 100 : net;
       if (net_as_typed == typed.cents) continue;
-      add(Severity::warning, "Projected Annual Profit and Loss",
-          std::string("the ") + kYears[y] + " year's profit is typed as " + check_money_text(typed.cents) +
-              ", but the financial plan's net income is " + check_money_text(net_as_typed) +
-              "; type the forecast's figure, or change the forecast.");
+      std::string differ = std::string("the ") + kYears[y] + " year's profit is typed as " +
+                           check_money_text(typed.cents) + ", but the financial plan's net income is " +
+                           check_money_text(net_as_typed);
+      if (net_as_typed > kLargestTyped || net_as_typed < -kLargestTyped)
+        add(Severity::note, "Projected Annual Profit and Loss",
+            differ + "; the plan's profit holds six digits at most, so the financial plan's figure is the one to "
+                     "read.");
+      else
+        add(Severity::warning, "Projected Annual Profit and Loss",
+            differ + "; type the forecast's figure, or change the forecast.");
     }
   }
 
@@ -202,5 +263,8 @@ std::vector<Finding> check_plan(const PlanRecord &p, const Assumptions *a, const
                         "the plan has no financial plan; a lender asks for three years of projected profit and "
                         "loss, cash flow and balance sheet, the first year by month."});
   }
+  // Errors first, then warnings, then notes, each in the plan's order.
+  std::stable_sort(findings.begin(), findings.end(),
+                   [](const Finding &x, const Finding &y) { return x.severity < y.severity; });
   return findings;
 }

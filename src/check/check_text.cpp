@@ -1,5 +1,8 @@
-// Typed ownership shares of the plan as numbers.
+// Typed ownership shares of the plan as numbers, and exact fractions
+// written with the digits that show them right.
 #include "check/check_text.h"
+
+#include <string>
 
 namespace {
 bool space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
@@ -21,4 +24,57 @@ std::optional<int> share_value(std::string_view typed) {
   }
   if (v > 100) return std::nullopt;
   return v;
+}
+
+namespace {
+
+__int128 power_of_ten(int k) {
+  __int128 p = 1;
+  while (k-- > 0) p *= 10;
+  return p;
+}
+
+// round(num / den) or, with `cut`, the quotient toward zero; den > 0.
+__int128 divided(__int128 num, __int128 den, bool cut) {
+  __int128 q = num / den, r = num % den;
+  if (!cut && 2 * (r < 0 ? -r : r) >= den) q += num < 0 ? -1 : 1;
+  return q;
+}
+
+std::string decimal(__int128 scaled, int decimals) {
+  bool negative = scaled < 0;
+  unsigned __int128 m = negative ? static_cast<unsigned __int128>(-scaled) : static_cast<unsigned __int128>(scaled);
+  std::string digits;
+  do {
+    digits.insert(digits.begin(), static_cast<char>('0' + static_cast<int>(m % 10)));
+    m /= 10;
+  } while (m > 0);
+  if (decimals > 0) {
+    if (digits.size() <= static_cast<size_t>(decimals)) digits.insert(0, static_cast<size_t>(decimals) + 1 - digits.size(), '0');
+    digits.insert(digits.size() - static_cast<size_t>(decimals), ".");
+  }
+  return (negative && scaled != 0 ? "-" : "") + digits;
+}
+
+}  // namespace
+
+std::string exact_decimal_text(__int128 num, __int128 den, int least, std::initializer_list<int64_t> limits) {
+  constexpr int kMost = 8;
+  if (den < 0) {
+    num = -num;
+    den = -den;
+  }
+  if (den == 0) return "none";
+  for (int k = least; k <= kMost; ++k) {
+    __int128 shown = divided(num * power_of_ten(k), den, k == kMost);
+    bool same_side = true;
+    for (int64_t limit : limits) {
+      // shown / 10^k against limit / 10^6, and num / den against it.
+      bool exact_below = num * 1'000'000 < static_cast<__int128>(limit) * den;
+      bool shown_below = shown * 1'000'000 < static_cast<__int128>(limit) * power_of_ten(k);
+      same_side = same_side && exact_below == shown_below;
+    }
+    if (same_side || k == kMost) return decimal(shown, k);
+  }
+  return {};
 }

@@ -273,8 +273,10 @@ bool load_rules(const std::string &path, Rules &out, std::string &refusal) {
 }
 
 int64_t guaranteed_part(const Rules &rules, int64_t principal) {
-  return apply_fraction(principal, tier_for(rules.guaranteed, principal).share);
+  return apply_fraction(principal, guaranteed_share(rules, principal));
 }
+
+int64_t guaranteed_share(const Rules &rules, int64_t principal) { return tier_for(rules.guaranteed, principal).share; }
 
 int64_t guaranty_fee(const Rules &rules, int64_t principal) {
   const FeeTier &t = tier_for(rules.guaranty_fee, principal);

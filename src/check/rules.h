@@ -63,6 +63,8 @@ bool load_rules(const std::string &path, Rules &out, std::string &refusal);
 // The guaranteed part of an SBA loan of `principal` cents, and its guaranty
 // fee, by the rules' tables.
 int64_t guaranteed_part(const Rules &rules, int64_t principal);
+// The share of the loan the SBA guarantees (millionths).
+int64_t guaranteed_share(const Rules &rules, int64_t principal);
 int64_t guaranty_fee(const Rules &rules, int64_t principal);
 // The largest loan of a program, 0 when the rules name none.
 int64_t largest_loan(const Rules &rules, std::string_view program);

@@ -58,10 +58,12 @@ TEST(CheckCommand, AnErrorGivesStatusOne) {
   EXPECT_EQ(r.status, 1) << r.err;
   std::vector<std::string> out = lines_of(r.out);
   ASSERT_EQ(out.size(), 6u) << r.out;
-  EXPECT_EQ(out[0], "warning: Mission: 3 words, under 20; say more, with figures and names where you can.");
-  EXPECT_EQ(out[3],
+  // The error comes first, then the warning, then the notes.
+  EXPECT_EQ(out[0],
             "error: Source Of Funding: the sources add up to $235,000 but the total funding typed is $240,000; "
             "correct a source or the total.");
+  EXPECT_EQ(out[1], "warning: Mission: 3 words, under 20; say more, with figures and names where you can.");
+  EXPECT_EQ(out[2] + "\n", owner_note("Margaret Olsen", 55, 20));
   EXPECT_EQ(out[5], "1 error, 1 warning, 3 notes; rules of SBA fiscal year 2026, holding from 2025-10-01");
 }
 
@@ -139,8 +141,20 @@ TEST(CheckCommand, WithAFinancialPlan) {
   std::vector<std::string> out = lines_of(r.out);
   ASSERT_GE(out.size(), 4u) << r.err;
   EXPECT_EQ(r.err, "");
-  EXPECT_EQ(out[0] + "\n", owner_note("Margaret Olsen", 55, 20));
-  EXPECT_EQ(out[1] + "\n", owner_note("Thomas Reilly", 30, 20));
+  // Errors, then warnings, then notes; the owners' notes first among the
+  // notes, as the plan's own findings come before the forecast's.
+  std::vector<std::string> kinds;
+  for (const std::string &line : out) kinds.push_back(line.substr(0, line.find(':')));
+  EXPECT_TRUE(std::is_sorted(kinds.begin(), kinds.end() - 1,
+                             [](const std::string &a, const std::string &b) {
+                               auto rank = [](const std::string &k) { return k == "error" ? 0 : k == "warning" ? 1 : 2; };
+                               return rank(a) < rank(b);
+                             }))
+      << r.out;
+  auto first_note = std::find_if(out.begin(), out.end(), [](const std::string &l) { return l.rfind("note:", 0) == 0; });
+  ASSERT_LE(first_note + 2, out.end()) << r.out;
+  EXPECT_EQ(first_note[0] + "\n", owner_note("Margaret Olsen", 55, 20));
+  EXPECT_EQ(first_note[1] + "\n", owner_note("Thomas Reilly", 30, 20));
   EXPECT_EQ(r.out.find(kNoFinance), std::string::npos);
   EXPECT_NE(std::find(out.begin(), out.end(), fee), out.end()) << r.out;
   bool cash_out = r.out.find("error: Cash: cash runs out") != std::string::npos;

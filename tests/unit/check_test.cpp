@@ -2,6 +2,7 @@
 // finding it must give; the rules' fee table and the rules file's refusals.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <nlohmann/json.hpp>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "check/check.h"
+#include "check/check_text.h"
 #include "check/rules.h"
 #include "finance/companion.h"
 #include "finance/forecast.h"
@@ -189,6 +191,11 @@ const std::vector<PlanCase> kPlans = {
       "warning: Advisors and Consultants: advisor 2 (Legal) has no name; type the advisor's name.",
       "warning: Advisors and Consultants: advisor 5, Jonah Pryce, has no title or company; type where the lender "
       "can find them."}},
+    {"no jobs",
+     [](PlanRecord &p) { p.jobs[0].monthly_wage = 0; },
+     {kOlsen, kReilly,
+      "warning: Job Descriptions: no job is listed; a lender reads who will do the work and what the payroll "
+      "costs, so list the jobs."}},
     {"typed pages against the printout",
      [](PlanRecord &p) {
        p.contents[9].page = 7;      // Equipment Required starts on page 6
@@ -324,6 +331,28 @@ TEST(Rules, MoneyAndRatesAsTheFindingsWriteThem) {
   EXPECT_EQ(ratio_text(-40), "-0.40");
 }
 
+TEST(CheckText, ExactFiguresShowTheSideOfTheirLimits) {
+  struct Case {
+    int64_t num, den;
+    int least;
+    std::initializer_list<int64_t> limits;  // millionths
+    const char *shown;
+  } cases[] = {
+      {1145, 1000, 2, {1'150'000}, "1.145"},          // rounded, 1.15 would meet the floor it fails
+      {1150, 1000, 2, {1'150'000}, "1.15"},           // at the floor
+      {11'491, 10'000, 2, {1'150'000}, "1.149"},
+      {2'449, 1'000, 2, {1'150'000, 1'250'000}, "2.45"},  // far from both: two decimals, halves away from zero
+      {-2'449, 1'000, 2, {1'000'000}, "-2.45"},
+      {13'740, 11'000, 2, {1'000'000, 1'150'000, 1'250'000}, "1.249"},
+      {996, 100, 1, {10'000'000}, "9.96"},            // a share of 9.96% against 10%
+      {9'999'999'999, 1'000'000'000, 1, {10'000'000}, "9.99999999"},  // cut, never rounded up to 10
+      {60'000 * 100, 235'000, 1, {10'000'000}, "25.5"},
+      {1, 3, 2, {}, "0.33"},
+      {5, 0, 2, {}, "none"},
+  };
+  for (const Case &c : cases) EXPECT_EQ(exact_decimal_text(c.num, c.den, c.least, c.limits), c.shown) << c.num << "/" << c.den;
+}
+
 namespace {
 
 // The sample plan without jobs or equipment, so a forecast holds only what
@@ -353,6 +382,14 @@ const std::string kCollateral150 =
     "note: Loan 'SBA loan': $150,000, over $50,000: the lender takes collateral by its own policy; list what "
     "secures the loan, its value and any liens.";
 
+// A net income of $2,400,000 against the typed $999,999, the most six digits hold.
+std::string profit_too_wide(const char *year) {
+  return std::string("note: Projected Annual Profit and Loss: the ") + year +
+         " year's profit is typed as $999,999, but the financial plan's net income is $2,400,000; the plan's "
+         "profit holds six digits at most, so the financial plan's figure is the one to read.";
+}
+const std::string kProfitTooWide[3] = {profit_too_wide("first"), profit_too_wide("second"), profit_too_wide("third")};
+
 const std::vector<FinanceCase> kFinancePlans = {
     {"a 7(a) loan the plan's funds agree with", "240,000",
      R"("revenue": [{"name": "Sales", "months": )" + months_of(20000) + R"(}],
@@ -372,8 +409,6 @@ const std::vector<FinanceCase> kFinancePlans = {
       "warning: Debt Service Coverage: the third year's debt service coverage is 1.08, under the SBA's floor of "
       "1.15; lower the payments (a longer term, a smaller loan) or raise the income.",
       "note: Cash: the lowest cash is $151,500 in 2027-01; the lender will ask how that month is covered.",
-      "note: Loan 'Bank': $150,000, over $50,000: the lender takes collateral by its own policy; list what secures "
-      "the loan, its value and any liens.",
       "warning: Sources And Uses: the financial plan's sources, $150,000 (loans $150,000, equity $0), differ from "
       "the plan's total funding, $235,000; make them the same.",
       "warning: Projected Annual Profit and Loss: the first year's profit is typed as -$18,400, but the financial "
@@ -392,9 +427,7 @@ const std::vector<FinanceCase> kFinancePlans = {
       "does not earn its loan payments; lower the payments or raise the income.",
       "error: Debt Service Coverage: the third year's debt service coverage is 0.72, below 1.00: the business "
       "does not earn its loan payments; lower the payments or raise the income.",
-      "note: Cash: the lowest cash is $223,650 in 2029-12; the lender will ask how that month is covered.",
-      "note: Loan 'Bank': $150,000, over $50,000: the lender takes collateral by its own policy; list what secures "
-      "the loan, its value and any liens."}},
+      "note: Cash: the lowest cash is $223,650 in 2029-12; the lender will ask how that month is covered."}},
     {"cash that runs out", "-12,000", R"("expenses": [{"name": "Rent", "monthly": 1000}])",
      {"error: Cash: cash runs out: the lowest cash is -$36,000 in 2029-12; add equity or a larger loan, or plan "
       "lower costs, so cash stays above $0.",
@@ -406,13 +439,13 @@ const std::vector<FinanceCase> kFinancePlans = {
                   {"name": "Micro", "program": "micro", "fund_slot": 1, "principal": 60000, "term_months": 60}],
         "equity": [{"name": "Owners", "amount": 50000}], "new_business": true)",
      {"note: Cash: the lowest cash is $1,110,000 in 2027-01; the lender will ask how that month is covered.",
-      "warning: Equity Injection: the owners put in $50,000, 4.7% of the $1,060,000 project; a new business puts "
-      "in at least 10% ($106,000) of its own money.",
+      "warning: Equity Injection: the owners put in $50,000 by 2027-01, 4.7% of the $1,060,000 project; a new "
+      "business puts in at least 10% ($106,000) of its own money.",
       "note: Loan 'Building': $950,000, over $350,000: the lender will secure it as fully as it can, with personal "
       "real estate in which an owner of 20% or more has 25% equity or more; list the collateral, its value and "
       "any liens.",
-      "note: Loan 'Building': the SBA guarantees $712,500; its guaranty fee is $24,937.50, 3.5% of the guaranteed "
-      "part for a loan over $700,000, and 3.75% of the guaranteed part above $1,000,000 (SBA fiscal year 2026; "
+      "note: Loan 'Building': the SBA guarantees $712,500; its guaranty fee is $24,937.50, for a loan over "
+      "$700,000: 3.5% of the guaranteed part up to $1,000,000 and 3.75% of the part above (SBA fiscal year 2026; "
       "waived for manufacturers borrowing up to $950,000); confirm the current fee with the lender.",
       "warning: Loan 'Micro': $60,000 is more than the largest SBA microloan, $50,000; borrow less under this "
       "program, or the rest elsewhere.",
@@ -420,8 +453,51 @@ const std::vector<FinanceCase> kFinancePlans = {
       "the loan, its value and any liens.",
       "warning: Sources And Uses: the loan 'Micro' of $60,000 finances the source \"First Coastal Bank, SBA "
       "loan\", typed as $150,000; make them the same.",
-      "warning: Sources And Uses: the financial plan's sources, $1,060,000 (loans $1,010,000, equity $50,000), "
-      "differ from the plan's total funding, $235,000; make them the same."}},
+      "note: Sources And Uses: the financial plan's sources, $1,060,000 (loans $1,010,000, equity $50,000), "
+      "differ from the plan's total funding, $235,000; the plan's total holds six digits at most, so the "
+      "financial plan's figure is the one to read."}},
+    // 13,740 / 11,000 = 1.2491, 13,740 / 12,000 = 1.145 and 13,800 / 12,000 = 1.15: each held against the
+    // floors on its exact value, with the digits that show it.
+    {"coverage just under the floors, and at one", "13,740",
+     R"("revenue": [{"name": "Sales", "months": )" + months_of(1145) + R"(, "growth": [0, 0.004367]}],
+        "loans": [{"name": "Bank", "principal": 120000, "term_months": 120}],
+        "equity": [{"name": "Owners", "amount": 115000}])",
+     {"warning: Debt Service Coverage: the first year's debt service coverage is 1.249, under the 1.25 many "
+      "lenders want; be ready to show how the payments are covered.",
+      "warning: Debt Service Coverage: the second year's debt service coverage is 1.145, under the SBA's floor of "
+      "1.15; lower the payments (a longer term, a smaller loan) or raise the income.",
+      "warning: Debt Service Coverage: the third year's debt service coverage is 1.15, under the 1.25 many "
+      "lenders want; be ready to show how the payments are covered.",
+      "note: Cash: the lowest cash is $236,145 in 2027-01; the lender will ask how that month is covered.",
+      "warning: Projected Annual Profit and Loss: the third year's profit is typed as $13,740, but the financial "
+      "plan's net income is $13,800; type the forecast's figure, or change the forecast."}},
+    // 23,406 of 235,000 is 9.96%, short of 10%; the 8,546 that comes after the loan does not count.
+    {"an injection of 9.96% by the loan's proceeds, and equity that comes later", "240,000",
+     R"("revenue": [{"name": "Sales", "months": )" + months_of(20000) + R"(}],
+        "loans": [{"name": "Bank", "principal": 203048, "term_months": 120, "month": 2}],
+        "equity": [{"name": "Owners", "amount": 23406}, {"name": "Later", "amount": 8546, "month": 8}],
+        "new_business": true)",
+     {"note: Cash: the lowest cash is $43,406 in 2027-01; the lender will ask how that month is covered.",
+      "warning: Equity Injection: the owners put in $23,406 by 2027-02, 9.96% of the $235,000 project; a new "
+      "business puts in at least 10% ($23,500) of its own money; $8,546 of equity that comes in 2027-08, after "
+      "the loan's proceeds in 2027-02, does not count as the owners' injection."}},
+    {"loans the plan's funds cannot hold, and loans the forecast does not see paid", "999,999",
+     R"("revenue": [{"name": "Sales", "months": )" + months_of(200000) + R"(}],
+        "loans": [{"name": "Big", "fund_slot": 1, "principal": 1200000, "term_months": 240},
+                  {"name": "Late", "principal": 10000, "term_months": 12, "month": 36},
+                  {"name": "Long", "principal": 10000, "term_months": 60, "interest_only_months": 40}])",
+     {"note: Cash: the lowest cash is $1,410,000 in 2027-01; the lender will ask how that month is covered.",
+      "warning: Loan 'Late': its first payment falls in 2030-01, after the forecast's last month, 2029-12: the "
+      "coverage figures do not include it; show the lender the years it is paid in.",
+      "warning: Loan 'Long': its first payment of principal falls in 2030-06, after the forecast's last month, "
+      "2029-12: the coverage figures hold none of its principal; show the lender the years it is repaid in.",
+      "note: Sources And Uses: the loan 'Big' of $1,200,000 finances the source \"First Coastal Bank, SBA "
+      "loan\", typed as $150,000; the plan's funds hold six digits at most, so the financial plan's figure is the "
+      "one to read.",
+      "note: Sources And Uses: the financial plan's sources, $1,220,000 (loans $1,220,000, equity $0), differ "
+      "from the plan's total funding, $235,000; the plan's total holds six digits at most, so the financial "
+      "plan's figure is the one to read.",
+      kProfitTooWide[0], kProfitTooWide[1], kProfitTooWide[2]}},
 };
 
 }  // namespace
@@ -438,14 +514,20 @@ TEST(PlanCheck, EachFinancialPlanGivesItsFindings) {
         << error;
     Forecast f = compute_forecast(a, p);
     std::vector<Finding> alone = check_plan(p, rules);
-    std::vector<Finding> all = check_plan(p, &a, &f, rules);
-    ASSERT_GE(all.size(), alone.size());
-    EXPECT_EQ(lines(std::vector<Finding>(all.begin(), all.begin() + static_cast<long>(alone.size()))), lines(alone));
     EXPECT_EQ(lines(check_forecast(p, a, f, rules)), c.findings);
+    // The whole check: the same findings, errors first, then warnings, then
+    // notes, each kind in the plan's order.
+    std::vector<std::string> expected;
+    for (Severity s : {Severity::error, Severity::warning, Severity::note})
+      for (const std::vector<Finding> &part : {alone, check_forecast(p, a, f, rules)})
+        for (const Finding &finding : part)
+          if (finding.severity == s) expected.push_back(finding_line(finding));
+    EXPECT_EQ(lines(check_plan(p, &a, &f, rules)), expected);
     std::vector<std::string> without = lines(alone);
     without.push_back(
         "note: Financial Projections: the plan has no financial plan; a lender asks for three years of projected "
         "profit and loss, cash flow and balance sheet, the first year by month.");
+    std::stable_partition(without.begin(), without.end(), [](const std::string &l) { return l.rfind("note:", 0) != 0; });
     EXPECT_EQ(lines(check_plan(p, nullptr, nullptr, rules)), without);
   }
 }

@@ -1,0 +1,53 @@
+// The financing as a lender reads it: request, injection and coverage.
+#include "finance/lending.h"
+
+#include <algorithm>
+
+bool sba_program(LoanProgram p) { return p != LoanProgram::other; }
+
+LoanRequest loan_request(const Assumptions &a) {
+  LoanRequest r;
+  bool any_sba = std::any_of(a.loans.begin(), a.loans.end(), [](const Loan &l) { return sba_program(l.program); });
+  for (size_t i = 0; i < a.loans.size(); ++i) {
+    const Loan &l = a.loans[i];
+    if (any_sba && !sba_program(l.program)) {
+      r.other.push_back(i);
+      continue;
+    }
+    r.requested.push_back(i);
+    r.amount += l.principal;
+    r.first_proceeds = r.first_proceeds == 0 ? l.month : std::min(r.first_proceeds, l.month);
+  }
+  return r;
+}
+
+OwnersInjection owners_injection(const Assumptions &a, const Forecast &f) {
+  OwnersInjection in;
+  in.project = f.sources_total;
+  int by = loan_request(a).first_proceeds;
+  for (const Equity &e : a.equity) {
+    if (by == 0 || e.month <= by) {
+      in.counted += e.amount;
+    } else {
+      in.late += e.amount;
+      in.late_month = in.late_month == 0 ? e.month : std::min(in.late_month, e.month);
+    }
+  }
+  return in;
+}
+
+Coverage year_coverage(const Forecast &f, int year) {
+  int y = year - 1;
+  Coverage c;
+  c.earned = f.pnl_years[pnl_net_income][y] + f.pnl_years[pnl_depreciation][y] + f.pnl_years[pnl_interest][y];
+  c.debt_service = f.pnl_years[pnl_interest][y] + f.cash_flow_years[cash_principal_repaid][y];
+  return c;
+}
+
+int first_payment_month(const LoanSchedule &s) { return s.schedule.empty() ? 0 : s.schedule.front().month; }
+
+int first_principal_month(const LoanSchedule &s) {
+  for (const LoanPayment &p : s.schedule)
+    if (p.principal > 0) return p.month;
+  return 0;
+}

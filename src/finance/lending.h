@@ -1,0 +1,42 @@
+// The financing as a lender reads it: the loan requested (the loans of an
+// SBA program, or every loan when none has one) and the other financing,
+// the owners' injection (their money in by the requested loans' proceeds)
+// and the debt service coverage of each year as its exact fraction.
+#pragma once
+#include <cstddef>
+#include <vector>
+
+#include "finance/finance.h"
+#include "finance/forecast.h"
+
+struct LoanRequest {
+  std::vector<size_t> requested;  // indexes into the assumptions' loans
+  std::vector<size_t> other;      // other financing: a lease, a seller note
+  Cents amount = 0;               // the requested loans' principal
+  int first_proceeds = 0;         // the earliest month their money arrives; 0 without loans
+};
+LoanRequest loan_request(const Assumptions &a);
+
+// True for the SBA's programs (7(a), 504, microloan).
+bool sba_program(LoanProgram p);
+
+struct OwnersInjection {
+  Cents counted = 0;  // equity in by the requested loans' first proceeds
+  Cents late = 0;     // equity that comes months after them
+  int late_month = 0; // the first month of the late equity; 0 when none
+  Cents project = 0;  // the project: every source of the financial plan
+};
+OwnersInjection owners_injection(const Assumptions &a, const Forecast &f);
+
+// The coverage of year 1..3: what the year earns for its debt (net income
+// + depreciation + interest) over what it pays on it (interest + principal).
+struct Coverage {
+  Cents earned = 0;
+  Cents debt_service = 0;  // 0: nothing paid in the year
+};
+Coverage year_coverage(const Forecast &f, int year);
+// The first month a loan pays, and the first month it pays principal
+// (past the forecast's 36 months when its terms put them there); 0 when it
+// never does.
+int first_payment_month(const LoanSchedule &s);
+int first_principal_month(const LoanSchedule &s);
