@@ -44,16 +44,14 @@ __int128 divided(__int128 num, __int128 den, bool cut) {
 std::string decimal(__int128 scaled, int decimals) {
   bool negative = scaled < 0;
   unsigned __int128 m = negative ? static_cast<unsigned __int128>(-scaled) : static_cast<unsigned __int128>(scaled);
-  std::string digits;
-  do {
-    digits.insert(digits.begin(), static_cast<char>('0' + static_cast<int>(m % 10)));
+  // The digits from the last, at least one before the point.
+  std::string reversed;
+  for (int k = 0; m > 0 || k <= decimals; ++k) {
+    if (k == decimals && decimals > 0) reversed += '.';
+    reversed += static_cast<char>('0' + static_cast<int>(m % 10));
     m /= 10;
-  } while (m > 0);
-  if (decimals > 0) {
-    if (digits.size() <= static_cast<size_t>(decimals)) digits.insert(0, static_cast<size_t>(decimals) + 1 - digits.size(), '0');
-    digits.insert(digits.size() - static_cast<size_t>(decimals), ".");
   }
-  return (negative && scaled != 0 ? "-" : "") + digits;
+  return (negative && scaled != 0 ? "-" : "") + std::string(reversed.rbegin(), reversed.rend());
 }
 
 }  // namespace

@@ -82,7 +82,17 @@ const std::string &pdf_library_missing() { return library().missing; }
   X(HPDF_STATUS, HPDF_Page_ClosePath, (HPDF_Page a), (a))                                                \
   X(HPDF_STATUS, HPDF_Page_Fill, (HPDF_Page a), (a))                                                     \
   X(HPDF_STATUS, HPDF_Page_Stroke, (HPDF_Page a), (a))                                                   \
-  X(HPDF_STATUS, HPDF_Page_SetTextRenderingMode, (HPDF_Page a, HPDF_TextRenderingMode b), (a, b))
+  X(HPDF_STATUS, HPDF_Page_SetTextRenderingMode, (HPDF_Page a, HPDF_TextRenderingMode b), (a, b))         \
+  X(HPDF_STATUS, HPDF_SetInfoDateAttr, (HPDF_Doc a, HPDF_InfoType b, HPDF_Date c), (a, b, c))            \
+  X(HPDF_STATUS, HPDF_SetPageMode, (HPDF_Doc a, HPDF_PageMode b), (a, b))                                \
+  X(HPDF_Encoder, HPDF_GetEncoder, (HPDF_Doc a, const char *b), (a, b))                                  \
+  X(HPDF_Outline, HPDF_CreateOutline, (HPDF_Doc a, HPDF_Outline b, const char *c, HPDF_Encoder d), (a, b, c, d)) \
+  X(HPDF_STATUS, HPDF_Outline_SetOpened, (HPDF_Outline a, HPDF_BOOL b), (a, b))                          \
+  X(HPDF_STATUS, HPDF_Outline_SetDestination, (HPDF_Outline a, HPDF_Destination b), (a, b))              \
+  X(HPDF_Destination, HPDF_Page_CreateDestination, (HPDF_Page a), (a))                                   \
+  X(HPDF_STATUS, HPDF_Destination_SetFitH, (HPDF_Destination a, HPDF_REAL b), (a, b))                    \
+  X(HPDF_Annotation, HPDF_Page_CreateLinkAnnot, (HPDF_Page a, HPDF_Rect b, HPDF_Destination c), (a, b, c)) \
+  X(HPDF_STATUS, HPDF_LinkAnnot_SetBorderStyle, (HPDF_Annotation a, HPDF_REAL b, HPDF_UINT16 c, HPDF_UINT16 d), (a, b, c, d))
 
 #define PDF_FORWARD(result, name, params, args)                                        \
   extern "C" result name params {                                                      \

@@ -1,17 +1,16 @@
-// The financial plan in the typeset document: the statements by year and
-// year one by month, sources and uses, the loans year by year, the ratios
-// with what they mean, and the two charts.
+// The financial plan in the typeset document: the typed profit beside the
+// forecast's, sources and uses of the project, the statements by year and
+// year one by month (every column adding up to its printed total), the
+// loans year by year with their maturity, the ratios with what they mean,
+// and the two charts.
 #pragma once
-#include "finance/finance.h"
-#include "finance/forecast.h"
 #include "report/document.h"
 
-// Each part is made from the financial plan `a` and its forecast `f`.
-// The cover's loan and what it is for.
-void finance_cover_loan(ReportDocument &doc, const Assumptions &a, const Forecast &f);
-// One sentence on the forecast's net income beside the plan's own profit figures.
-void finance_profit_sentence(ReportDocument &doc, const Forecast &f);
-// The subjects "Financial Statements", "Uses Of Loan" and "Financial Projections".
-void finance_statements(ReportDocument &doc, const Assumptions &a, const Forecast &f);
-void finance_sources_uses(ReportDocument &doc, const Assumptions &a, const Forecast &f);
-void finance_projections(ReportDocument &doc, const Assumptions &a, const Forecast &f);
+// The plan's typed profit or loss beside the forecast's net income, the
+// difference named.
+void finance_profit_beside_plan(const ReportInputs &in, ReportDocument &doc);
+// The parts "Sources and Uses of the Project", "Financial Statements" and
+// "Financial Projections".
+void finance_sources_uses(const ReportInputs &in, ReportDocument &doc);
+void finance_statements(const ReportInputs &in, ReportDocument &doc);
+void finance_projections(const ReportInputs &in, ReportDocument &doc);

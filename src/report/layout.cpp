@@ -13,6 +13,7 @@ namespace {
 constexpr double kBodySize = 10.5, kBodyLeading = 14.5, kParagraphGap = 7;
 constexpr double kHeadingSize[3] = {0, 17, 12.5};
 constexpr double kTableSize = 9, kMinTableSize = 6, kCellPad = 3.5;
+constexpr double kLongestWhole = 120;  // a word of a table's text column up to this wide is never broken
 constexpr double kFooterSize = 8.5, kFooterBaseline = 34, kFooterRule = 46;
 constexpr double kCoverTitleSize = 26, kCoverSize = 12.5;
 constexpr double kChartHeight = 190, kChartLabelSize = 7.5;
@@ -78,14 +79,22 @@ struct Composer {
     return end;
   }
 
-  // The lines of a text broken at blanks to fit `w`; a word wider than the
-  // line is broken between its characters.
+  // The lines of a text broken at blanks to fit `w`, and at its line
+  // breaks; a word wider than the line is broken between its characters.
   std::vector<std::string> wrap(const std::string &text, Face face, double size, double w) const {
     std::vector<std::string> lines;
+    size_t start = 0;
+    for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+      wrap_line(text.substr(start, end - start), face, size, w, lines);
+    wrap_line(start == 0 ? text : text.substr(start), face, size, w, lines);
+    return lines;
+  }
+
+  void wrap_line(const std::string &text, Face face, double size, double w, std::vector<std::string> &lines) const {
     std::string line;
     double line_w = 0;
     const double space = text_width(" ", face, size);
-    size_t at = 0;
+    size_t at = 0, first = lines.size();
     while (at < text.size()) {
       while (at < text.size() && text[at] == ' ') ++at;
       if (at >= text.size()) break;
@@ -112,8 +121,7 @@ struct Composer {
       line_w = word_w;
     }
     if (!line.empty()) lines.push_back(std::move(line));
-    if (lines.empty()) lines.emplace_back();
-    return lines;
+    if (lines.size() == first) lines.emplace_back();
   }
 
   // --- blocks ---
@@ -136,13 +144,13 @@ struct Composer {
     const Block &b = doc.blocks[i];
     switch (b.kind) {
       case BlockKind::chart: return chart_height();
-      case BlockKind::table: return 4 * kTableSize * 1.3 + 4 * kCellPad;
+      case BlockKind::table: return b.table.keep_together ? std::min(table_height(b.table), page_body()) : 4 * kTableSize * 1.3 + 4 * kCellPad;
       case BlockKind::heading: return kHeadingSize[2] * 1.3 + 8 + 3 * kBodyLeading;
       default: return 3 * kBodyLeading;
     }
   }
 
-  void heading(const Block &b, double following) {
+  void heading(const Block &b, double following, size_t block) {
     int level = std::clamp(b.level, 1, 2);
     double size = kHeadingSize[level];
     std::vector<std::string> lines = wrap(b.text, Face::bold, size, width());
@@ -152,6 +160,7 @@ struct Composer {
     ensure(gap + h + following);
     out.block_pages.back() = page_number();  // the page where the heading landed
     if (!page_empty) y -= gap;
+    out.headings.push_back({b.text, level, page_number(), y, block});
     for (const std::string &line : lines) {
       put(line, Face::bold, size, left, y - size);
       y -= size * 1.3;
@@ -195,11 +204,11 @@ struct Composer {
     }
   }
 
-  void contents() {
+  void contents(size_t block) {
     Block title;
     title.kind = BlockKind::heading;
     title.text = "Contents";
-    heading(title, 3 * kBodyLeading);
+    heading(title, 3 * kBodyLeading, block);
     const double leading = kBodySize * 1.75;
     for (size_t i = 0; i < doc.blocks.size(); ++i) {
       const Block &b = doc.blocks[i];
@@ -214,6 +223,8 @@ struct Composer {
         ensure(leading);
         double baseline = y - kBodySize;
         put(lines[l], face, kBodySize, left + indent, baseline);
+        // The whole entry, its dots and its page, leads to its heading.
+        out.links.push_back({page_number(), left + indent, y - leading, right, y, i});
         if (l + 1 == lines.size()) {
           double end = left + indent + text_width(lines[l], face, kBodySize) + 6;
           double start = right - number_w - 6;
@@ -232,17 +243,20 @@ struct Composer {
     std::vector<double> widths;
   };
 
-  double longest_word(const std::string &text, Face face, double size) const {
+  // The widest of a text's pieces between `breaks` (blanks and line
+  // breaks: its longest word; line breaks alone: its widest line).
+  double widest_piece(const std::string &text, Face face, double size, const char *breaks) const {
     double w = 0;
     size_t at = 0;
     while (at <= text.size()) {
-      size_t end = text.find(' ', at);
+      size_t end = text.find_first_of(breaks, at);
       if (end == std::string::npos) end = text.size();
       w = std::max(w, text_width(std::string_view(text).substr(at, end - at), face, size));
       at = end + 1;
     }
     return w;
   }
+  double longest_word(const std::string &text, Face face, double size) const { return widest_piece(text, face, size, " \n"); }
 
   // Column widths: right-aligned columns (figures) as wide as their widest
   // figure; the others share the rest. The type gets smaller while the
@@ -253,7 +267,7 @@ struct Composer {
       std::vector<double> natural(n, 0), least(n, 0);
       for (size_t c = 0; c < n; ++c) {
         const bool figures = t.columns[c].align == Align::right;
-        natural[c] = text_width(t.columns[c].title, Face::bold, size);
+        natural[c] = widest_piece(t.columns[c].title, Face::bold, size, "\n");
         least[c] = longest_word(t.columns[c].title, Face::bold, size);
         for (size_t r = 0; r < t.rows.size(); ++r) {
           if (c >= t.rows[r].size()) continue;
@@ -261,7 +275,9 @@ struct Composer {
           double w = text_width(t.rows[r][c], face, size);
           natural[c] = std::max(natural[c], w);
           least[c] = std::max(least[c], figures ? w : std::min(w, 40.0));
-          if (figures) least[c] = std::max(least[c], longest_word(t.rows[r][c], face, size));
+          // A word is broken between its letters only when it is very long.
+          least[c] = std::max(least[c], figures ? longest_word(t.rows[r][c], face, size)
+                                                : std::min(longest_word(t.rows[r][c], face, size), kLongestWhole));
         }
         natural[c] += 2 * kCellPad;
         least[c] = std::min(natural[c], least[c] + 2 * kCellPad);
@@ -354,28 +370,74 @@ struct Composer {
     return groups;
   }
 
+  double page_body() const { return top - bottom; }
+
+  // The rows of a table laid out in its shape: the header (none for a
+  // headless table) and the body.
+  struct LaidTable {
+    TableShape shape;
+    LaidRow header;
+    std::vector<LaidRow> rows;
+  };
+  LaidTable lay_table(const Table &t) const {
+    LaidTable out{shape(t), {}, {}};
+    std::vector<std::string> titles;
+    for (const TableColumn &c : t.columns) titles.push_back(c.title);
+    out.header = t.headless ? LaidRow{{}, 0} : lay_row(titles, out.shape, Face::bold);
+    for (size_t r = 0; r < t.rows.size(); ++r)
+      out.rows.push_back(lay_row(t.rows[r], out.shape, t.emphasis[r] ? Face::bold : Face::regular));
+    return out;
+  }
+
+  // The height of the whole table on one page.
+  double table_height(const Table &t) const {
+    LaidTable laid = lay_table(t);
+    double h = laid.header.height;
+    for (const LaidRow &r : laid.rows) h += r.height;
+    return h;
+  }
+
   void table(const Table &t) {
     if (t.columns.empty()) return;
     TableShape s = shape(t);
     double table_w = 0;
     for (double w : s.widths) table_w += w;
     if (table_w > width() + 0.01 && t.columns.size() > 2) {
-      for (const Table &g : column_groups(t, s)) table(g);
+      for (Table g : column_groups(t, s)) {
+        g.keep_together = t.keep_together;
+        g.headless = t.headless;
+        table(g);
+      }
       return;
     }
-    std::vector<std::string> titles;
-    for (const TableColumn &c : t.columns) titles.push_back(c.title);
-    LaidRow header = lay_row(titles, s, Face::bold);
-    std::vector<LaidRow> rows;
-    for (size_t r = 0; r < t.rows.size(); ++r) rows.push_back(lay_row(t.rows[r], s, t.emphasis[r] ? Face::bold : Face::regular));
-    ensure(header.height + (rows.empty() ? 0 : rows[0].height));
-    draw_row(header, t, s, Face::bold, true, false);
-    for (size_t r = 0; r < rows.size(); ++r) {
-      if (y - rows[r].height < bottom) {
+    LaidTable laid = lay_table(t);
+    const std::vector<LaidRow> &rows = laid.rows;
+    const size_t n = rows.size();
+    auto header = [&] {
+      if (!t.headless) draw_row(laid.header, t, s, Face::bold, true, false);
+    };
+    // A table that fits on a page is not split: it starts on the next page
+    // when the rest of this one is too short. A longer one starts with its
+    // header and two rows at least.
+    double whole = laid.header.height;
+    for (const LaidRow &r : rows) whole += r.height;
+    if (t.keep_together && whole <= page_body())
+      ensure(whole);
+    else
+      ensure(laid.header.height + (n > 0 ? rows[0].height : 0) + (n > 1 ? rows[1].height : 0));
+    header();
+    bool row_on_page = false;
+    for (size_t r = 0; r < n; ++r) {
+      // The last row (a total) never stands alone at the top of a page:
+      // the row before it goes over with it.
+      double needed = rows[r].height + (r + 2 == n ? rows[r + 1].height : 0);
+      if (row_on_page && y - needed < bottom) {
         new_page();
-        draw_row(header, t, s, Face::bold, true, false);
+        header();
+        row_on_page = false;
       }
       draw_row(rows[r], t, s, t.emphasis[r] ? Face::bold : Face::regular, false, t.emphasis[r]);
+      row_on_page = true;
     }
     y -= kParagraphGap + 4;
   }
@@ -468,10 +530,12 @@ struct Composer {
     out.block_pages.push_back(page_number());
     switch (b.kind) {
       case BlockKind::cover_title: cover_title(b); break;
-      case BlockKind::cover_line: cover_line(b); break;
+      case BlockKind::cover_subtitle:
+      case BlockKind::cover_line:
+      case BlockKind::cover_date: cover_line(b); break;
       case BlockKind::cover_gap: y -= kCoverSize * 1.45; break;
-      case BlockKind::contents: contents(); break;
-      case BlockKind::heading: heading(b, start_of(i + 1)); break;
+      case BlockKind::contents: contents(i); break;
+      case BlockKind::heading: heading(b, start_of(i + 1), i); break;
       case BlockKind::paragraph: paragraph_lines(b.text, 0, {}); break;
       case BlockKind::bullet: paragraph_lines(b.text, 16, "\xE2\x80\xA2"); break;
       case BlockKind::table: table(b.table); break;

@@ -41,10 +41,28 @@ struct LaidPage {
   std::vector<PlacedText> texts;
 };
 
+// A heading where it landed: for the PDF's bookmarks.
+struct LaidHeading {
+  std::string text;
+  int level;   // 1, or 2 inside a section
+  int page;    // 1 = the first
+  double top;  // the top of its first line
+  size_t block;  // its block (the contents' own heading: the contents block)
+};
+
+// An entry of the table of contents, a link to its heading.
+struct LaidLink {
+  int page;
+  double x0, y0, x1, y1;  // the entry's box
+  size_t block;           // the heading it leads to
+};
+
 struct Layout {
   std::vector<LaidPage> pages;
   // The page (1 = the first) where each block starts, by block index.
   std::vector<int> block_pages;
+  std::vector<LaidHeading> headings;  // in the document's order
+  std::vector<LaidLink> links;
 };
 
 // The margins of every page, in points.

@@ -1,5 +1,7 @@
-// The typeset document as Markdown: headings, paragraphs, lists and pipe
-// tables, which pandoc turns into a word-processor file.
+// The typeset document as Markdown: a YAML metadata block (title, subtitle,
+// date), headings, paragraphs, lists and pipe tables, and page breaks that
+// pandoc keeps when it makes a word-processor file.
+#include <algorithm>
 #include <string>
 
 #include "report/document.h"
@@ -12,7 +14,7 @@ namespace {
 std::string escaped(const std::string &text) {
   std::string out;
   for (char c : text) {
-    if (std::string_view("\\`*_[]<>|#~").find(c) != std::string_view::npos) out += '\\';
+    if (std::string_view("\\`*_[]<>|#~$").find(c) != std::string_view::npos) out += '\\';
     out += c;
   }
   // A line that would start a list or a numbered list is kept a paragraph.
@@ -25,25 +27,103 @@ std::string escaped(const std::string &text) {
   return out;
 }
 
-void table_row(std::string &md, const std::vector<std::string> &cells, size_t columns, bool bold) {
+// A metadata value: single-quoted YAML (a quote doubled) holding Markdown.
+std::string yaml_text(const std::string &text) {
+  std::string out = "'";
+  for (char c : escaped(text)) out += c == '\'' ? std::string("''") : std::string(1, c);
+  return out + "'";
+}
+
+// The characters a text shows: its UTF-8 code points.
+size_t shown_width(const std::string &text) {
+  size_t n = 0;
+  for (char c : text) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return n;
+}
+
+std::string cell_text(const Table &t, size_t row, size_t column) {
+  const std::vector<std::string> &cells = t.rows[row];
+  std::string cell = column < cells.size() ? escaped(cells[column]) : std::string();
+  if (t.emphasis[row] && !cell.empty()) cell = "**" + cell + "**";
+  return cell;
+}
+
+void table_row(std::string &md, const std::vector<std::string> &cells, const std::vector<size_t> &widths) {
   md += '|';
-  for (size_t c = 0; c < columns; ++c) {
-    std::string cell = c < cells.size() ? escaped(cells[c]) : std::string();
-    if (bold && !cell.empty()) cell = "**" + cell + "**";
-    md += ' ' + cell + " |";
+  for (size_t c = 0; c < widths.size(); ++c) {
+    const std::string &cell = cells[c];
+    md += ' ' + cell + std::string(widths[c] - std::min(widths[c], shown_width(cell)), ' ') + " |";
   }
   md += '\n';
 }
 
-void table(std::string &md, const Table &t) {
+// A pipe table whose separator row is as wide as each column's widest cell,
+// so that pandoc, which sizes a wide table's columns by its dashes, gives
+// the label columns their room.
+void pipe_table(std::string &md, const Table &t) {
+  const size_t n = t.columns.size();
+  std::vector<std::vector<std::string>> rows;
   std::vector<std::string> titles;
-  for (const TableColumn &c : t.columns) titles.push_back(c.title);
-  table_row(md, titles, t.columns.size(), false);
+  for (const TableColumn &c : t.columns) {
+    std::string title = c.title;
+    std::replace(title.begin(), title.end(), '\n', ' ');
+    titles.push_back(escaped(title));
+  }
+  rows.push_back(titles);
+  for (size_t r = 0; r < t.rows.size(); ++r) {
+    std::vector<std::string> cells;
+    for (size_t c = 0; c < n; ++c) cells.push_back(cell_text(t, r, c));
+    rows.push_back(std::move(cells));
+  }
+  std::vector<size_t> widths(n, 3);
+  for (const auto &cells : rows)
+    for (size_t c = 0; c < n; ++c) widths[c] = std::max(widths[c], shown_width(cells[c]));
+  table_row(md, rows[0], widths);
   md += '|';
-  for (const TableColumn &c : t.columns) md += c.align == Align::right ? " ---: |" : " --- |";
+  for (size_t c = 0; c < n; ++c)
+    md += ' ' + (t.columns[c].align == Align::right ? std::string(widths[c] - 1, '-') + ":" : std::string(widths[c], '-')) +
+          " |";
   md += '\n';
-  for (size_t r = 0; r < t.rows.size(); ++r) table_row(md, t.rows[r], t.columns.size(), t.emphasis[r]);
+  for (size_t r = 1; r < rows.size(); ++r) table_row(md, rows[r], widths);
   md += '\n';
+}
+
+// The most columns a table keeps in Markdown: a word processor's page
+// holds a label and five figures without breaking them.
+constexpr size_t kMostColumns = 6;
+
+// A table as Markdown: a list of labels and their texts as paragraphs; a
+// table of more columns than a page holds as tables of fewer, as even as
+// they come, each with the first column.
+void table(std::string &md, const Table &t) {
+  if (t.headless) {
+    for (size_t r = 0; r < t.rows.size(); ++r) {
+      const std::vector<std::string> &cells = t.rows[r];
+      md += "**" + escaped(cells.empty() ? std::string() : cells[0]) + ":**";
+      for (size_t c = 1; c < cells.size(); ++c) md += " " + escaped(cells[c]);
+      md += "\n\n";
+    }
+    return;
+  }
+  const size_t figures = t.columns.size() > 0 ? t.columns.size() - 1 : 0;
+  if (figures < kMostColumns) {
+    pipe_table(md, t);
+    return;
+  }
+  size_t groups = (figures + kMostColumns - 2) / (kMostColumns - 1);
+  for (size_t g = 0, first = 1; g < groups; ++g) {
+    size_t count = (figures - (first - 1) + (groups - g) - 1) / (groups - g);
+    Table part;
+    part.columns.push_back(t.columns[0]);
+    for (size_t c = first; c < first + count; ++c) part.columns.push_back(t.columns[c]);
+    for (size_t r = 0; r < t.rows.size(); ++r) {
+      std::vector<std::string> cells{t.rows[r].empty() ? std::string() : t.rows[r][0]};
+      for (size_t c = first; c < first + count; ++c) cells.push_back(c < t.rows[r].size() ? t.rows[r][c] : std::string());
+      part.add(std::move(cells), t.emphasis[r]);
+    }
+    pipe_table(md, part);
+    first += count;
+  }
 }
 
 // A chart has no picture in Markdown: its figures as a table.
@@ -59,7 +139,7 @@ void chart(std::string &md, const Chart &c) {
                                         : std::string());
     t.add(std::move(row));
   }
-  table(md, t);
+  pipe_table(md, t);
 }
 
 void contents(std::string &md, const ReportDocument &doc) {
@@ -69,23 +149,36 @@ void contents(std::string &md, const ReportDocument &doc) {
   md += '\n';
 }
 
+// A new page in the word-processor file (and in a PDF made through LaTeX);
+// other readers show nothing of it.
+constexpr const char *kPageBreak =
+    "```{=openxml}\n<w:p><w:r><w:br w:type=\"page\"/></w:r></w:p>\n```\n\n"
+    "```{=latex}\n\\newpage\n```\n\n";
+
 }  // namespace
 
 std::string report_markdown(const ReportDocument &doc) {
-  std::string md;
-  bool in_list = false;
+  std::string md = "---\ntitle: " + yaml_text(doc.title) + "\n";
+  if (!doc.subtitle.empty()) md += "subtitle: " + yaml_text(doc.subtitle) + "\n";
+  md += "date: " + yaml_text(doc.date.text) + "\n---\n\n";
+  bool in_list = false, after_break = true;  // no page break before the first text, none twice
   for (const Block &b : doc.blocks) {
     if (in_list && b.kind != BlockKind::bullet) {
       md += '\n';
       in_list = false;
     }
     switch (b.kind) {
-      case BlockKind::cover_title: md += "# " + escaped(b.text) + "\n\n"; break;
+      // The title, subtitle and date are the metadata's.
+      case BlockKind::cover_title:
+      case BlockKind::cover_subtitle:
+      case BlockKind::cover_date:
+      case BlockKind::cover_gap: break;
       case BlockKind::cover_line:
         md += (b.label.empty() ? std::string() : "**" + escaped(b.label) + ":** ") + escaped(b.text) + "\n\n";
         break;
-      case BlockKind::cover_gap:
-      case BlockKind::page_break: break;
+      case BlockKind::page_break:
+        if (!after_break) md += kPageBreak;
+        break;
       case BlockKind::contents: contents(md, doc); break;
       case BlockKind::heading: md += std::string(b.level <= 1 ? "## " : "### ") + escaped(b.text) + "\n\n"; break;
       case BlockKind::paragraph: md += escaped(b.text) + "\n\n"; break;
@@ -96,6 +189,7 @@ std::string report_markdown(const ReportDocument &doc) {
       case BlockKind::table: table(md, b.table); break;
       case BlockKind::chart: chart(md, b.chart); break;
     }
+    after_break = b.kind == BlockKind::page_break;
   }
   if (in_list) md += '\n';
   while (md.size() > 1 && md[md.size() - 1] == '\n' && md[md.size() - 2] == '\n') md.pop_back();

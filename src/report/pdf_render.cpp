@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 #include <type_traits>
 
 #include "output/pdf_library.h"
@@ -47,6 +48,57 @@ void draw_path(HPDF_Page page, const PlacedPath &p) {
     HPDF_Page_Fill(page);
   } else {
     HPDF_Page_Stroke(page);
+  }
+}
+
+// Title, author (the business), subject, creator and the date made.
+void metadata(HPDF_Doc pdf, const ReportDocument &doc) {
+  HPDF_SetInfoAttr(pdf, HPDF_INFO_TITLE, (doc.title + (doc.subtitle.empty() ? "" : ": " + doc.subtitle)).c_str());
+  if (!doc.footer.empty()) HPDF_SetInfoAttr(pdf, HPDF_INFO_AUTHOR, doc.footer.c_str());
+  HPDF_SetInfoAttr(pdf, HPDF_INFO_SUBJECT, "Business plan for a loan application");
+  HPDF_SetInfoAttr(pdf, HPDF_INFO_CREATOR, "Planwork");
+  const ReportDate &d = doc.date;
+  HPDF_Date when{d.year, d.month, d.day, d.hour, d.minute, d.second, 'Z', 0, 0};
+  HPDF_SetInfoDateAttr(pdf, HPDF_INFO_CREATION_DATE, when);
+}
+
+// A destination at the top of a heading: the page's width in the window.
+HPDF_Destination heading_destination(const std::vector<HPDF_Page> &pages, int page, double top) {
+  if (page < 1 || page > static_cast<int>(pages.size())) return nullptr;
+  HPDF_Destination dst = HPDF_Page_CreateDestination(pages[static_cast<size_t>(page - 1)]);
+  if (dst) HPDF_Destination_SetFitH(dst, real(top + 6));
+  return dst;
+}
+
+// A bookmark for every heading, those of a section inside its own; the
+// reader opens with them shown.
+void bookmarks(HPDF_Doc pdf, const Layout &layout, const std::vector<HPDF_Page> &pages) {
+  HPDF_Encoder utf8 = HPDF_GetEncoder(pdf, "UTF-8");
+  HPDF_Outline section = nullptr;
+  for (const LaidHeading &h : layout.headings) {
+    HPDF_Outline parent = h.level <= 1 || !section ? nullptr : section;
+    HPDF_Outline mark = HPDF_CreateOutline(pdf, parent, h.text.c_str(), utf8);
+    if (!mark) continue;
+    if (HPDF_Destination dst = heading_destination(pages, h.page, h.top)) HPDF_Outline_SetDestination(mark, dst);
+    if (h.level <= 1) {
+      section = mark;
+      HPDF_Outline_SetOpened(mark, HPDF_FALSE);
+    }
+  }
+  if (!layout.headings.empty()) HPDF_SetPageMode(pdf, HPDF_PAGE_MODE_USE_OUTLINE);
+}
+
+// Each entry of the table of contents a link to its heading.
+void contents_links(const Layout &layout, const std::vector<HPDF_Page> &pages) {
+  for (const LaidLink &l : layout.links) {
+    auto target = std::find_if(layout.headings.begin(), layout.headings.end(),
+                               [&](const LaidHeading &h) { return h.block == l.block; });
+    if (target == layout.headings.end() || l.page < 1 || l.page > static_cast<int>(pages.size())) continue;
+    HPDF_Destination dst = heading_destination(pages, target->page, target->top);
+    if (!dst) continue;
+    HPDF_Rect box{real(l.x0), real(l.y0), real(l.x1), real(l.y1)};
+    if (HPDF_Annotation link = HPDF_Page_CreateLinkAnnot(pages[static_cast<size_t>(l.page - 1)], box, dst))
+      HPDF_LinkAnnot_SetBorderStyle(link, 0, 0, 0);
   }
 }
 
@@ -96,10 +148,12 @@ std::string report_pdf(const ReportDocument &doc, const PaperSize &paper, const 
   Layout layout = lay_out(doc, paper, measure);
   if (pages) *pages = static_cast<int>(layout.pages.size());
 
-  HPDF_SetInfoAttr(pdf.get(), HPDF_INFO_CREATOR, "Planwork");
+  metadata(pdf.get(), doc);
+  std::vector<HPDF_Page> made;
   for (const LaidPage &laid : layout.pages) {
     HPDF_Page page = HPDF_AddPage(pdf.get());
     if (!page || failed) break;
+    made.push_back(page);
     HPDF_Page_SetWidth(page, real(paper.width));
     HPDF_Page_SetHeight(page, real(paper.height));
     for (const PlacedPath &p : laid.paths) draw_path(page, p);
@@ -123,6 +177,10 @@ std::string report_pdf(const ReportDocument &doc, const PaperSize &paper, const 
       HPDF_Page_TextOut(page, real(t.x), real(t.y), t.text.c_str());
     }
     HPDF_Page_EndText(page);
+  }
+  if (made.size() == layout.pages.size()) {
+    bookmarks(pdf.get(), layout, made);
+    contents_links(layout, made);
   }
   if (failed || HPDF_SaveToStream(pdf.get()) != HPDF_OK || failed) {
     error = "the PDF library failed";

@@ -1,5 +1,5 @@
-// planwork report PLANFILE --pdf OUT [--paper a4] [--check] | --md OUT: the
-// typeset plan, with no terminal and no questions.
+// planwork report PLANFILE --pdf OUT [--paper a4] [--md OUT] [--docx OUT]
+// [--check]: the typeset plan, with no terminal and no questions.
 #include "shell/report_command.h"
 
 #include <cerrno>
@@ -17,26 +17,21 @@
 namespace {
 
 constexpr const char *kUsage =
-    "Usage: planwork report PLANFILE --pdf OUT [--paper letter|a4] [--check] [--rules FILE] [--md OUT]";
+    "Usage: planwork report PLANFILE --pdf OUT [--paper letter|a4] [--md OUT] [--docx OUT] [--check] [--rules FILE]";
 
 int report_usage_error(const std::string &msg) {
   std::fprintf(stderr, "planwork report: %s\n%s\n", msg.c_str(), kUsage);
   return 2;
 }
 
-}  // namespace
-
 int failure(const std::string &msg) {
   std::fprintf(stderr, "planwork report: %s\n", msg.c_str());
   return 1;
 }
 
-// With --check: the error the plan check finds that stops the document, or
-// an empty text when it finds none.
-std::string check_refusal(const char *file, const Rules &rules, const Assumptions *financial_plan) {
-  Forecast forecast;
-  if (financial_plan) compute_forecast(*financial_plan, plan, forecast);
-  std::vector<Finding> findings = check_plan(plan, financial_plan, financial_plan ? &forecast : nullptr, rules);
+// With --check: the errors of the plan check named on standard error, and
+// the sentence that no document is made; empty when it finds none.
+std::string check_refusal(const char *file, const std::vector<Finding> &findings) {
   if (!has_error(findings)) return {};
   size_t errors = 0;
   for (const Finding &f : findings)
@@ -48,23 +43,25 @@ std::string check_refusal(const char *file, const Rules &rules, const Assumption
          ", so no document is made of " + file;
 }
 
+}  // namespace
+
 int report_command(int argc, char **argv) {
-  const char *file = nullptr, *pdf = nullptr, *md = nullptr;
+  const char *file = nullptr, *pdf = nullptr, *md = nullptr, *docx = nullptr;
   std::string rules_path;
   bool check = false;
-  report_paper = paper_letter;
+  PaperSize paper = paper_letter;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     const char *v = i + 1 < argc && argv[i + 1][0] != '\0' ? argv[i + 1] : nullptr;
-    if (a == "--pdf" || a == "--md") {
+    if (a == "--pdf" || a == "--md" || a == "--docx") {
       if (!v) return report_usage_error(a + " needs a file name");
-      (a == "--pdf" ? pdf : md) = v;
+      (a == "--pdf" ? pdf : a == "--md" ? md : docx) = v;
       ++i;
     } else if (a == "--paper") {
       if (!v) return report_usage_error("--paper needs letter or a4");
-      std::string paper = v;
-      if (paper == "a4" || paper == "A4") report_paper = paper_a4;
-      else if (paper != "letter") return report_usage_error("unknown paper '" + paper + "' (letter or a4)");
+      std::string name = v;
+      if (name == "a4" || name == "A4") paper = paper_a4;
+      else if (name != "letter") return report_usage_error("unknown paper '" + name + "' (letter or a4)");
       ++i;
     } else if (a == "--check") {
       check = true;
@@ -82,8 +79,8 @@ int report_command(int argc, char **argv) {
     }
   }
   if (!file) return report_usage_error("a plan file is needed");
-  if (!pdf && !md) return report_usage_error("--pdf OUT or --md OUT is needed");
-  for (const char *out : {pdf, md})
+  if (!pdf && !md && !docx) return report_usage_error("--pdf OUT, --md OUT or --docx OUT is needed");
+  for (const char *out : {pdf, md, docx})
     if (std::string why = out ? document_target_refusal(out, file) : ""; !why.empty())
       return failure(std::string("cannot write the document to '") + out + "': " + why);
   errno = 0;
@@ -96,23 +93,17 @@ int report_command(int argc, char **argv) {
   CompanionStatus companion = read_companion(file, plan, assumptions, error);
   if (companion == CompanionStatus::refused) return failure(companion_path(file) + ": " + error);
   const Assumptions *financial_plan = companion == CompanionStatus::read ? &assumptions : nullptr;
-  // The rules: for the check, and for the financial plan's Sensitivity
-  // section (its stress cases). Without --check a document is made all the
-  // same when they cannot be read, without that section, and says so.
-  Rules rules;
-  bool have_rules = false;
-  if (check || financial_plan) {
-    std::string refusal;
-    have_rules = load_rules(rules_path, rules, refusal);
-    if (!have_rules && check) return failure(refusal);
-    if (!have_rules)
-      std::fprintf(stderr, "planwork report: %s; the document has no Sensitivity section\n", refusal.c_str());
-  }
+  ReportBasis basis;
+  if (!prepare_report(plan, financial_plan, rules_path, check, basis, error)) return failure(error);
+  if (!basis.rules_problem.empty())
+    std::fprintf(stderr, "planwork report: %s; the document has no loan summary and no Sensitivity section\n",
+                 basis.rules_problem.c_str());
   if (check) {
-    if (std::string refusal = check_refusal(file, rules, financial_plan); !refusal.empty()) return failure(refusal);
+    if (std::string refusal = check_refusal(file, basis.findings); !refusal.empty()) return failure(refusal);
   }
-  const Rules *stresses = have_rules ? &rules : nullptr;
-  if (pdf && !write_report_pdf(plan, pdf, financial_plan, error, stresses)) return failure(error);
-  if (md && !write_report_markdown(plan, md, financial_plan, error, stresses)) return failure(error);
+  ReportDocument doc = report_document(plan, financial_plan, basis);
+  if (pdf && !write_report_pdf(pdf, doc, paper, error)) return failure(error);
+  if (md && !write_report_markdown(md, doc, error)) return failure(error);
+  if (docx && !write_report_docx(docx, doc, error)) return failure(error);
   return 0;
 }

@@ -1,4 +1,4 @@
-// planwork report: the typeset plan as a PDF or as Markdown, without the terminal.
+// planwork report: the typeset plan as a PDF, Markdown or a DOCX file, without the terminal.
 #pragma once
 
 // argv[0] is the subcommand's name. Returns the exit status.

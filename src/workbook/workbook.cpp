@@ -273,9 +273,8 @@ void make_document() {
   draw_workbook_frame("MAKE THE PDF DOCUMENT");
   put_text(4, 4, color_white, color_blue, "Making the document ...");
   std::string error;
-  Rules rules;  // read by the check just now: the document's stress cases
-  bool have_rules = load_rules("", rules, error);
-  std::string where = write_report_beside(plan, workbook_plan_file, &workbook_assumptions, error, have_rules ? &rules : nullptr);
+  // The document reads the rules itself, for its loan summary and its stress cases.
+  std::string where = write_report_beside(plan, workbook_plan_file, &workbook_assumptions, error);
   if (where.empty()) message_screen({"The Document Cannot Be Made:", screen_text(error)});
   else message_screen({"The Document Is In", std::filesystem::absolute(where).lexically_normal().string()});
 }

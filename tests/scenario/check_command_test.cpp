@@ -197,8 +197,12 @@ TEST(CheckCommand, StressCasesOfTheRules) {
   RunResult hard = run_planwork_command({"check", "SAMPLE.TXT", "--rules", "hard.json"}, d.path);
   std::vector<std::string> out = lines_of(hard.out);
   ASSERT_GE(out.size(), 2u);
-  EXPECT_EQ(out[out.size() - 2].find("warning: Stress 'Sales 95% lower': the first year's debt service coverage is "),
-            0u)
+  EXPECT_NE(std::find_if(out.begin(), out.end(),
+                         [](const std::string &l) {
+                           return l.rfind("warning: Stress 'Sales 95% lower': the first year's debt service coverage is ",
+                                          0) == 0;
+                         }),
+            out.end())
       << hard.out;
   EXPECT_NE(out.back().find("; passes 0 of 1 stress case; "), std::string::npos) << hard.out;
   // The plan without its financial plan runs no stress.

@@ -1,5 +1,5 @@
 // Documents never written over what they are made from: planwork report
-// (--pdf, --md) and print --pdf refuse an output that is the plan, its
+// (--pdf, --md, --docx) and print --pdf refuse an output that is the plan, its
 // financial plan, or any plan or financial plan, however it is spelt.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -39,6 +39,7 @@ TEST(DocumentTarget, AnOutputThatIsAPlanOrFinancialPlanIsRefused) {
       {{"report", "P.TXT", "--pdf", "ok.pdf", "--md", "P.FIN"}, "planwork report: cannot write the document to 'P.FIN': it is the plan's financial plan 'P.FIN'"},
       {{"report", "P.TXT", "--md", "OTHER.TXT"}, "planwork report: cannot write the document to 'OTHER.TXT': it is a plan file (of a plan's 14,174 bytes)"},
       {{"report", "P.TXT", "--md", "other.fin"}, "planwork report: cannot write the document to 'other.fin': it is a financial plan (a .FIN file)"},
+      {{"report", "P.TXT", "--docx", "P.FIN"}, "planwork report: cannot write the document to 'P.FIN': it is the plan's financial plan 'P.FIN'"},
       {{"print", "P.TXT", "--pdf", "P.TXT"}, "planwork print: cannot write the PDF 'P.TXT': it is the plan file 'P.TXT' itself"},
       {{"print", "P.TXT", "--pdf", "other.fin"}, "planwork print: cannot write the PDF 'other.fin': it is a financial plan (a .FIN file)"},
       {{"print", "P.TXT", "--pdf", "sub/"}, "planwork print: cannot write the PDF 'sub/P.pdf': it is a plan file (of a plan's 14,174 bytes)"},

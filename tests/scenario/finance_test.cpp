@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <regex>
 #include <string>
 
 #include "support.h"
@@ -57,12 +58,12 @@ TEST(FinanceCommand, SampleAgainstItsGoldens) {
     for (auto &[line, figures] : r[s].items()) EXPECT_EQ(figures.size(), 36u) << s << "." << line;
     for (auto &[line, figures] : r["years"][s].items()) EXPECT_EQ(figures.size(), 3u) << s << "." << line;
   }
-  EXPECT_EQ(r["loans"][0]["payment"], 2534.84);
+  EXPECT_EQ(r["loans"][0]["payment"], 2603.94);
   EXPECT_EQ(r["loans"][0]["schedule"].size(), 84u);
   EXPECT_EQ(r["loans"][0]["schedule"].back()["month"], "2034-04");
   EXPECT_EQ(r["sources"]["total"], 235000.0);
   EXPECT_EQ(lines_of(csv.out).size(), 1u + 11 + 14 + 12);
-  EXPECT_EQ(lines_of(csv.out)[1].substr(0, 21), "pnl,revenue,55000.00,");
+  EXPECT_EQ(lines_of(csv.out)[1].substr(0, 21), "pnl,revenue,59500.00,");
 }
 
 TEST(FinanceCommand, TheLoanOfTheContract) {
@@ -154,7 +155,7 @@ TEST(FinanceCommand, ScenariosListedAndEachOnItsOwn) {
     RunResult csv = run_planwork_command({"finance", "PLAN.TXT", "--scenario", name, "--csv"}, d.dir.path);
     ASSERT_EQ(csv.status, 0) << csv.err;
     EXPECT_EQ(lines_of(csv.out).size(), 1u + 11 + 14 + 12);
-    if (name == "Opening a month late") EXPECT_EQ(lines_of(csv.out)[1].substr(0, 30), "pnl,revenue,0.00,55000.00,8300");
+    if (name == "Opening a month late") EXPECT_EQ(lines_of(csv.out)[1].substr(0, 30), "pnl,revenue,0.00,59500.00,9000");
   }
   // Opening a month late: nothing sold in the first month, then the plan's first month.
   nlohmann::json late =
@@ -192,7 +193,7 @@ TEST(FinancePrint, AfterThePlansOwnPages) {
   for (const char *seen : {"Financial Plan: Sources And Uses", "Page 8", "Total sources", "235,000.00",
                            "Working capital and reserve", "167,718.63", "Apr 2027", "Sep 2027", "Oct 2027",
                            "Mar 2028", "Cash Flow And Balance Sheet", "Total equity", "Loans", "Page 11",
-                           "payments of 2,534.84 a month, the last in Apr 2034", "Ratios", "Page 12",
+                           "payments of 2,603.94 a month, the last in Apr 2034", "Ratios", "Page 12",
                            "Lowest cash, at the end of May 2028", "25.5%"})
     EXPECT_NE(text.find(seen), std::string::npos) << seen;
   // Each financial page ends on a page's last line and has its heading and
@@ -300,10 +301,10 @@ TEST(FinanceCommand, OwnersPayRaisesAndCostsThatFollowSalesReachEveryOutput) {
   ASSERT_EQ(json.status, 0) << json.err;
   nlohmann::json r = nlohmann::json::parse(json.out);
   // Year one: the plan's jobs as before (their raises start in year two),
-  // and 2 x 3,000.00 with the 12% burden a month; 2.5% of 660,000.00 in
+  // and 2 x 3,000.00 with the 12% burden a month; 2.5% of 712,000.00 in
   // place of 900.00 a month.
   EXPECT_EQ(r["years"]["pnl"]["payroll"][0], 273336.0 + 12 * 6720.0);
-  EXPECT_EQ(r["years"]["pnl"]["expenses"][0], (8030.0 - 900) * 12 + 16500);
+  EXPECT_EQ(r["years"]["pnl"]["expenses"][0], (8030.0 - 900) * 12 + 17800);
   EXPECT_EQ(r["pnl"]["payroll"][12], std::round(23576 * 1.04 * 100) / 100 + 6720);
   RunResult csv = run_planwork_command({"finance", "PLAN.TXT", "--csv"}, d.dir.path);
   EXPECT_NE(csv.out.find("pnl,payroll,20720.00,"), std::string::npos);
@@ -326,9 +327,11 @@ TEST(FinanceCommand, OwnersPayRaisesAndCostsThatFollowSalesReachEveryOutput) {
   RunResult md = run_planwork_command({"report", "PLAN.TXT", "--md", "plan.md"}, d.dir.path);
   ASSERT_EQ(md.status, 0) << md.err;
   std::string report = read_file(d.dir / "plan.md");
-  EXPECT_NE(report.find("| Payroll | " + money(payroll[0], false) + " | " + money(payroll[1], false) + " | " +
-                        money(payroll[2], false) + " |"),
-            std::string::npos);
+  // The payroll by year, a cost shown subtracted.
+  EXPECT_TRUE(std::regex_search(report, std::regex("\\| Payroll +\\| \\(" + money(payroll[0], false) + "\\) +\\| \\(" +
+                                                   money(payroll[1], false) + "\\) +\\| \\(" + money(payroll[2], false) +
+                                                   "\\) +\\|")))
+      << report;
   RunResult check = run_planwork_command({"check", "PLAN.TXT"}, d.dir.path);
   double dscr = r["ratios"]["dscr"][0];
   char coverage[16];

@@ -192,7 +192,7 @@ TEST(SamplePlan, OpensAndShowsEveryScreen) {
   EXPECT_TRUE(r.snaps[0].contains("The mission of the business is to sell, service and rent quality"));
   EXPECT_TRUE(r.snaps[kSampleScreens].contains("BUSINESS PLAN MENU"));
   std::string all = screens_text(r);
-  for (const char *seen : {"Margaret Olsen", "- 18,400", "235,000", "Types Or Items Of Equipment - Continued",
+  for (const char *seen : {"Margaret Olsen", "45,369", "235,000", "Types Or Items Of Equipment - Continued",
                            "Cargo van, used", "Bicycle mechanic", "Amelia Grant"})
     EXPECT_NE(all.find(seen), std::string::npos) << seen;
 }

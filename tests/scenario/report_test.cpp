@@ -15,13 +15,12 @@
 #include <vector>
 
 #include "check/stress.h"
-#include "entry/text_format.h"
+#include "document_reading.h"
 #include "finance/companion.h"
 #include "plan/plan_json.h"
 #include "report/figures.h"
-#include "output/narrative.h"
 #include "plan/plan_record.h"
-#include "platform/cp437.h"
+#include "report/prose.h"
 #include "support.h"
 
 #include <nlohmann/json.hpp>
@@ -31,82 +30,8 @@ namespace fs = std::filesystem;
 namespace {
 
 const fs::path kSample = fs::path(PLANWORK_BUILD_DIR) / "SAMPLE.TXT";
-// The date the documents of these tests carry: 22 December 2026.
-constexpr const char *kEpoch = "1797897600";
-
-// SOURCE_DATE_EPOCH set for the programs a test runs, and unset after it.
-struct FixedDate {
-  FixedDate() { setenv("SOURCE_DATE_EPOCH", kEpoch, 1); }
-  ~FixedDate() { unsetenv("SOURCE_DATE_EPOCH"); }
-};
-
-std::string quoted(const fs::path &p) { return "'" + p.string() + "'"; }
-
-std::string poppler(const std::string &command) {
-  bool ok = false;
-  std::string out = command_output(command + " 2>/dev/null", ok);
-  EXPECT_TRUE(ok) << command << " (poppler-utils) failed";
-  return out;
-}
-
-int page_count(const fs::path &pdf) {
-  std::string info = poppler("pdfinfo " + quoted(pdf));
-  size_t at = info.find("Pages:");
-  return at == std::string::npos ? -1 : std::stoi(info.substr(at + 6));
-}
-
-// The text of one page, without its footer (the business name and "Page N
-// of M"): in reading order, or with `layout` as the page shows it, a table's
-// row on one line.
-std::string page_text(const fs::path &pdf, int page, const std::string &footer_name, bool layout = false) {
-  std::string n = std::to_string(page);
-  std::string text = poppler(std::string("pdftotext ") + (layout ? "-layout " : "") + "-f " + n + " -l " + n + " " +
-                             quoted(pdf) + " -");
-  static const std::regex page_of("^\\s*Page [0-9]+ of [0-9]+\\s*$");
-  std::string out;
-  for (std::string line : lines_of(text)) {
-    if (!footer_name.empty() && line.find(footer_name) != std::string::npos && line.find(" of ") != std::string::npos)
-      line = line.substr(line.find(footer_name) + footer_name.size());
-    if (line != footer_name && !std::regex_match(line, page_of)) out += line + "\n";
-  }
-  return out;
-}
-
-// The text of every page in order, without the footers.
-std::string document_text(const fs::path &pdf, const std::string &footer_name, bool layout = false) {
-  std::string out;
-  for (int p = 1, n = page_count(pdf); p <= n; ++p) out += page_text(pdf, p, footer_name, layout);
-  return out;
-}
-
-
-std::vector<std::string> words_of(const std::string &text) {
-  std::istringstream in(text);
-  std::vector<std::string> words;
-  for (std::string w; in >> w;) words.push_back(w);
-  return words;
-}
-
-// A text without its white space.
-std::string squeezed(const std::string &text) {
-  std::string out;
-  for (const std::string &w : words_of(text)) out += w;
-  return out;
-}
-
-// True when `needle`'s words stand in `haystack` one after the other.
-bool words_in_order(const std::string &haystack, const std::string &needle) {
-  std::vector<std::string> hay = words_of(haystack), want = words_of(needle);
-  return !want.empty() && std::search(hay.begin(), hay.end(), want.begin(), want.end()) != hay.end();
-}
-
-// A narrative of `plan` as the printed plan capitalises it, as UTF-8.
-std::string capitalised(const TextBlock &text) {
-  NarrativeText copy;
-  narrative_load(copy, text);
-  sentence_caps(copy);
-  return cp437::to_utf8(field_text(copy, sizeof copy));
-}
+// A narrative of `plan` with the capitals the document gives it.
+std::string capitalised(const TextBlock &text) { return report_narrative(text); }
 
 void load_plan(const fs::path &file) {
   std::string bytes = read_file(file);
@@ -118,71 +43,6 @@ RunResult make_report(const fs::path &plan_file, const fs::path &dir, std::vecto
   std::vector<std::string> args = {"report", plan_file.string()};
   args.insert(args.end(), extra.begin(), extra.end());
   return run_planwork_command(args, dir);
-}
-
-// The table of contents on page 2: each entry's title and page.
-std::vector<std::pair<std::string, int>> contents_entries(const fs::path &pdf, const std::string &footer) {
-  std::vector<std::pair<std::string, int>> entries;
-  std::string text = poppler("pdftotext -layout -f 2 -l 2 " + quoted(pdf) + " -");
-  static const std::regex entry("^\\s*(\\S.*\\S)\\s{2,}([0-9]+)\\s*$");
-  std::smatch m;
-  for (const std::string &line : lines_of(text))
-    if (line.find(footer) == std::string::npos && std::regex_match(line, m, entry))
-      entries.emplace_back(m[1].str(), std::stoi(m[2].str()));
-  return entries;
-}
-
-// A word's box on a page, as pdftotext -bbox gives it (origin top left).
-struct WordBox {
-  int page;
-  double x0, y0, x1, y1;
-  std::string word;
-};
-
-std::vector<WordBox> word_boxes(const fs::path &pdf, double &width, double &height) {
-  std::string html = poppler("pdftotext -bbox " + quoted(pdf) + " -");
-  static const std::regex page_re("<page width=\"([0-9.]+)\" height=\"([0-9.]+)\">");
-  static const std::regex word_re(
-      "<word xMin=\"([0-9.-]+)\" yMin=\"([0-9.-]+)\" xMax=\"([0-9.-]+)\" yMax=\"([0-9.-]+)\">([^<]*)</word>");
-  std::vector<WordBox> boxes;
-  int page = 0;
-  for (const std::string &line : lines_of(html)) {
-    std::smatch m;
-    if (std::regex_search(line, m, page_re)) {
-      ++page;
-      width = std::stod(m[1].str());
-      height = std::stod(m[2].str());
-    } else if (std::regex_search(line, m, word_re)) {
-      boxes.push_back({page, std::stod(m[1].str()), std::stod(m[2].str()), std::stod(m[3].str()), std::stod(m[4].str()),
-                       m[5].str()});
-    }
-  }
-  return boxes;
-}
-
-// Every word inside the page's margins (the footer below them), and no two
-// words of a page on top of each other.
-void expect_nothing_cut_off_or_overlapping(const fs::path &pdf) {
-  double width = 0, height = 0;
-  std::vector<WordBox> boxes = word_boxes(pdf, width, height);
-  ASSERT_FALSE(boxes.empty());
-  const double margin = 60, slack = 0.75;
-  int overlaps = 0, outside = 0;
-  for (size_t i = 0; i < boxes.size(); ++i) {
-    const WordBox &a = boxes[i];
-    if (a.x0 < margin - slack || a.x1 > width - margin + slack || a.y0 < margin - 4 || a.y1 > height - 25) {
-      if (++outside <= 5) ADD_FAILURE() << "page " << a.page << ": '" << a.word << "' outside the margins at " << a.x0 << ","
-                                        << a.y0 << "-" << a.x1 << "," << a.y1;
-    }
-    for (size_t j = i + 1; j < boxes.size() && boxes[j].page == a.page; ++j) {
-      const WordBox &b = boxes[j];
-      bool apart = a.x1 <= b.x0 + slack || b.x1 <= a.x0 + slack || a.y1 <= b.y0 + slack || b.y1 <= a.y0 + slack;
-      if (!apart && ++overlaps <= 5)
-        ADD_FAILURE() << "page " << a.page << ": '" << a.word << "' overlaps '" << b.word << "'";
-    }
-  }
-  EXPECT_EQ(outside, 0);
-  EXPECT_EQ(overlaps, 0);
 }
 
 }  // namespace
@@ -203,26 +63,38 @@ TEST(Report, SampleDocumentHasCoverContentsNarrativesTablesAndAttachments) {
       << "no embedded TrueType font:\n" << fonts;
 
   std::string cover = page_text(pdf, 1, "");
+  // The loan requested is the SBA loan alone, with its lender, term, rate
+  // and payment; the lease is other financing, never added to it; the uses
+  // are the project's.
   for (const char *line : {"Tidewater Cycle Works, Inc.", "A Corporation, incorporated in the state of Maine",
-                           "Principal owner: Margaret Olsen (55%)", "$175,000 ($150,000 First Coastal Bank, SBA 7(a), 7 years at 9.75%",
+                           "Principal owner: Margaret Olsen (55%)", "Loan requested: $150,000, SBA 7(a)",
+                           "First Coastal Bank, SBA 7(a): 7 years at 9.75%, $2,603.94 a month",
+                           "Other financing: Pinecrest Leasing, equipment, $25,000",
+                           "the project of $235,000: equipment $67,281, working capital $167,719",
                            "December 22, 2026"})
-    EXPECT_NE(cover.find(line), std::string::npos) << line << " not on the cover:\n" << cover;
+    EXPECT_TRUE(words_in_order(cover, line)) << line << " not on the cover:\n" << cover;
+  EXPECT_EQ(cover.find("175,000"), std::string::npos) << cover;
 
-  // The contents list the subjects the plan's own table includes, with the
-  // pages where their headings landed, not the pages typed into the plan.
+  // The contents list every heading of the document, with the pages where
+  // they landed, not the pages typed into the plan: the loan summary first,
+  // every subject the plan holds (Competition and Job Descriptions too,
+  // which the plan's own table leaves out), the financial plan's parts.
   auto entries = contents_entries(pdf, footer);
   std::vector<std::string> titles;
   for (const auto &[title, page] : entries) titles.push_back(title);
-  EXPECT_EQ(titles, (std::vector<std::string>{"Business Purpose", "Uniqueness Of Business", "Management Team",
+  EXPECT_EQ(titles, (std::vector<std::string>{"Loan Summary", "Business Purpose", "Uniqueness Of Business",
+                                               "Primary Market and Potential", "Competition", "Management Team",
                                                "Management Objectives", "Projected Annual Profit and Loss",
                                                "Source Of Funding", "Facilities Required", "Equipment Required",
-                                               "Advisors and Consultants", "Financial Statements",
-                                               "Profit and loss by year", "Cash flow by year",
-                                               "Balance sheet at the end of each year",
+                                               "Job Descriptions", "Advisors and Consultants",
+                                               "Sources and Uses of the Project", "Assumptions of the Forecast",
+                                               "Revenue", "Payroll", "Expenses", "Capital and depreciation",
+                                               "Financing", "Financial Statements", "Profit and loss by year",
+                                               "Cash flow by year", "Balance sheet at the end of each year",
                                                "Profit and loss, year one by month", "Cash flow, year one by month",
-                                               "Balance sheet, year one by month", "Uses Of Loan",
-                                               "Financial Projections", "Loan schedules by year", "Ratios", "Charts",
-                                               "Sensitivity", "Attachments"}));
+                                               "Balance sheet, year one by month", "Financial Projections",
+                                               "Loan schedules by year", "Ratios", "Charts", "Sensitivity",
+                                               "Attachments"}));
   int last_page = 0;
   for (const auto &[title, page] : entries) {
     EXPECT_GE(page, last_page);
@@ -233,14 +105,15 @@ TEST(Report, SampleDocumentHasCoverContentsNarrativesTablesAndAttachments) {
 
   std::string text = document_text(pdf, footer), rows = document_text(pdf, footer, true);
   for (const TextBlock *n : {&plan.mission, &plan.mission_detail, &plan.marketing_plans, &plan.uniqueness,
+                             &plan.primary_market, &plan.market_potential, &plan.competition,
                              &plan.management_objectives, &plan.facilities})
     EXPECT_TRUE(words_in_order(text, capitalised(*n))) << "missing or out of order: " << capitalised(*n);
-  // Subjects the table of contents leaves out are not in the document.
-  EXPECT_FALSE(words_in_order(text, capitalised(plan.competition)));
-  EXPECT_EQ(text.find("Job Descriptions"), std::string::npos);
 
+  // The typed profit beside the forecast's net income, the difference named.
   for (const char *row : {"Total funds 235,000", "First Coastal Bank, SBA loan 150,000", "Total equipment 67,281.37",
-                          "3 Master tool kit 679.99 2,039.97", "Margaret Olsen President, Sales 55%", "First year (18,400)"})
+                          "3 Master tool kit 679.99 2,039.97", "Margaret Olsen President, Sales 55%",
+                          "First year 8,123 8,123 none", "Third year 91,726 91,726 none",
+                          "Rental desk attendant 2,100 3 6,300 75,600"})
     EXPECT_TRUE(words_in_order(rows, row)) << row;
   // The subjects the plan does not hold are the owner's attachments.
   std::string attachments = text.substr(text.rfind("Attachments"));
@@ -359,7 +232,9 @@ TEST(Report, SampleMarkdownMatchesGoldenFile) {
   TempDir dir;
   RunResult r = make_report(kSample, dir.path, {"--md", "-"});
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.out, read_file(fs::path(PLANWORK_SOURCE_DIR) / "tests/golden/sample_report.md"));
+  const fs::path golden = fs::path(PLANWORK_SOURCE_DIR) / "tests/golden/sample_report.md";
+  if (std::getenv("PLANWORK_UPDATE_GOLDEN")) write_file(golden, r.out);
+  EXPECT_EQ(r.out, read_file(golden));
 }
 
 namespace {
@@ -480,17 +355,35 @@ TEST(Report, LargestPlanLosesNothingAndNothingOverlaps) {
   // holds, and names no attachments.
   EXPECT_NE(text.find("Job Descriptions"), std::string::npos);
   EXPECT_EQ(text.find("Attachments"), std::string::npos);
-  // A table that breaks across pages repeats its header on the next.
+  // A table that breaks across pages repeats its header on the next, never
+  // leaves it at a page's foot, and carries two rows at least over the
+  // break (the total never alone).
   int equipment_headers = 0;
   for (size_t at = 0; (at = text.find("Quantity", at)) != std::string::npos; ++at) ++equipment_headers;
   EXPECT_GE(equipment_headers, 2);
+  for (int p = 1, n = page_count(pdf); p <= n; ++p) {
+    std::vector<std::string> lines;
+    for (const std::string &l : lines_of(page_text(pdf, p, footer, true)))
+      if (l.find_first_not_of(' ') != std::string::npos) lines.push_back(l);
+    if (lines.empty()) continue;
+    for (const char *header : {"Quantity Item", "Job description Monthly wage", "No. Field Name Title Company"}) {
+      EXPECT_FALSE(words_in_order(lines.back(), header)) << "page " << p << " ends with a table's header";
+      if (words_in_order(lines.front(), header)) {
+        EXPECT_GE(lines.size(), 3u) << "page " << p;
+      }
+    }
+  }
 }
 
 TEST(Report, CheckRefusesWhileThePlanCheckFindsAnError) {
   TempDir dir;
   write_file(dir / "BIG.TXT", largest_plan());  // six owners of 100% each
-  // The sample's financial plan covers its debt 0.41 times in year one.
-  for (const fs::path &refused_plan : {dir / "BIG.TXT", kSample}) {
+  // The sample plan with a financial plan that does not earn its payments.
+  fs::copy_file(kSample, dir / "THIN.TXT");
+  write_file(dir / "THIN.FIN", R"({"planwork_finance": 1, "start": "2027-01",
+    "revenue": [{"name": "Sales", "months": [900, 900, 900, 900, 900, 900, 900, 900, 900, 900, 900, 900]}],
+    "loans": [{"name": "Bank", "principal": 150000, "term_months": 120}]})");
+  for (const fs::path &refused_plan : {dir / "BIG.TXT", dir / "THIN.TXT"}) {
     RunResult refused = make_report(refused_plan, dir.path, {"--pdf", "x.pdf", "--md", "x.md", "--check"});
     EXPECT_EQ(refused.status, 1);
     EXPECT_TRUE(std::regex_search(refused.err, std::regex("the plan check finds [0-9]+ errors?, so no document is made")))
@@ -498,11 +391,16 @@ TEST(Report, CheckRefusesWhileThePlanCheckFindsAnError) {
     EXPECT_FALSE(fs::exists(dir / "x.pdf"));
     EXPECT_FALSE(fs::exists(dir / "x.md"));
   }
-  // The sample plan alone has notes only.
+  // The sample plan, with its financial plan and alone, passes: a lender
+  // would accept it.
+  fs::copy_file(kSample, dir / "SAMPLE.TXT");
+  fs::copy_file(fs::path(PLANWORK_BUILD_DIR) / "SAMPLE.FIN", dir / "SAMPLE.FIN");
   fs::copy_file(kSample, dir / "ALONE.TXT");
-  RunResult made = make_report(dir / "ALONE.TXT", dir.path, {"--pdf", "alone.pdf", "--check"});
-  EXPECT_EQ(made.status, 0) << made.err;
-  EXPECT_TRUE(fs::exists(dir / "alone.pdf"));
+  for (const char *name : {"SAMPLE", "ALONE"}) {
+    RunResult made = make_report(dir / (std::string(name) + ".TXT"), dir.path, {"--pdf", std::string(name) + ".pdf", "--check"});
+    EXPECT_EQ(made.status, 0) << made.err;
+    EXPECT_TRUE(fs::exists(dir / (std::string(name) + ".pdf"))) << name;
+  }
 }
 
 TEST(Report, Refusals) {
@@ -517,7 +415,7 @@ TEST(Report, Refusals) {
     int status;
     const char *message;
   } cases[] = {
-      {{"report", kSample.string()}, nullptr, 2, "--pdf OUT or --md OUT is needed"},
+      {{"report", kSample.string()}, nullptr, 2, "--pdf OUT, --md OUT or --docx OUT is needed"},
       {{"report", "--pdf", "x.pdf"}, nullptr, 2, "a plan file is needed"},
       {{"report", kSample.string(), "--pdf", "x.pdf", "--paper", "legal"}, nullptr, 2, "unknown paper 'legal'"},
       {{"report", kSample.string(), "--pdf"}, nullptr, 2, "--pdf needs a file name"},
@@ -574,8 +472,8 @@ TEST(Report, SensitivitySetsEachCaseAgainstItsFloors) {
       ++sentences;
       EXPECT_TRUE(words_in_order(text, stress_sentence(sample, a, row, s.floor))) << row.changes.name;
     }
-  EXPECT_EQ(sentences, 5u);
-  EXPECT_TRUE(words_in_order(text, "The plan passes 0 of the 5 stress cases."));
+  EXPECT_EQ(sentences, 4u);
+  EXPECT_TRUE(words_in_order(text, "The plan passes 1 of the 5 stress cases."));
 
   // Sales twice the sample's, and no stock held for them: every stress passes.
   TempDir strong;

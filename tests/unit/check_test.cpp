@@ -12,6 +12,7 @@
 #include "check/check.h"
 #include "check/check_text.h"
 #include "check/rules.h"
+#include "check/stress.h"
 #include "finance/companion.h"
 #include "finance/forecast.h"
 #include "output/plan_print.h"
@@ -519,7 +520,8 @@ TEST(PlanCheck, EachFinancialPlanGivesItsFindings) {
     // notes, each kind in the plan's order.
     std::vector<std::string> expected;
     for (Severity s : {Severity::error, Severity::warning, Severity::note})
-      for (const std::vector<Finding> &part : {alone, check_forecast(p, a, f, rules)})
+      for (const std::vector<Finding> &part :
+           {alone, check_forecast(p, a, f, rules), stress_findings(stresses_of(p, a, rules), a)})
         for (const Finding &finding : part)
           if (finding.severity == s) expected.push_back(finding_line(finding));
     EXPECT_EQ(lines(check_plan(p, &a, &f, rules)), expected);

@@ -1,11 +1,13 @@
-// The typeset document's pieces: figures as it writes them, and the PDF the
-// financial workbook asks for beside the plan file.
+// The typeset document's pieces: figures as it writes them, the capitals it
+// gives the plan's narratives, and the PDF the financial workbook asks for
+// beside the plan file.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "plan/plan_record.h"
 #include "report/figures.h"
+#include "report/prose.h"
 #include "report/report.h"
 #include "support.h"
 
@@ -45,6 +47,26 @@ TEST(ReportFigures, PlanTextsAsUtf8WithoutOuterBlanks) {
   EXPECT_EQ(plan_text(field), "Caf\xC3\xA9");
   char full[4] = {'A', 'B', 'C', 'D'};  // no terminator: read to the field's end
   EXPECT_EQ(plan_text(full), "ABCD");
+}
+
+// The document's capitals: a sentence's first word and "i", as the printout
+// does, but nothing inside an address, an abbreviation or a number, which
+// the printout's rule (whatever follows a full stop) would change.
+TEST(ReportProse, CapitalsStartSentencesAndLeaveTheRestAsTyped) {
+  struct Case {
+    const char *typed, *shown;
+  } cases[] = {
+      {"to sell bicycles. we rent them too. i think so", "to sell bicycles. We rent them too. I think so"},
+      {"see www.tidewatercycle.com or write to info@tidewater.com today",
+       "see www.tidewatercycle.com or write to info@tidewater.com today"},
+      {"open at 9 a.m. every day, e.g. on sundays in the U.S. market", "open at 9 a.m. every day, e.g. on sundays in the U.S. market"},
+      {"sales of 1.2 million. visitors rise 6.5% a year", "sales of 1.2 million. Visitors rise 6.5% a year"},
+      {"is it ready? yes! (we think.) \"it is.\" so", "is it ready? Yes! (We think.) \"It is.\" So"},
+      {"from Acme Inc. and Mr. Smith; i'm sure, i'll see", "from Acme Inc. and Mr. Smith; I'm sure, I'll see"},
+      {"caf\x82. \x82t\x82", "caf\x82. \x82t\x82"},  // none for a letter beyond ASCII
+      {"", ""},
+  };
+  for (const Case &c : cases) EXPECT_EQ(sentence_capitals(c.typed), c.shown) << c.typed;
 }
 
 TEST(ReportBeside, ThePdfGoesBesideThePlanFile) {

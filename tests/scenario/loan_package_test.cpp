@@ -1,0 +1,380 @@
+// The papers that go to the lender, read back as a credit analyst would:
+// every printed statement adds up as printed (the sample and generated
+// financial plans), the loan summary says what `planwork finance --json`
+// and `planwork check` say, the summary and the assumptions against their
+// goldens, the PDF's metadata, bookmarks and links, the Markdown's
+// metadata and tables, and the DOCX pandoc makes of it.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <random>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "document_reading.h"
+#include "finance/companion.h"
+#include "finance_generated.h"
+#include "support.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kSample = fs::path(PLANWORK_BUILD_DIR) / "SAMPLE.TXT";
+const fs::path kSampleFinance = fs::path(PLANWORK_BUILD_DIR) / "SAMPLE.FIN";
+const fs::path kGolden = fs::path(PLANWORK_SOURCE_DIR) / "tests" / "golden";
+const std::string kSampleName = "Tidewater Cycle Works, Inc.";
+
+void against_golden(const std::string &got, const fs::path &golden) {
+  if (std::getenv("PLANWORK_UPDATE_GOLDEN")) write_file(golden, got);
+  EXPECT_EQ(got, read_file(golden)) << golden;
+}
+
+// A figure as the statements print it: "1,234", "(1,234)", "0"; its value
+// in dollars.
+bool figure(const std::string &word, int64_t &dollars) {
+  static const std::regex shape("^\\(?[0-9]{1,3}(,[0-9]{3})*\\)?$");
+  if (!std::regex_match(word, shape) || (word.front() == '(') != (word.back() == ')')) return false;
+  dollars = 0;
+  for (char c : word)
+    if (c >= '0' && c <= '9') dollars = dollars * 10 + (c - '0');
+  if (word.front() == '(') dollars = -dollars;
+  return true;
+}
+
+// How a lender adds up each statement: a total and the rows it is the sum of.
+struct Statement {
+  const char *name;
+  std::vector<std::string> rows;
+  std::map<std::string, std::vector<std::string>> sums;
+};
+const std::vector<Statement> kStatements = {
+    {"profit and loss",
+     {"Revenue", "Direct costs", "Gross margin", "Payroll", "Expenses", "EBITDA", "Depreciation", "Interest",
+      "Pre-tax income", "Income tax", "Net income"},
+     {{"Gross margin", {"Revenue", "Direct costs"}},
+      {"EBITDA", {"Gross margin", "Payroll", "Expenses"}},
+      {"Pre-tax income", {"EBITDA", "Depreciation", "Interest"}},
+      {"Net income", {"Pre-tax income", "Income tax"}}}},
+    {"cash flow",
+     {"Net income", "Depreciation", "Change in receivables", "Change in inventory", "Change in payables",
+      "Operating cash flow", "Capital purchases", "Investing cash flow", "Loan proceeds", "Principal repaid",
+      "Equity put in", "Financing cash flow", "Net cash flow", "Cash at the start", "Ending cash"},
+     {{"Operating cash flow",
+       {"Net income", "Depreciation", "Change in receivables", "Change in inventory", "Change in payables"}},
+      {"Investing cash flow", {"Capital purchases"}},
+      {"Financing cash flow", {"Loan proceeds", "Principal repaid", "Equity put in"}},
+      {"Net cash flow", {"Operating cash flow", "Investing cash flow", "Financing cash flow"}},
+      {"Ending cash", {"Cash at the start", "Net cash flow"}}}},
+    {"balance sheet",
+     {"Cash", "Receivables", "Inventory", "Fixed assets", "Less accumulated depreciation", "Total assets", "Payables",
+      "Loans and other debt", "Total liabilities", "Paid-in capital", "Retained earnings", "Total equity",
+      "Total liabilities and equity"},
+     {{"Total assets", {"Cash", "Receivables", "Inventory", "Fixed assets", "Less accumulated depreciation"}},
+      {"Total liabilities", {"Payables", "Loans and other debt"}},
+      {"Total equity", {"Paid-in capital", "Retained earnings"}},
+      {"Total liabilities and equity", {"Total liabilities", "Total equity"}}}},
+};
+
+// One printed statement: its figures by row title, a column each.
+struct PrintedTable {
+  const Statement *statement;
+  std::map<std::string, std::vector<int64_t>> figures;
+};
+
+// The statements of a document's text as the page shows it (pdftotext
+// -layout): a table is the run of lines whose titles are a statement's
+// rows in order (a title wrapped to a second line is its first words),
+// each with its figures.
+std::vector<PrintedTable> printed_statements(const std::string &layout_text) {
+  std::vector<PrintedTable> tables;
+  const Statement *open = nullptr;
+  size_t next = 0;
+  PrintedTable table{};
+  for (const std::string &line : lines_of(layout_text)) {
+    std::vector<std::string> words = words_of(line);
+    std::vector<int64_t> figures;
+    while (!words.empty()) {
+      int64_t d = 0;
+      if (!figure(words.back(), d)) break;
+      figures.insert(figures.begin(), d);
+      words.pop_back();
+    }
+    if (figures.empty() || words.empty()) continue;
+    std::string title;
+    for (const std::string &w : words) title += (title.empty() ? "" : " ") + w;
+    auto starts = [&](const std::string &row) { return row == title || row.rfind(title + " ", 0) == 0; };
+    if (open && next < open->rows.size() && starts(open->rows[next])) {
+      table.figures[open->rows[next++]] = figures;
+      if (next == open->rows.size()) {
+        tables.push_back(table);
+        open = nullptr;
+      }
+      continue;
+    }
+    open = nullptr;
+    for (const Statement &s : kStatements)
+      if (starts(s.rows[0])) {
+        open = &s;
+        next = 1;
+        table = {&s, {{s.rows[0], figures}}};
+        break;
+      }
+  }
+  return tables;
+}
+
+// Every total of every printed statement is the sum of its rows as printed,
+// within a dollar a row for the rounding; the balance sheet balances. The
+// statements of each kind have 16 columns: three years, twelve months and
+// the first year beside them.
+void expect_statements_foot(const fs::path &pdf, const std::string &footer) {
+  std::vector<PrintedTable> tables = printed_statements(document_text(pdf, footer, true));
+  std::map<std::string, size_t> columns;
+  for (const PrintedTable &t : tables) {
+    const Statement &s = *t.statement;
+    size_t width = t.figures.begin()->second.size();
+    columns[s.name] += width;
+    for (const auto &[row, figures] : t.figures) ASSERT_EQ(figures.size(), width) << s.name << ": " << row;
+    for (const auto &[total, parts] : s.sums)
+      for (size_t c = 0; c < width; ++c) {
+        int64_t sum = 0;
+        for (const std::string &p : parts) sum += t.figures.at(p)[c];
+        EXPECT_LE(std::llabs(sum - t.figures.at(total)[c]), static_cast<long long>(parts.size()))
+            << s.name << ", column " << c + 1 << ": " << total << " is " << t.figures.at(total)[c]
+            << ", its rows add up to " << sum;
+      }
+    if (std::string(s.name) == "balance sheet") {
+      for (size_t c = 0; c < width; ++c)
+        EXPECT_EQ(t.figures.at("Total assets")[c], t.figures.at("Total liabilities and equity")[c]) << c;
+    }
+  }
+  for (const Statement &s : kStatements) EXPECT_EQ(columns[s.name], 16u) << s.name;
+}
+
+RunResult report(const fs::path &plan_file, const fs::path &dir, std::vector<std::string> extra) {
+  std::vector<std::string> args = {"report", plan_file.string()};
+  args.insert(args.end(), extra.begin(), extra.end());
+  return run_planwork_command(args, dir);
+}
+
+// A folder with the sample plan and its financial plan.
+struct SampleDir {
+  TempDir dir;
+  SampleDir() {
+    fs::copy_file(kSample, dir / "SAMPLE.TXT");
+    fs::copy_file(kSampleFinance, dir / "SAMPLE.FIN");
+  }
+};
+
+// The text from the line `from` up to the line `to` (not included).
+std::string between(const std::string &text, const std::string &from, const std::string &to) {
+  size_t start = text.find("\n" + from + "\n");
+  size_t end = text.find("\n" + to + "\n", start == std::string::npos ? 0 : start + 1);
+  EXPECT_NE(start, std::string::npos) << from;
+  EXPECT_NE(end, std::string::npos) << to;
+  if (start == std::string::npos || end == std::string::npos) return {};
+  return text.substr(start + 1, end - start);
+}
+
+// "2028-05" as the document names it: "May 2028".
+std::string month_words(const std::string &ym) {
+  static const char *const names[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  return std::string(names[std::stoi(ym.substr(5)) - 1]) + " " + ym.substr(0, 4);
+}
+
+std::string dollars(double d) {
+  long long whole = std::llround(std::abs(d));
+  std::string digits = std::to_string(whole), out;
+  for (size_t i = 0; i < digits.size(); ++i) out += ((i > 0 && (digits.size() - i) % 3 == 0) ? "," : "") + digits.substr(i, 1);
+  return (d < 0 ? "-$" : "$") + out;
+}
+
+}  // namespace
+
+TEST(LoanPackage, TheSamplesStatementsFootAsPrinted) {
+  FixedDate date;
+  SampleDir d;
+  RunResult r = report(d.dir / "SAMPLE.TXT", d.dir.path, {"--pdf", "plan.pdf"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  expect_statements_foot(d.dir / "plan.pdf", kSampleName);
+}
+
+// Financial plans of every shape the file allows, their figures as wide as
+// they come: the statements still add up as printed.
+TEST(LoanPackage, GeneratedStatementsFootAsPrinted) {
+  FixedDate date;
+  std::mt19937 rng(2525);
+  for (int run = 0; run < 3; ++run) {
+    SCOPED_TRACE("run " + std::to_string(run));
+    TempDir dir;
+    PlanRecord p;
+    Assumptions a = generated_assumptions(rng, p);
+    write_file(dir / "GEN.TXT", std::string(reinterpret_cast<const char *>(&p), sizeof p));
+    write_file(dir / "GEN.FIN", companion_text(a));
+    RunResult r = report(dir / "GEN.TXT", dir.path, {"--pdf", "gen.pdf"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    expect_statements_foot(dir / "gen.pdf", "");
+  }
+}
+
+// Every figure of the loan summary is the forecast's or the check's.
+TEST(LoanPackage, TheLoanSummarySaysWhatTheForecastAndTheCheckSay) {
+  FixedDate date;
+  SampleDir d;
+  RunResult r = report(d.dir / "SAMPLE.TXT", d.dir.path, {"--pdf", "plan.pdf"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  RunResult json = run_planwork_command({"finance", "SAMPLE.TXT", "--json"}, d.dir.path);
+  ASSERT_EQ(json.status, 0) << json.err;
+  nlohmann::json f = nlohmann::json::parse(json.out);
+  RunResult check = run_planwork_command({"check", "SAMPLE.TXT"}, d.dir.path);
+  nlohmann::json companion = nlohmann::json::parse(read_file(d.dir / "SAMPLE.FIN"));
+
+  const fs::path pdf = d.dir / "plan.pdf";
+  int page = heading_page(pdf, "Loan Summary", kSampleName);
+  ASSERT_EQ(page, 3);
+  std::string summary = page_text(pdf, page, kSampleName), rows = page_text(pdf, page, kSampleName, true);
+  // The request is the SBA loan alone; the lease is other financing.
+  double requested = 0;
+  for (const auto &l : companion["loans"])
+    if (l.value("program", "other") != "other") requested += l["principal"].get<double>();
+  EXPECT_TRUE(words_in_order(summary, "Amount requested " + dollars(requested) + ", SBA 7(a)")) << summary;
+  EXPECT_TRUE(words_in_order(summary, "Other financing Pinecrest Leasing, equipment: $25,000, 4 years at 8.5%;")) << summary;
+  EXPECT_TRUE(words_in_order(summary, dollars(f["sources"]["equity"]) + " in by Apr 2027, 25.5% of the " +
+                                          dollars(f["sources"]["total"]) + " project,"))
+      << summary;
+  EXPECT_TRUE(words_in_order(summary, "Break-even " + dollars(f["ratios"]["break_even_monthly_revenue"]) +
+                                          " of revenue a month, against year one's average month of " +
+                                          dollars(f["years"]["pnl"]["revenue"][0].get<double>() / 12) + ","))
+      << summary;
+  EXPECT_TRUE(words_in_order(summary, "Lowest cash " + dollars(f["ratios"]["lowest_cash"]) + " at the end of " +
+                                          month_words(f["ratios"]["lowest_cash_month"])))
+      << summary;
+  EXPECT_TRUE(words_in_order(summary, "Guarantors Margaret Olsen (55%) and Thomas Reilly (30%), owning 20% or more,")) << summary;
+  EXPECT_TRUE(words_in_order(summary, "$127,500; guaranty fee $2,550.00")) << summary;
+  EXPECT_NE(check.out.find("the SBA guarantees $127,500; its guaranty fee is $2,550,"), std::string::npos) << check.out;
+  // The check's count, as `planwork check` gives it on its last line.
+  std::vector<std::string> check_lines = lines_of(check.out);
+  ASSERT_FALSE(check_lines.empty());
+  EXPECT_TRUE(words_in_order(summary, "Plan check " + check_lines.back())) << summary;
+  EXPECT_EQ(check_lines.back().rfind("0 errors, ", 0), 0u) << check.out;
+  // Coverage by year against the floors: the forecast's ratios.
+  for (int y = 0; y < 3; ++y) {
+    std::smatch m;
+    std::regex row("Year " + std::to_string(y + 1) + ", \\S+ \\d{4} \\S+ \\S+ \\d{4}\\s+([0-9.]+)\\s+(meets|below)\\s+(meets|below)");
+    ASSERT_TRUE(std::regex_search(rows, m, row)) << rows;
+    double dscr = f["ratios"]["dscr"][y];
+    EXPECT_NEAR(std::stod(m[1].str()), dscr, 0.005 + 1e-9) << y;
+    EXPECT_EQ(m[2].str(), dscr >= 1.15 ? "meets" : "below");
+    EXPECT_EQ(m[3].str(), dscr >= 1.25 ? "meets" : "below");
+  }
+  against_golden(rows, kGolden / "sample_loan_summary.txt");
+}
+
+TEST(LoanPackage, TheAssumptionsPage) {
+  FixedDate date;
+  SampleDir d;
+  RunResult r = report(d.dir / "SAMPLE.TXT", d.dir.path, {"--pdf", "plan.pdf"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::string text = document_text(d.dir / "plan.pdf", kSampleName, true);
+  std::string assumptions;
+  for (const std::string &line : lines_of(between(text, "Assumptions of the Forecast", "Financial Statements")))
+    if (line.find_first_not_of(' ') != std::string::npos) assumptions += line + "\n";
+  // Each stream, job, expense and loan of the financial plan, with its figures.
+  for (const char *row : {"New and used bicycles 378,500 14% 12% 60% of revenue", "Total revenue 712,000",
+                          "Rental desk attendant 2,100 3 May 2027 0%", "Rent, 41 Main Street 2,850.00 0%",
+                          "Total expenses 8,030.00", "year one's expenses are $96,360.", "May 2027 3 years 2 29,480.00",
+                          "Total equipment 21 67,281.37", "First Coastal Bank, SBA 7(a) 150,000 9.75% 7 years 6 months Apr 2027",
+                          "Income tax 25% of the pre-tax income, a loss carried forward", "Inventory 90 days of the month's direct costs",
+                          "Payroll burden 12% on wages"})
+    EXPECT_TRUE(words_in_order(assumptions, row)) << row << "\n" << assumptions;
+  against_golden(assumptions, kGolden / "sample_assumptions.txt");
+
+  // The owners' pay as a staff line, raises on the jobs, card fees that
+  // follow sales: each a row of the page.
+  nlohmann::json c = nlohmann::json::parse(read_file(d.dir / "SAMPLE.FIN"));
+  c["payroll"]["growth"] = 0.04;
+  c["payroll"]["staff"] = {{{"name", "Owners' pay"}, {"monthly", 3000}, {"count", 2}, {"start_month", 3}, {"growth", 0.05}}};
+  for (auto &e : c["expenses"])
+    if (e["name"] == "Card processing fees") e = {{"name", e["name"]}, {"monthly", 0}, {"percent_of_revenue", 0.025}};
+  write_file(d.dir / "SAMPLE.FIN", c.dump());
+  r = report(d.dir / "SAMPLE.TXT", d.dir.path, {"--pdf", "staff.pdf"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::string staff = document_text(d.dir / "staff.pdf", kSampleName, true);
+  for (const char *row : {"Owners' pay (staff) 3,000.00 2 Jun 2027 5%", "Bicycle mechanic 3,200 2 Apr 2027 4%",
+                          "Card processing fees 0.00 2.5% 0%", "Raises 4% a year on the plan's jobs, from year two"})
+    EXPECT_TRUE(words_in_order(staff, row)) << row;
+}
+
+// The PDF as a reader opens it: its title, author and date; a bookmark for
+// every heading at the heading's page; each entry of the contents a link
+// to the page it names.
+TEST(LoanPackage, PdfMetadataBookmarksAndLinks) {
+  FixedDate date;
+  SampleDir d;
+  RunResult r = report(d.dir / "SAMPLE.TXT", d.dir.path, {"--pdf", "plan.pdf"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const fs::path pdf = d.dir / "plan.pdf";
+  std::string info = poppler("pdfinfo " + quoted(pdf));
+  for (const char *field : {"Title:\\s+Tidewater Cycle Works, Inc\\.: Business Plan", "Author:\\s+Tidewater Cycle Works, Inc\\.",
+                            "CreationDate:\\s+Tue Dec 22 00:00:00 2026"})
+    EXPECT_TRUE(std::regex_search(info, std::regex(field))) << field << "\n" << info;
+
+  bool ok = false;
+  nlohmann::json q = nlohmann::json::parse(command_output("qpdf --json=2 " + quoted(pdf), ok));
+  ASSERT_TRUE(ok) << "qpdf failed";
+  std::vector<std::pair<std::string, int>> marks;
+  std::function<void(const nlohmann::json &)> walk = [&](const nlohmann::json &list) {
+    for (const auto &o : list) {
+      marks.emplace_back(o["title"], o["destpageposfrom1"]);
+      walk(o["kids"]);
+    }
+  };
+  walk(q["outlines"]);
+  auto entries = contents_entries(pdf, kSampleName);
+  ASSERT_GT(entries.size(), 20u);
+  // The contents' own heading first, then every entry at its page.
+  ASSERT_EQ(marks.size(), entries.size() + 1);
+  EXPECT_EQ(marks[0], (std::pair<std::string, int>{"Contents", 2}));
+  for (size_t i = 0; i < entries.size(); ++i) EXPECT_EQ(marks[i + 1], entries[i]) << i;
+
+  // The links of the contents page lead to the entries' pages, in order.
+  const nlohmann::json &objects = q["qpdf"][1];
+  std::map<std::string, int> page_of;
+  for (const auto &p : q["pages"]) page_of[p["object"]] = p["pageposfrom1"];
+  auto value = [&](const std::string &ref) -> const nlohmann::json & { return objects.at("obj:" + ref)["value"]; };
+  const nlohmann::json &contents_page = value(q["pages"][1]["object"]);
+  ASSERT_TRUE(contents_page.contains("/Annots"));
+  std::vector<int> targets;
+  for (const auto &ref : contents_page["/Annots"]) {
+    const nlohmann::json &link = value(ref);
+    EXPECT_EQ(link["/Subtype"], "/Link");
+    const nlohmann::json &dest = link["/Dest"].is_string() ? value(link["/Dest"]) : link["/Dest"];
+    targets.push_back(page_of.at(dest[0]));
+  }
+  ASSERT_EQ(targets.size(), entries.size());
+  for (size_t i = 0; i < entries.size(); ++i) EXPECT_EQ(targets[i], entries[i].second) << entries[i].first;
+}
+
+// A statement that fits on a page is never split over two: read page by
+// page, every statement is still whole.
+TEST(LoanPackage, StatementsStayWholeOnTheirPages) {
+  FixedDate date;
+  SampleDir d;
+  RunResult r = report(d.dir / "SAMPLE.TXT", d.dir.path, {"--pdf", "plan.pdf"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const fs::path pdf = d.dir / "plan.pdf";
+  std::map<std::string, size_t> columns;
+  for (int p = 1, n = page_count(pdf); p <= n; ++p)
+    for (const PrintedTable &t : printed_statements(page_text(pdf, p, kSampleName, true)))
+      columns[t.statement->name] += t.figures.begin()->second.size();
+  for (const Statement &s : kStatements) EXPECT_EQ(columns[s.name], 16u) << s.name;
+}
