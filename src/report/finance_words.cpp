@@ -1,6 +1,7 @@
 // The words and figures the document names the financial plan with.
 #include "report/finance_words.h"
 
+#include "money/money.h"
 #include "report/figures.h"
 
 std::string month_label(const Assumptions &a, int month) {
@@ -40,6 +41,8 @@ std::string loan_name(const Assumptions &a, size_t i) {
 }
 
 std::string dollars(Cents c, bool cents) {
-  std::string figure = money_figure(c < 0 ? -c : c, cents);
-  return c < 0 ? "-$" + figure : "$" + figure;
+  return money::text(c, {.separators = true,
+                         .decimals = cents ? money::Decimals::always : money::Decimals::never,
+                         .negative = money::Negative::minus,
+                         .dollar_sign = true});
 }

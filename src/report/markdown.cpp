@@ -57,9 +57,24 @@ void table_row(std::string &md, const std::vector<std::string> &cells, const std
   md += '\n';
 }
 
+// The longest word of a text, in the characters it shows.
+size_t longest_word(const std::string &text) {
+  size_t most = 0, run = 0;
+  for (char c : text) {
+    if (c == ' ') {
+      run = 0;
+      continue;
+    }
+    run += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    most = std::max(most, run);
+  }
+  return most;
+}
+
 // A pipe table whose separator row is as wide as each column's widest cell,
 // so that pandoc, which sizes a wide table's columns by its dashes, gives
-// the label columns their room.
+// the label columns their room. A title is set on lines of its own in a
+// word processor, so only its longest word counts.
 void pipe_table(std::string &md, const Table &t) {
   const size_t n = t.columns.size();
   std::vector<std::vector<std::string>> rows;
@@ -69,22 +84,22 @@ void pipe_table(std::string &md, const Table &t) {
     std::replace(title.begin(), title.end(), '\n', ' ');
     titles.push_back(escaped(title));
   }
-  rows.push_back(titles);
   for (size_t r = 0; r < t.rows.size(); ++r) {
     std::vector<std::string> cells;
     for (size_t c = 0; c < n; ++c) cells.push_back(cell_text(t, r, c));
     rows.push_back(std::move(cells));
   }
   std::vector<size_t> widths(n, 3);
+  for (size_t c = 0; c < n; ++c) widths[c] = std::max(widths[c], longest_word(titles[c]));
   for (const auto &cells : rows)
     for (size_t c = 0; c < n; ++c) widths[c] = std::max(widths[c], shown_width(cells[c]));
-  table_row(md, rows[0], widths);
+  table_row(md, titles, widths);
   md += '|';
   for (size_t c = 0; c < n; ++c)
     md += ' ' + (t.columns[c].align == Align::right ? std::string(widths[c] - 1, '-') + ":" : std::string(widths[c], '-')) +
           " |";
   md += '\n';
-  for (size_t r = 1; r < rows.size(); ++r) table_row(md, rows[r], widths);
+  for (const auto &cells : rows) table_row(md, cells, widths);
   md += '\n';
 }
 

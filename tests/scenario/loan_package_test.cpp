@@ -378,3 +378,109 @@ TEST(LoanPackage, StatementsStayWholeOnTheirPages) {
       columns[t.statement->name] += t.figures.begin()->second.size();
   for (const Statement &s : kStatements) EXPECT_EQ(columns[s.name], 16u) << s.name;
 }
+
+namespace {
+
+// The characters a UTF-8 text shows.
+size_t shown(const std::string &text) {
+  size_t n = 0;
+  for (char c : text) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return n;
+}
+
+// The cells of a pipe table's line, without the blank on either side.
+std::vector<std::string> cells_of(const std::string &line) {
+  std::vector<std::string> cells;
+  size_t at = 1;
+  for (size_t bar; (bar = line.find(" |", at)) != std::string::npos; at = bar + 2) {
+    cells.push_back(line.substr(at + 1, bar - at - 1));
+  }
+  return cells;
+}
+
+}  // namespace
+
+// The Markdown opens with its metadata for pandoc, keeps the page breaks a
+// word processor needs, and every pipe table's separator is as wide as its
+// column's widest cell (of a title, its longest word).
+TEST(LoanPackage, MarkdownForPandoc) {
+  FixedDate date;
+  SampleDir d;
+  RunResult r = report(d.dir / "SAMPLE.TXT", d.dir.path, {"--md", "-"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string &md = r.out;
+  EXPECT_EQ(md.rfind("---\ntitle: 'Tidewater Cycle Works, Inc.'\nsubtitle: 'Business Plan'\ndate: 'December 22, 2026'\n---\n", 0),
+            0u)
+      << md.substr(0, 200);
+  const std::string page_break = "<w:br w:type=\"page\"/>";
+  size_t contents = md.find("## Contents"), summary = md.find("## Loan Summary");
+  ASSERT_NE(contents, std::string::npos);
+  EXPECT_NE(md.substr(0, contents).find(page_break), std::string::npos) << "no break after the cover";
+  EXPECT_NE(md.substr(contents, summary - contents).find(page_break), std::string::npos) << "no break after the contents";
+
+  std::vector<std::string> lines = lines_of(md);
+  int tables = 0;
+  for (size_t i = 0; i + 1 < lines.size(); ++i) {
+    if (lines[i].rfind("| ", 0) != 0 || (i > 0 && lines[i - 1].rfind("|", 0) == 0)) continue;
+    ++tables;
+    // The widest cell of the body, or the title's longest word (a word
+    // processor sets a title on lines of its own).
+    std::vector<std::string> separator = cells_of(lines[i + 1]);
+    std::vector<size_t> widest(separator.size(), 3);
+    for (size_t j = i; j < lines.size() && lines[j].rfind("|", 0) == 0; ++j) {
+      if (j == i + 1) continue;
+      std::vector<std::string> cells = cells_of(lines[j]);
+      ASSERT_EQ(cells.size(), separator.size()) << lines[j];
+      for (size_t c = 0; c < cells.size(); ++c) {
+        std::string trimmed = cells[c].substr(0, cells[c].find_last_not_of(' ') + 1);
+        if (j > i) widest[c] = std::max(widest[c], shown(trimmed));
+        for (const std::string &word : words_of(trimmed)) widest[c] = std::max(widest[c], shown(word));
+      }
+    }
+    for (size_t c = 0; c < separator.size(); ++c) {
+      EXPECT_TRUE(std::regex_match(separator[c], std::regex("-+:?"))) << lines[i + 1];
+      EXPECT_EQ(separator[c].size(), widest[c]) << "column " << c + 1 << " of " << lines[i];
+    }
+  }
+  EXPECT_GT(tables, 30);
+}
+
+// planwork report --docx: a Word file made by pandoc, whose wide tables a
+// word processor sets readably: converted to PDF by LibreOffice (when it is
+// installed), every statement is whole and adds up as printed.
+TEST(LoanPackage, DocxThroughPandoc) {
+  FixedDate date;
+  SampleDir d;
+  RunResult r = report(d.dir / "SAMPLE.TXT", d.dir.path, {"--docx", "plan.docx"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  ASSERT_EQ(read_file(d.dir / "plan.docx").substr(0, 2), "PK");
+  bool ok = false;
+  std::string text = command_output("pandoc -s -f docx -t plain --wrap=none " + quoted(d.dir / "plan.docx"), ok);
+  ASSERT_TRUE(ok);
+  for (const char *seen : {"Tidewater Cycle Works, Inc.", "Loan Summary", "Assumptions of the Forecast",
+                           "Less accumulated depreciation", "Attachments"})
+    EXPECT_NE(text.find(seen), std::string::npos) << seen;
+
+  command_output("command -v soffice >/dev/null", ok);
+  if (!ok) GTEST_SKIP() << "LibreOffice (soffice) is not installed";
+  TempDir profile;
+  command_output("cd " + quoted(d.dir.path) + " && soffice -env:UserInstallation=file://" + profile.path.string() +
+                     " --headless --convert-to pdf plan.docx >/dev/null 2>&1",
+                 ok);
+  ASSERT_TRUE(ok && fs::exists(d.dir / "plan.pdf")) << "LibreOffice could not convert the DOCX file";
+  expect_statements_foot(d.dir / "plan.pdf", "");
+}
+
+// Without pandoc there is no DOCX file, and the message names the package.
+TEST(LoanPackage, DocxWithoutPandocNamesThePackage) {
+  SampleDir d;
+  TempDir empty;
+  const char *path = std::getenv("PATH");
+  std::string kept = path ? path : "";
+  setenv("PATH", empty.path.c_str(), 1);
+  RunResult r = report(d.dir / "SAMPLE.TXT", d.dir.path, {"--docx", "plan.docx"});
+  setenv("PATH", kept.c_str(), 1);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "planwork report: DOCX files are made by pandoc (Debian package pandoc), which is not installed\n");
+  EXPECT_FALSE(fs::exists(d.dir / "plan.docx"));
+}
