@@ -484,3 +484,24 @@ TEST(LoanPackage, DocxWithoutPandocNamesThePackage) {
   EXPECT_EQ(r.err, "planwork report: DOCX files are made by pandoc (Debian package pandoc), which is not installed\n");
   EXPECT_FALSE(fs::exists(d.dir / "plan.docx"));
 }
+
+// Rules that cannot be read stop a checked document; without --check the
+// document is made without its loan summary and Sensitivity section, and
+// standard error says so.
+TEST(LoanPackage, WithoutTheRulesNoSummary) {
+  FixedDate date;
+  SampleDir d;
+  write_file(d.dir / "RULES.JSON", "{\"planwork_rules\": 2}");
+  RunResult checked = report(d.dir / "SAMPLE.TXT", d.dir.path, {"--md", "checked.md", "--check"});
+  EXPECT_EQ(checked.status, 1);
+  EXPECT_NE(checked.err.find("planwork_rules: must be 1"), std::string::npos) << checked.err;
+  EXPECT_FALSE(fs::exists(d.dir / "checked.md"));
+  RunResult made = report(d.dir / "SAMPLE.TXT", d.dir.path, {"--md", "-"});
+  EXPECT_EQ(made.status, 0) << made.err;
+  EXPECT_NE(made.err.find("; the document has no loan summary and no Sensitivity section"), std::string::npos) << made.err;
+  EXPECT_EQ(made.out.find("## Loan Summary"), std::string::npos);
+  EXPECT_EQ(made.out.find("### Sensitivity"), std::string::npos);
+  for (const char *part : {"**Loan requested:** \\$150,000, SBA 7(a)", "## Assumptions of the Forecast",
+                           "### Profit and loss by year", "Debt service coverage"})
+    EXPECT_NE(made.out.find(part), std::string::npos) << part;
+}
