@@ -1,7 +1,6 @@
 #include "platform/cp437.h"
 #include "platform/pc.h"
 #include "screen/page.h"
-#include "screen/video.h"
 #include "screenfile/screenfile.h"
 #include "support.h"
 

@@ -3,10 +3,12 @@
 
 #include "contents/contents.h"
 #include "entry/field_editor.h"
-#include "plan/plan_dialogs.h"
+#include "dialogs/plan_dialogs.h"
 #include "plan/plan_record.h"
 #include "screen/menu.h"
 #include "screen/page.h"
+#include "screen/console.h"
+#include "screen/keyboard.h"
 #include "screen/video.h"
 #include "screenfile/screenfile.h"
 

@@ -11,6 +11,8 @@
 #include "platform/keys.h"
 #include "platform/pc.h"
 #include "recovery/recovery.h"
+#include "screen/console.h"
+#include "screen/keyboard.h"
 #include "screen/video.h"
 
 LineMode line_mode = LineMode::block;

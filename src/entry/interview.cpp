@@ -7,12 +7,13 @@
 #include "entry/narrative_entry.h"
 #include "entry/subjects.h"
 #include "entry/team_profit_funds.h"
-#include "entry/text_format.h"
-#include "plan/plan_dialogs.h"
+#include "entry/text_display.h"
+#include "dialogs/plan_dialogs.h"
 #include "plan/plan_record.h"
 #include "recovery/recovery.h"
 #include "screen/menu.h"
 #include "screen/page.h"
+#include "screen/console.h"
 #include "screen/video.h"
 
 int16_t interview_step = 0;

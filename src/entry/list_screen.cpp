@@ -7,6 +7,8 @@
 #include "plan/plan_record.h"
 #include "screen/colours.h"
 #include "screen/page.h"
+#include "screen/console.h"
+#include "screen/keyboard.h"
 #include "screen/video.h"
 
 const ListScreen equipment_screen = {

@@ -10,9 +10,11 @@
 #include "entry/list_screen.h"
 #include "entry/specialization.h"
 #include "entry/text_format.h"
-#include "plan/plan_dialogs.h"
+#include "dialogs/plan_dialogs.h"
 #include "plan/plan_record.h"
 #include "screen/page.h"
+#include "screen/console.h"
+#include "screen/keyboard.h"
 #include "screen/video.h"
 
 namespace {

@@ -5,10 +5,12 @@
 #include <cstring>
 
 #include "entry/field_editor.h"
-#include "entry/text_format.h"
+#include "entry/text_display.h"
 #include "platform/keys.h"
 #include "platform/pc.h"
 #include "screen/speaker.h"
+#include "screen/console.h"
+#include "screen/keyboard.h"
 #include "screen/video.h"
 #include "screenfile/screenfile.h"
 

@@ -2,7 +2,7 @@
 #include "entry/subjects.h"
 
 #include "entry/narrative_entry.h"
-#include "entry/text_format.h"
+#include "entry/text_display.h"
 #include "screenfile/screen_names.h"
 
 const NarrativeSubject narrative_subjects[9] = {

@@ -10,10 +10,13 @@
 #include "entry/narrative_entry.h"
 #include "entry/subjects.h"
 #include "entry/team_profit_funds.h"
+#include "entry/text_display.h"
 #include "entry/text_format.h"
 #include "plan/plan_record.h"
 #include "platform/keys.h"
 #include "platform/pc.h"
+#include "screen/console.h"
+#include "screen/keyboard.h"
 #include "screen/video.h"
 #include "screenfile/screenfile.h"
 

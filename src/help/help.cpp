@@ -5,6 +5,7 @@
 #include "help/help.h"
 #include "screen/menu.h"
 #include "screen/page.h"
+#include "screen/keyboard.h"
 #include "screen/video.h"
 #include "screenfile/screen_names.h"
 #include "screenfile/screenfile.h"

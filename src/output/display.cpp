@@ -6,14 +6,17 @@
 #include <string_view>
 
 #include "entry/field_editor.h"
+#include "entry/text_display.h"
 #include "entry/text_format.h"
 #include "output/narrative.h"
 #include "output/plan_job.h"
 #include "output/printer.h"
-#include "plan/plan_dialogs.h"
+#include "dialogs/plan_dialogs.h"
 #include "plan/plan_record.h"
 #include "screen/menu.h"
 #include "screen/page.h"
+#include "screen/console.h"
+#include "screen/keyboard.h"
 #include "screen/video.h"
 
 const char *const OutputMenuItems[4] = {"    1. Display On Screen         ", "    2. Print A Hard Copy         ",

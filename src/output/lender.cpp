@@ -8,6 +8,7 @@
 #include "output/printer.h"
 #include "screen/menu.h"
 #include "screen/page.h"
+#include "screen/keyboard.h"
 #include "screen/video.h"
 #include "screenfile/screen_names.h"
 #include "screenfile/screenfile.h"

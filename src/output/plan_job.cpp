@@ -7,7 +7,8 @@
 #include "output/printer.h"
 #include "plan/companion_file.h"
 #include "screen/page.h"
-#include "screen/video.h"
+#include "screen/console.h"
+#include "screen/keyboard.h"
 
 void print_plan_job(PrintJob &job, PlanRecord &p, const Assumptions *finance) {
   print_plan_pages(job, p);

@@ -10,6 +10,8 @@
 #include "output/printer_charset.h"
 #include "output/printer_device.h"
 #include "screen/page.h"
+#include "screen/console.h"
+#include "screen/keyboard.h"
 #include "screen/video.h"
 
 namespace {

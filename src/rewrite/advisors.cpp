@@ -8,6 +8,8 @@
 #include "rewrite/rewrite.h"
 #include "screen/menu.h"
 #include "screen/page.h"
+#include "screen/console.h"
+#include "screen/keyboard.h"
 #include "screen/video.h"
 
 namespace {

@@ -9,8 +9,11 @@
 #include "entry/narrative_entry.h"
 #include "entry/subjects.h"
 #include "entry/team_profit_funds.h"
+#include "entry/text_display.h"
 #include "entry/text_format.h"
 #include "rewrite/rewrite.h"
+#include "screen/console.h"
+#include "screen/keyboard.h"
 #include "screen/video.h"
 #include "screenfile/screenfile.h"
 

@@ -5,13 +5,15 @@
 
 #include "entry/field_editor.h"
 #include "entry/narrative_entry.h"
-#include "entry/text_format.h"
-#include "plan/plan_dialogs.h"
+#include "entry/text_display.h"
+#include "dialogs/plan_dialogs.h"
 #include "platform/keys.h"
 #include "platform/pc.h"
 #include "recovery/recovery.h"
 #include "screen/menu.h"
 #include "screen/page.h"
+#include "screen/console.h"
+#include "screen/keyboard.h"
 #include "screen/video.h"
 #include "screenfile/screenfile.h"
 

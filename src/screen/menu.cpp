@@ -7,6 +7,7 @@
 #include "platform/keys.h"
 #include "platform/pc.h"
 #include "platform/view_rows.h"
+#include "screen/keyboard.h"
 #include "screen/video.h"
 
 Window *window_table[255];

@@ -2,7 +2,7 @@
 #include "screen/speaker.h"
 
 #include "platform/platform.h"
-#include "screen/video.h"
+#include "screen/keyboard.h"
 
 void speaker_on(uint16_t divisor) { platform->speaker_on(divisor); }
 

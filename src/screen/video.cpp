@@ -1,11 +1,8 @@
-// The text screen: colours, cursor, direct cell writes, boxes and frames, keyboard reads, console output.
+// The text screen: colours, cursor, direct cell writes, boxes and frames.
 #include "screen/video.h"
 
-#include <cstdarg>
-#include <cstdio>
 #include <string>
 
-#include "platform/keys.h"
 #include "platform/pc.h"
 #include "platform/platform.h"
 #include "screen/colours.h"
@@ -35,9 +32,6 @@ const ColourRow kColourTable[] = {
     {&color_lightred, 12, 7},    {&color_lightmagenta, 13, 7}, {&color_yellow, 14, 7},
     {&color_white, 15, 15},      {&color_bright, 8, 8},        {&color_blink, 128, 128},
 };
-
-// The key word of a key read by wait_key whose scan code is still to come.
-int pending_scan = -1;
 
 void put_cell(int index, uint8_t ch, uint8_t attr) {
   video.output_base[index * 2] = ch;
@@ -115,29 +109,6 @@ void put_text(int col, int row, int fg, int bg, std::string_view text) {
   }
 }
 
-uint16_t read_key_word() {
-  pending_scan = -1;
-  return platform->read_key();
-}
-
-int wait_key() {
-  if (pending_scan >= 0) {
-    int scan = pending_scan;
-    pending_scan = -1;
-    return scan;
-  }
-  uint16_t word = platform->read_key();
-  int ch = key::char_of(word);
-  if (ch == 0 && key::scan_of(word) != 0) pending_scan = key::scan_of(word);
-  return ch;
-}
-
-bool key_waiting() {
-  if (pending_scan >= 0) return true;
-  platform->present();
-  return platform->key_waiting();
-}
-
 void fill_area(int left, int top, int right, int bottom, int fg, int bg, int ch) {
   uint8_t attr = attr_of(fg, bg);
   for (int r = top; r <= bottom; ++r)
@@ -174,87 +145,4 @@ int draw_frame(int left, int top, int right, int bottom, int hstyle, int vstyle,
     set(right, r, f.c[3]);
   }
   return 0;
-}
-
-namespace {
-
-void scroll_up() {
-  uint8_t attr = video.output_base[((video.rows - 1) * video.columns + pc::cursor_col) * 2 + 1];
-  for (int i = 0; i < (video.rows - 1) * video.columns; ++i) {
-    video.output_base[i * 2] = video.output_base[(i + video.columns) * 2];
-    video.output_base[i * 2 + 1] = video.output_base[(i + video.columns) * 2 + 1];
-  }
-  for (int c = 0; c < video.columns; ++c) put_cell((video.rows - 1) * video.columns + c, ' ', attr);
-}
-
-void line_feed() {
-  if (pc::cursor_row + 1 >= video.rows) {
-    scroll_up();
-    pc::cursor_row = video.rows - 1;
-  } else {
-    ++pc::cursor_row;
-  }
-}
-
-}  // namespace
-
-void con_putc(char ch) {
-  switch (ch) {
-    case '\n':  // the console turns a line end into carriage return and line feed
-      pc::cursor_col = 0;
-      line_feed();
-      return;
-    case '\r':
-      pc::cursor_col = 0;
-      return;
-    case '\b':
-      if (pc::cursor_col > 0) --pc::cursor_col;
-      return;
-    case '\a':
-      return;
-    default:
-      break;
-  }
-  video.output_base[(pc::cursor_row * video.columns + pc::cursor_col) * 2] = static_cast<uint8_t>(ch);
-  if (++pc::cursor_col >= video.columns) {
-    pc::cursor_col = 0;
-    line_feed();
-  }
-}
-
-void con_write(std::string_view text) {
-  for (char ch : text) con_putc(ch);
-}
-
-void con_printf(const char *fmt, ...) {
-  va_list ap;
-  va_start(ap, fmt);
-  char small[512];
-  va_list ap2;
-  va_copy(ap2, ap);
-  int n = std::vsnprintf(small, sizeof small, fmt, ap);
-  va_end(ap);
-  if (n < 0) {
-    va_end(ap2);
-    return;
-  }
-  if (static_cast<size_t>(n) < sizeof small) {
-    con_write(std::string_view(small, n));
-  } else {
-    std::string big(static_cast<size_t>(n) + 1, '\0');
-    std::vsnprintf(big.data(), big.size(), fmt, ap2);
-    big.resize(n);
-    con_write(big);
-  }
-  va_end(ap2);
-}
-
-void con_at(int col, int row, std::string_view text) {
-  move_cursor(col, row);
-  con_write(text);
-}
-
-void con_blank(int col, int row, int n) {
-  move_cursor(col, row);
-  for (int i = 0; i < n; ++i) con_putc(' ');
 }

@@ -1,5 +1,6 @@
 // The text screen: display facts, colours, cursor, direct cell writes, boxes
-// and frames, the keyboard reads and the console text output at the cursor.
+// and frames (the keyboard reads are in keyboard.h, the console text output
+// at the cursor in console.h).
 #pragma once
 #include <cstdint>
 #include <string_view>
@@ -35,12 +36,6 @@ void set_cursor_shape(int start, int end);
 // Writes text straight into the cells in fg on bg; column -1 centres it.
 // Runs on into the next row past column 79 and stops at the end of the page.
 void put_text(int col, int row, int fg, int bg, std::string_view text);
-// One keystroke's character code; a key without one gives 0, then its scan code.
-int wait_key();
-// One keystroke as scan code * 256 + character code.
-uint16_t read_key_word();
-// True when a keystroke is waiting (the console's key-waiting test).
-bool key_waiting();
 void fill_area(int left, int top, int right, int bottom, int fg, int bg, int ch);
 int draw_frame(int left, int top, int right, int bottom, int hstyle, int vstyle, int fg, int bg);
 // The six frame characters for two style letters: top-left, horizontal,
@@ -49,14 +44,3 @@ struct FrameChars {
   uint8_t c[6];
 };
 FrameChars frame_chars(int hstyle, int vstyle);
-
-// Console text output at the cursor, keeping the colours of the cells it
-// writes, with the teletype's line end, backspace, wrap at column 80 and
-// scroll at the bottom row.
-void con_putc(char ch);
-void con_write(std::string_view text);
-void con_printf(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
-// Write text at (col, row): move_cursor then con_write.
-void con_at(int col, int row, std::string_view text);
-// Write n blanks at (col, row) with the console output.
-void con_blank(int col, int row, int n);

@@ -9,7 +9,7 @@
 #include "help/help.h"
 #include "output/display.h"
 #include "output/lender.h"
-#include "plan/plan_dialogs.h"
+#include "dialogs/plan_dialogs.h"
 #include "platform/pc.h"
 #include "recovery/recovery.h"
 #include "rewrite/rewrite.h"

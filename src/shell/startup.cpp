@@ -1,6 +1,8 @@
 // The start-up: the title screens, the title sequence and its tones, the wait; the farewell screen.
 #include "platform/platform.h"
 #include "screen/speaker.h"
+#include "screen/console.h"
+#include "screen/keyboard.h"
 #include "screen/video.h"
 #include "screenfile/screen_names.h"
 #include "screenfile/screenfile.h"

@@ -9,6 +9,7 @@
 
 #include "money/money.h"
 #include "platform/keys.h"
+#include "screen/keyboard.h"
 #include "screen/video.h"
 #include "workbook/grid.h"
 #include "workbook/workbook.h"

@@ -10,6 +10,7 @@
 #include "platform/cp437.h"
 #include "platform/keys.h"
 #include "screen/menu.h"
+#include "screen/keyboard.h"
 #include "screen/video.h"
 #include "screen/page.h"
 #include "workbook/workbook.h"

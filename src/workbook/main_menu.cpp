@@ -8,6 +8,7 @@
 #include "platform/keys.h"
 #include "screen/colours.h"
 #include "screen/menu.h"
+#include "screen/keyboard.h"
 #include "screen/video.h"
 #include "workbook/grid.h"
 

@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "platform/keys.h"
+#include "screen/keyboard.h"
 #include "screen/video.h"
 #include "screen/page.h"
 #include "workbook/grid.h"

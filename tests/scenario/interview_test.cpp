@@ -12,7 +12,7 @@
 #include "entry/interview.h"
 #include "entry/narrative_entry.h"
 #include "entry/team_profit_funds.h"
-#include "entry/text_format.h"
+#include "entry/text_display.h"
 #include "plan/plan_record.h"
 #include "support.h"
 

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "entry/field_editor.h"
-#include "plan/plan_dialogs.h"
+#include "dialogs/plan_dialogs.h"
 #include "plan/plan_files.h"
 #include "plan/plan_record.h"
 #include "platform/files.h"

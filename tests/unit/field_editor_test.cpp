@@ -8,6 +8,7 @@
 
 #include "entry/field_editor.h"
 #include "platform/pc.h"
+#include "screen/console.h"
 #include "screen/video.h"
 #include "support.h"
 

@@ -7,7 +7,7 @@
 #include "entry/field_editor.h"
 #include "entry/narrative_entry.h"
 #include "entry/team_profit_funds.h"
-#include "entry/text_format.h"
+#include "entry/text_display.h"
 #include "support.h"
 
 namespace {

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "entry/text_format.h"
 #include "output/plan_print.h"
 #include "output/print_job.h"
 #include "plan/plan_record.h"

@@ -2,7 +2,7 @@
 
 #include "platform/keys.h"
 #include "screen/speaker.h"
-#include "screen/video.h"
+#include "screen/keyboard.h"
 #include "support.h"
 
 TEST(Speaker, ToneUsesDivisorForItsTicks) {

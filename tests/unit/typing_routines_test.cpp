@@ -7,8 +7,9 @@
 
 #include "entry/field_editor.h"
 #include "entry/narrative_entry.h"
+#include "entry/text_display.h"
 #include "entry/text_format.h"
-#include "screen/video.h"
+#include "screen/console.h"
 #include "support.h"
 
 namespace {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/pc.h"
+#include "screen/console.h"
+#include "screen/keyboard.h"
 #include "screen/video.h"
 #include "platform/cp437.h"
 #include "support.h"

@@ -1,5 +1,5 @@
 // The pop-up list of the plans in the present directory, for the plan-name prompts.
-#include "plan/plan_list.h"
+#include "dialogs/plan_list.h"
 
 #include <algorithm>
 #include <vector>
@@ -8,7 +8,8 @@
 #include "platform/keys.h"
 #include "screen/menu.h"
 #include "screen/page.h"
-#include "screen/video.h"
+#include "screen/console.h"
+#include "screen/keyboard.h"
 
 namespace {
 

@@ -1,15 +1,17 @@
 // The plan-file dialogs: the file name, the drive and path, and the messages of a failed save, open or erase.
-#include "plan/plan_dialogs.h"
+#include "dialogs/plan_dialogs.h"
 
 #include <filesystem>
 #include <string>
 
 #include "entry/field_editor.h"
 #include "plan/plan_files.h"
-#include "plan/plan_list.h"
+#include "dialogs/plan_list.h"
 #include "plan/plan_record.h"
 #include "platform/pc.h"
 #include "screen/page.h"
+#include "screen/console.h"
+#include "screen/keyboard.h"
 #include "screen/video.h"
 
 namespace {
