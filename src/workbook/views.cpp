@@ -406,9 +406,16 @@ void show_stress_test() {
                   72))
     l.push_back(w);
   l.push_back("# " + pad("Coverage and cash", kNameWidth, false) + " Year 1  Year 2  Year 3  Lowest cash    Result");
+  // The month each year ends, under its heading.
+  std::string ends = pad("  Years ending", kNameWidth, false);
+  for (int y = 1; y <= forecast_years; ++y) ends += pad(workbook_month_name(12 * y) + " ", 8, true);
+  l.push_back(ends);
   table(l, s, coverage_line);
   l.push_back("");
   l.push_back("# " + pad("Net income", kNameWidth, false) + "     Year 1      Year 2      Year 3");
+  std::string net_ends = pad("  Years ending", kNameWidth, false);
+  for (int y = 1; y <= forecast_years; ++y) net_ends += pad(workbook_month_name(12 * y) + " ", 12, true);
+  l.push_back(net_ends);
   table(l, s, net_income_line);
   bool heading = false;
   for (const SensitivityRow &r : s.rows) {
