@@ -201,6 +201,10 @@ TEST(WorkbookScreens, WordsThatTellTheTruth) {
   EXPECT_NE(ratios.find("to 2028-02"), std::string::npos) << ratios;
   EXPECT_TRUE(r.snaps.at(1).contains("to 2028-02"));
   EXPECT_TRUE(r.snaps[1].contains("to 2030-02"));
+  RunResult stress = d.run("v{Snap}{Esc}" + kLeave);
+  ASSERT_EQ(stress.status, 0) << stress.err;
+  EXPECT_TRUE(stress.snaps.at(0).contains("Years ending            2028-02 2029-02 2030-02"))
+      << screen_of(stress.snaps[0]);
   std::string order;
   for (size_t i = 2; i < r.snaps.size(); ++i)
     for (const std::string &row : r.snaps[i].screen)
