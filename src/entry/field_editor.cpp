@@ -90,6 +90,17 @@ FieldTyped field_editor(char *buffer, int size) {
   // over the start of a continued line.
   std::vector<std::pair<int, int>> echoed;
   move_cursor(col, row);
+  // Stores a character that fits and echoes it at the echo column.
+  auto echo_stored = [&](char c) {
+    buffer[n++] = c;
+    recovery_typed(buffer, static_cast<size_t>(n));
+    echo_char(col, row, static_cast<uint8_t>(c));
+    echoed.emplace_back(col, row);
+    if (++col >= pc::columns) {
+      col = 0;
+      ++row;
+    }
+  };
 
   for (;;) {
     // A field that has run down to the hint row starts over on its first
@@ -135,6 +146,15 @@ FieldTyped field_editor(char *buffer, int size) {
     } else if (line_mode == LineMode::single && plan_list_key && key == key::f(2)) {
       buffer[n] = '\0';
       return {std::string_view(buffer, static_cast<size_t>(n)), FieldEnd::list_asked};
+    } else if (std::string_view form = key::stand_in_form(key); !form.empty()) {
+      // A stand-in ("EUR" for the euro sign) is one keystroke: it goes in
+      // whole, or not at all where the field has no room for all of it. At
+      // a full field it ends the entry, as any character does.
+      if (n >= size - 2) break;
+      if (n + static_cast<int>(form.size()) > size - 2) continue;
+      for (char c : form) echo_stored(c);
+      if (counters) write_counter(size, n);
+      continue;
     } else if (ch == 0) {
       // A key without a character (a cursor or function key) that has no
       // role here: nothing is stored or echoed, so what the field shows is
@@ -142,28 +162,19 @@ FieldTyped field_editor(char *buffer, int size) {
       continue;
     }
 
-    ++n;
-    if (counters) write_counter(size, n);
-    if (size - n - 1 <= 0) {
-      --n;
-      break;
-    }
-    buffer[n - 1] = static_cast<char>(ch);
-    recovery_typed(buffer, static_cast<size_t>(n));
+    if (counters) write_counter(size, n + 1);
+    if (size - (n + 1) - 1 <= 0) break;  // the keystroke that fills the field ends it, not stored
     if (new_line) {
       // The blank is stored; the next character is echoed over it at column 2.
+      buffer[n++] = ' ';
+      recovery_typed(buffer, static_cast<size_t>(n));
       ++row;
       col = 2;
       echoed.emplace_back(col, row);
       if (row < pc::rows) echo_char(col, row, ' ');
       continue;
     }
-    echo_char(col, row, ch);
-    echoed.emplace_back(col, row);
-    if (++col >= pc::columns) {
-      col = 0;
-      ++row;
-    }
+    echo_stored(static_cast<char>(ch));
   }
   buffer[n] = '\0';
   return {std::string_view(buffer, static_cast<size_t>(n)), FieldEnd::finished};
@@ -202,13 +213,18 @@ FieldEnd line_input(char *buffer, size_t max) {
       while (n > 0) rub_out(&n);
       continue;
     }
-    if (ch < 32 || ch == 127 || n >= max) continue;
-    buffer[n++] = static_cast<char>(ch);
-    int16_t c, r;
-    read_cursor(&c, &r);
-    echo_char(c, r, ch);
-    if (c + 1 < pc::columns) move_cursor(c + 1, r);
-    else if (r + 1 < pc::rows) move_cursor(0, r + 1);
+    std::string_view form = key::stand_in_form(key);  // a stand-in goes in whole or not at all
+    if (form.empty() && (ch < 32 || ch == 127)) continue;
+    if (form.empty()) form = std::string_view(reinterpret_cast<const char *>(&ch), 1);
+    if (n + form.size() > max) continue;
+    for (char c : form) {
+      buffer[n++] = c;
+      int16_t col, row;
+      read_cursor(&col, &row);
+      echo_char(col, row, static_cast<uint8_t>(c));
+      if (col + 1 < pc::columns) move_cursor(col + 1, row);
+      else if (row + 1 < pc::rows) move_cursor(0, row + 1);
+    }
   }
   buffer[n] = '\0';
   return FieldEnd::finished;
@@ -237,6 +253,8 @@ bool path_input(char *buffer, size_t max, bool esc_abandons) {
     } else if (scan_code == scan::esc || key == key::backquote) {  // the same key's "~" is a character here
       if (esc_abandons) return false;
       text.clear();
+    } else if (std::string_view form = key::stand_in_form(key); !form.empty()) {
+      if (text.size() + form.size() <= max) text += form;  // whole or not at all
     } else if (ch >= 32 && ch != 127 && text.size() < max) {
       text += static_cast<char>(ch);
     }

@@ -32,6 +32,7 @@ std::optional<char> help_then_key(int entry, int help, int col, int row, bool re
     show_screen(1, 1, entry);
     move_cursor(col, row);
     uint16_t key = read_key_word();
+    while (!key::stand_in_form(key).empty()) key = read_key_word();  // no first character: read another
     if (key_abandons(key)) return std::nullopt;
     char ch = static_cast<char>(key::char_of(key));
     if (ch != 0) return ch;

@@ -61,6 +61,7 @@ std::optional<char> amount_first_key() {
     uint16_t key = read_key_word();
     char ch = static_cast<char>(key::char_of(key));
     if (key_abandons(key)) return std::nullopt;
+    if (!key::stand_in_form(key).empty()) continue;  // no first character: not a call for help either
     if (ch == 0) {
       std::optional<char> typed = help_screen_key(entry_screen, help_screen);
       if (!typed) return std::nullopt;

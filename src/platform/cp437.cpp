@@ -1,6 +1,7 @@
 // CP437 and Unicode: the code page's characters both ways.
 #include "platform/cp437.h"
 
+#include <algorithm>
 #include <array>
 #include <unordered_map>
 
@@ -109,6 +110,33 @@ std::string nearest_form(char32_t cp) {
   if (cp >= 0xC0 && cp <= 0xFF) return std::string(1, kLatin1Letters[cp - 0xC0]);
   if (cp >= 0x100 && cp < 0x100 + kLatinExtendedA.size()) return std::string(1, kLatinExtendedA[cp - 0x100]);
   return "?";
+}
+
+namespace {
+
+// The nearest forms of several characters, in the order of kNearForms.
+constexpr auto kStandIns = [] {
+  std::array<const Near *, std::size(kNearForms)> out{};
+  size_t n = 0;
+  for (const Near &near : kNearForms)
+    if (near.form[0] && near.form[1]) out[n++] = &near;
+  return out;
+}();
+
+// The stand-in keys' scan codes, 0xE0 to 0xFE, number them.
+static_assert(std::count_if(kStandIns.begin(), kStandIns.end(), [](const Near *n) { return n != nullptr; }) <= 31);
+
+}  // namespace
+
+std::optional<int> stand_in_number(char32_t cp) {
+  for (size_t i = 0; i < kStandIns.size() && kStandIns[i]; ++i)
+    if (kStandIns[i]->cp == cp) return static_cast<int>(i);
+  return std::nullopt;
+}
+
+std::string_view stand_in_form(int number) {
+  if (number < 0 || static_cast<size_t>(number) >= kStandIns.size() || !kStandIns[number]) return {};
+  return kStandIns[number]->form;
 }
 
 void append_utf8(std::string &out, char32_t cp) {

@@ -18,6 +18,12 @@ std::optional<uint8_t> from_unicode(char32_t cp);
 // euro sign "EUR", a letter without the accent the set lacks); "?" when
 // nothing is near. For a character the set holds, that byte.
 std::string nearest_form(char32_t cp);
+// The nearest forms of more than one character ("EUR", "TM", "(C)"),
+// numbered from 0: a character that has one is typed as one keystroke, a
+// stand-in key (platform/keys.h). The form's number, or none.
+std::optional<int> stand_in_number(char32_t cp);
+// The form of a number stand_in_number gives; empty for any other number.
+std::string_view stand_in_form(int number);
 // UTF-8 encoding of one code point.
 void append_utf8(std::string &out, char32_t cp);
 // CP437 bytes to UTF-8 text (every byte through to_unicode).

@@ -145,10 +145,8 @@ DecodedKey decode_utf8(std::string_view in, bool more) {
   if (!valid) return none_of(len);
   if (auto code = cp437::from_unicode(cp); code && *code >= 0x80) return key_of(*code, len);
   if (cp < 0xA0 && cp != 0x85) return none_of(len);  // C1 controls: no character
-  std::string form = cp437::nearest_form(cp);
-  DecodedKey d = key_of(key_word_for_char(static_cast<uint8_t>(form.front())), len);
-  d.more = form.substr(1);
-  return d;
+  if (std::optional<int> n = cp437::stand_in_number(cp)) return key_of(key::stand_in(*n), len);  // "EUR": one key
+  return key_of(key_word_for_char(static_cast<uint8_t>(cp437::nearest_form(cp).front())), len);
 }
 
 // Parameters of a CSI or SS3 sequence: the numbers before the final byte.

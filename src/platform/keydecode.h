@@ -20,11 +20,9 @@ struct DecodedKey {
     need_more,  // the bytes so far begin a longer sequence: wait for more
   };
   Kind kind = none;
-  uint16_t word = 0;
+  uint16_t word = 0;  // a typed character the PC's set lacks: its nearest form's
+                      // character, or the stand-in key of a form of several
   size_t used = 0;
-  // A typed character the PC's set lacks types its nearest form: `word` is
-  // its first character, `more` the characters after it ("UR" of "EUR").
-  std::string more;
 };
 
 // A key as the terminal description (terminfo) names its string.

@@ -4,6 +4,8 @@
 #include <cctype>
 #include <string>
 
+#include "platform/cp437.h"
+
 namespace {
 
 struct Named {
@@ -21,6 +23,11 @@ constexpr Named kNames[] = {
 };
 
 }  // namespace
+
+std::string_view key::stand_in_form(uint16_t word) {
+  if (key::char_of(word) != 0 || key::scan_of(word) < key::stand_in_scan || key::scan_of(word) == 0xFF) return {};
+  return cp437::stand_in_form(key::scan_of(word) - key::stand_in_scan);
+}
 
 std::optional<uint16_t> key_word_for_name(std::string_view name) {
   std::string lower;

@@ -24,10 +24,21 @@ inline constexpr uint16_t shift_f(int n) { return static_cast<uint16_t>((0x54 + 
 inline constexpr uint16_t ctrl_f(int n) { return static_cast<uint16_t>((0x5E + n - 1) << 8); }
 inline constexpr uint16_t alt_f(int n) { return static_cast<uint16_t>((0x68 + n - 1) << 8); }
 
+// A typed character the PC's set lacks whose nearest form is several
+// characters (cp437::stand_in_form: "EUR" for the euro sign) is one
+// keystroke: a key word with no character code and the scan code
+// stand_in_scan + the form's number. Where one character is read (a menu, a
+// Y/N question) it is a key without a character; a field takes its form.
+inline constexpr uint8_t stand_in_scan = 0xE0;
+inline constexpr int stand_ins_most = 0x100 - stand_in_scan - 1;
+inline constexpr uint16_t stand_in(int number) { return static_cast<uint16_t>((stand_in_scan + number) << 8); }
+
 // A key word from its scan code and character code, and its two halves.
 inline constexpr uint16_t word(uint8_t scan, uint8_t ch) { return static_cast<uint16_t>(scan << 8 | ch); }
 inline constexpr uint8_t scan_of(uint16_t word) { return static_cast<uint8_t>(word >> 8); }
 inline constexpr uint8_t char_of(uint16_t word) { return static_cast<uint8_t>(word & 0xFF); }
+// The characters a stand-in key types; empty for any other key.
+std::string_view stand_in_form(uint16_t word);
 }  // namespace key
 
 // The scan codes of the keys the program tells apart by scan code alone.

@@ -92,8 +92,10 @@ ScriptPlatform::ScriptPlatform(const std::string &script, bool mono) : mono_(mon
       events_.push_back({Event::Key, key_word_for_char(static_cast<uint8_t>(cp))});
     } else if (auto b = cp437::from_unicode(cp)) {
       events_.push_back({Event::Key, *b});
+    } else if (std::optional<int> n = cp437::stand_in_number(cp)) {  // "EUR": one keystroke, as on the terminal
+      events_.push_back({Event::Key, key::stand_in(*n)});
     } else {  // typed as its nearest form, as on the terminal
-      for (char c : cp437::nearest_form(cp)) events_.push_back({Event::Key, key_word_for_char(static_cast<uint8_t>(c))});
+      events_.push_back({Event::Key, key_word_for_char(static_cast<uint8_t>(cp437::nearest_form(cp).front()))});
     }
   }
   arm();  // a wait at the very start counts from tick 0

@@ -555,10 +555,7 @@ void TerminalPlatform::decode_input(bool final) {
       if (!last_byte_) last_byte_ = Clock::now();
       return;
     }
-    if (d.kind == DecodedKey::key) {
-      keys_.push_back(d.word);
-      for (char c : d.more) keys_.push_back(key_word_for_char(static_cast<uint8_t>(c)));
-    }
+    if (d.kind == DecodedKey::key) keys_.push_back(d.word);
     input_.erase(0, d.used);
   }
   last_byte_.reset();

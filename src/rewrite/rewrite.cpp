@@ -79,6 +79,7 @@ RewriteEnd rewrite_narrative(const NarrativeSubject &subject) {
     std::memset(work_text, 0, sizeof work_text);
     move_cursor(7, new_row);
     uint16_t key = read_key_word();
+    while (!key::stand_in_form(key).empty()) key = read_key_word();  // no first character: read another
     if (key_abandons(key)) {
       rewrite_mode = 0;
       return RewriteEnd::abandoned;

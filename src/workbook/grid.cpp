@@ -287,7 +287,9 @@ EditEnd edit_cell(const SheetDef &s, const GridState &g, std::string &typed) {
       if (!typed.empty()) typed.pop_back();
       continue;
     } else {
-      if (printable(key) && typed.size() < max) typed += static_cast<char>(key::char_of(key));
+      std::string_view form = key::stand_in_form(key);  // a stand-in goes in whole or not at all
+      if (!form.empty() && typed.size() + form.size() <= max) typed += form;
+      else if (printable(key) && typed.size() < max) typed += static_cast<char>(key::char_of(key));
       continue;
     }
     show_cursor(0);

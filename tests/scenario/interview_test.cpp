@@ -520,6 +520,19 @@ TEST_F(InterviewSteps, JobCountAboveTheSlotsAndAWageWithALetter) {
   EXPECT_EQ(jobs_in_use(), 2);
 }
 
+// A stand-in that ends a full field ends it whole: no letter of it answers
+// the next question (here the next advisor's field of specialization).
+TEST_F(InterviewSteps, AStandInAtAFullFieldAnswersNothingAfterIt) {
+  const std::string company(38, 'c');
+  run("2{Enter}{Enter}Tom{Enter}Boss{Enter}" + company + "\u2122{Down}{Enter}Ann{Enter}Chief{Enter}Co{Enter}",
+      advisors_step);
+  EXPECT_EQ(plan.advisor_count, 2);
+  EXPECT_EQ(TEXT(plan.advisors[0].company), company);
+  EXPECT_EQ(field_text(plan.advisors[1].specialization), "Legal");
+  EXPECT_EQ(TEXT(plan.advisors[1].name), "Ann");
+  EXPECT_EQ(TEXT(plan.advisors[1].company), "Co");
+}
+
 TEST_F(InterviewSteps, AdvisorCountAboveTheSlotsAndTheBlankMenuRows) {
   plan.advisors[1].specialization[0] = 'Q';
   // 21 is refused; Up reaches the blank row, Up again the blank item: neither

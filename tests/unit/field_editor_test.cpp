@@ -76,6 +76,11 @@ const StoreCase kStoreCases[] = {
     {"Enter in a text block is a blank", kBlock, 700, "ab{Enter}cd{F10}", "ab cd\0"sv, 0},
     {"a full text block ends at the next key", kBlock, 5, "abcde", "abc\0"sv, 1},
     {"control characters are stored", kLine, 10, "{Tab}{Key 0301}{Enter}", "\t\x01\0"sv, 0},
+    // A stand-in ("EUR", "TM") is one keystroke, whole or not at all.
+    {"a stand-in that fits goes in whole", kLine, 10, "abcde\u20ac{Enter}", "abcdeEUR\0"sv, 0},
+    {"one that does not fit goes in not at all", kLine, 10, "abcdefg\u2122h{Enter}", "abcdefgh\0"sv, 0},
+    {"at a full field it ends the entry, as any key", kLine, 10, "abcdefgh\u2122x", "abcdefgh\0"sv, 1},
+    {"in a text block too", kBlock, 8, "abcd\u00a9e{F10}", "abcde\0"sv, 0},
 };
 
 TEST_F(FieldEditor, StoresAndEnds) {
@@ -187,6 +192,14 @@ TEST_F(FieldEditor, FieldOnTheHintRowStaysThere) {
   EXPECT_EQ(s.row(22), std::string(80, ' '));
 }
 
+TEST_F(FieldEditor, AStandInCountsAsItsCharacters) {
+  run("a\u2122{Snap}b{F10}", kBlock, 700, 5, 3);
+  EXPECT_EQ(stored(), "aTMb");
+  Snapshot s = parse_dump(h->sp->snapshots().at(0)).at(0);
+  EXPECT_EQ(s.text(5, 3, 4), "aTM ");
+  EXPECT_EQ(s.text(72, 0, 6), "696   ");
+}
+
 TEST_F(FieldEditor, UnusedCountsDownToZero) {
   run("a{Snap}b{Snap}c{Snap}d", kBlock, 5, 5, 3);
   EXPECT_EQ(stored(), "abc");
@@ -293,6 +306,8 @@ TEST_F(FieldEditor, LineInput) {
       {"abc{Esc}xy{Enter}", 79, "xy"},
       {"abcdef{Enter}", 3, "abc"},
       {"a{Tab}b{Enter}", 10, "ab"},
+      {"a\u20acb{Enter}", 10, "aEURb"},
+      {"ab\u20acc{Enter}", 4, "abc"},  // a stand-in goes in whole or not at all
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.keys);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/cp437.h"
 #include "platform/keydecode.h"
 #include "platform/keys.h"
 #include "platform/script_platform.h"
@@ -125,7 +126,7 @@ TEST(KeyDecode, GarbageIsDroppedAndWhatFollowsStillCounts) {
   EXPECT_EQ(decode_all(d, "\x80\xff\xc0\xafq"), (std::vector<uint16_t>{0x1071}));
   EXPECT_EQ(decode_all(d, "\x1b[99~x"), (std::vector<uint16_t>{0x2D78}));
   EXPECT_EQ(decode_all(d, "\x1b[1;2\x01"), (std::vector<uint16_t>{0x1E01}));
-  EXPECT_EQ(decode_all(d, "\xe2\x82\xac"), (std::vector<uint16_t>{0x1245}));  // euro sign: "E", then "UR"
+  EXPECT_EQ(decode_all(d, "\xe2\x82\xac"), (std::vector<uint16_t>{key::stand_in(*cp437::stand_in_number(0x20AC))}));  // "EUR"
   EXPECT_EQ(decode_all(d, "\xed\xa0\x80" "b"), (std::vector<uint16_t>{0x3062}));  // a surrogate
   std::string runaway = "\x1b[" + std::string(60, '1') + "~";
   EXPECT_EQ(decode_all(d, runaway), (std::vector<uint16_t>{}));
@@ -173,7 +174,8 @@ TEST(KeyDecode, AnyBytesDecodeWithoutFault) {
 }  // namespace
 
 // Typed characters the PC's set lacks: their nearest form, from the
-// terminal's bytes and from a key script alike.
+// terminal's bytes and from a key script alike, each one keystroke, a form
+// of several characters ("EUR") a stand-in key.
 TEST(KeyDecode, CharactersThePcLacksTypeTheirNearestForm) {
   const struct {
     const char *typed;  // UTF-8
@@ -184,21 +186,29 @@ TEST(KeyDecode, CharactersThePcLacksTypeTheirNearestForm) {
       {"\u0152", "OE"},     {"\u00c0\u00e3", "Aa"}, {"\u0141\u00f3d\u017a", "L\xA2" "dz"},
       {"\u00e9", "\x82"},   {"\u00a0", "\xFF"},    {"\u4e2d", "?"},
   };
+  auto text_of = [](uint16_t word) {
+    std::string_view form = key::stand_in_form(word);
+    return form.empty() ? std::string(1, static_cast<char>(key::char_of(word))) : std::string(form);
+  };
   KeyDecoder d;
   for (const auto &c : cases) {
     SCOPED_TRACE(c.typed);
     std::string want = c.stored, from_terminal;
     std::string in = c.typed;
+    size_t keystrokes = 0;
+    for (std::string_view rest = in; !rest.empty(); cp437::next_utf8(rest)) ++keystrokes;
+    size_t keys = 0;
     while (!in.empty()) {
       DecodedKey k = d.decode(in, false);
       ASSERT_GE(k.used, 1u);
-      if (k.kind == DecodedKey::key) from_terminal += static_cast<char>(key::char_of(k.word)) + k.more;
+      if (k.kind == DecodedKey::key) from_terminal += text_of(k.word), ++keys;
       in.erase(0, k.used);
     }
     EXPECT_EQ(from_terminal, want);
+    EXPECT_EQ(keys, keystrokes);
     ScriptPlatform script(c.typed);
     std::string from_script;
-    for (size_t i = 0; i < want.size(); ++i) from_script += static_cast<char>(key::char_of(script.read_key()));
+    for (size_t i = 0; i < keystrokes; ++i) from_script += text_of(script.read_key());
     EXPECT_EQ(from_script, want);
     EXPECT_EQ(script.keys_left(), 0u);
   }
