@@ -26,3 +26,21 @@ inline constexpr int16_t menu_title_fg = colour::yellow + colour::blink, menu_ti
 
 // The attribute byte of a foreground and background.
 inline constexpr uint8_t attr_of(int fg, int bg) { return static_cast<uint8_t>(((bg & 0xFF) << 4) + (fg & 0xFF)); }
+
+// The roles of the financial workbook's screens, each a colour of the colour
+// table (video_init fills it for a colour or a monochrome display, so a
+// monochrome display reads them too).
+struct WorkbookColours {
+  int frame_fg, frame_bg;      // the double frame, as the help screens draw it, and the page behind the text
+  int title_fg, title_bg;      // the title in the frame, the headings, and sentences
+  int bar_fg, bar_bg;          // row 0: the program's name and the plan
+  int label_fg;                // line labels, and lines that stand out
+  int entry_fg;                // figures the user types
+  int figure_fg;               // figures the forecast computes
+  int negative_fg;             // a computed figure below zero; the chart's costs
+  int revenue_fg;              // the chart's revenue
+  int cursor_fg, cursor_bg;    // the cell under the cursor: the menus' bar
+  int warning_fg, warning_bg;  // a refused entry
+};
+WorkbookColours workbook_colours();
+

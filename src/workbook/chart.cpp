@@ -9,6 +9,7 @@
 
 #include "money/money.h"
 #include "platform/keys.h"
+#include "screen/colours.h"
 #include "screen/keyboard.h"
 #include "screen/video.h"
 #include "workbook/grid.h"
@@ -47,8 +48,8 @@ std::string scale_label(double cents) {
 void label_at(int row, double cents) {
   std::string l = scale_label(cents);
   if (l.size() > kScaleRight) l = l.substr(0, kScaleRight);
-  put_text(kScaleRight + 1 - static_cast<int>(l.size()), row, color_white, color_blue, l);
-  put_text(kAxisCol, row, color_yellow, color_blue, "\xB4");
+  put_text(kScaleRight + 1 - static_cast<int>(l.size()), row, workbook_colours().title_fg, workbook_colours().frame_bg, l);
+  put_text(kAxisCol, row, workbook_colours().frame_fg, workbook_colours().frame_bg, "\xB4");
 }
 
 // Bars of `values` over rows top..bottom spanning [lo, hi], from `base`,
@@ -69,7 +70,7 @@ void draw_bars(const std::vector<int64_t> &values, int offset, int width, int to
       uint8_t ch = look == Bars::solid ? bar_cell(base, v, low, high) : shade_cell(base, v, low, high);
       if (ch == ' ') continue;
       for (int w = 0; w < width; ++w)
-        put_text(kBarsCol + 2 * static_cast<int>(m) + offset + w, row, fg, color_blue, std::string(1, static_cast<char>(ch)));
+        put_text(kBarsCol + 2 * static_cast<int>(m) + offset + w, row, fg, workbook_colours().frame_bg, std::string(1, static_cast<char>(ch)));
     }
   }
 }
@@ -78,10 +79,10 @@ void draw_chart(const std::vector<int64_t> &revenue, const std::vector<int64_t> 
                 const std::vector<int64_t> &cash) {
   draw_workbook_frame("CHART: REVENUE, COSTS AND CASH");
   // Revenue solid, costs shaded: told apart without colour too.
-  put_text(4, 2, color_lightgreen, color_blue, "\xDB\xDB");
-  put_text(7, 2, color_white, color_blue, "Revenue");
-  put_text(17, 2, color_lightred, color_blue, "\xB1\xB1");
-  put_text(20, 2, color_white, color_blue, "Total costs, each month (revenue left, costs right)");
+  put_text(4, 2, workbook_colours().revenue_fg, workbook_colours().frame_bg, "\xDB\xDB");
+  put_text(7, 2, workbook_colours().title_fg, workbook_colours().frame_bg, "Revenue");
+  put_text(17, 2, workbook_colours().negative_fg, workbook_colours().frame_bg, "\xB1\xB1");
+  put_text(20, 2, workbook_colours().title_fg, workbook_colours().frame_bg, "Total costs, each month (revenue left, costs right)");
 
   double top = 0;
   for (int64_t v : revenue) top = std::max(top, static_cast<double>(v));
@@ -90,18 +91,18 @@ void draw_chart(const std::vector<int64_t> &revenue, const std::vector<int64_t> 
   label_at(kUpperTop, top);
   label_at((kUpperTop + kUpperBottom) / 2, top / 2);
   label_at(kUpperBottom, 0);
-  draw_bars(revenue, 0, 1, kUpperTop, kUpperBottom, 0, top, 0, color_lightgreen, color_lightgreen);
-  draw_bars(costs, 1, 1, kUpperTop, kUpperBottom, 0, top, 0, color_lightred, color_lightred, Bars::shaded);
+  draw_bars(revenue, 0, 1, kUpperTop, kUpperBottom, 0, top, 0, workbook_colours().revenue_fg, workbook_colours().revenue_fg);
+  draw_bars(costs, 1, 1, kUpperTop, kUpperBottom, 0, top, 0, workbook_colours().negative_fg, workbook_colours().negative_fg, Bars::shaded);
 
   // The month axis, with the first month of each year under it.
-  put_text(kAxisCol, kAxisRow, color_yellow, color_blue, "\xC0" + std::string(72, '\xC4'));
+  put_text(kAxisCol, kAxisRow, workbook_colours().frame_fg, workbook_colours().frame_bg, "\xC0" + std::string(72, '\xC4'));
   for (int y = 0; y < 3; ++y) {
     int x = kBarsCol + 24 * y;
-    put_text(x, kAxisRow, color_yellow, color_blue, "\xC1");
-    put_text(x + 1, kAxisRow, color_white, color_blue, " " + workbook_month_name(12 * y + 1) + " ");
+    put_text(x, kAxisRow, workbook_colours().frame_fg, workbook_colours().frame_bg, "\xC1");
+    put_text(x + 1, kAxisRow, workbook_colours().title_fg, workbook_colours().frame_bg, " " + workbook_month_name(12 * y + 1) + " ");
   }
 
-  put_text(kBarsCol, kCashTitleRow, color_white, color_blue, "Cash at the end of each month");
+  put_text(kBarsCol, kCashTitleRow, workbook_colours().title_fg, workbook_colours().frame_bg, "Cash at the end of each month");
   double lo = 0, hi = 0;
   for (int64_t v : cash) {
     lo = std::min(lo, static_cast<double>(v));
@@ -127,7 +128,7 @@ void draw_chart(const std::vector<int64_t> &revenue, const std::vector<int64_t> 
   if (!zero_shown || zero_row != kLowerTop) label_at(kLowerTop, hi);
   if (!zero_shown || zero_row != kLowerBottom) label_at(kLowerBottom, lo);
   if (zero_shown) label_at(zero_row, 0);
-  draw_bars(cash, 0, 2, kLowerTop, kLowerBottom, lo, hi, 0, color_lightcyan, color_lightred);
+  draw_bars(cash, 0, 2, kLowerTop, kLowerBottom, lo, hi, 0, workbook_colours().figure_fg, workbook_colours().negative_fg);
 
   // The status line: the first month revenue passes costs, and the lowest cash.
   std::string status;

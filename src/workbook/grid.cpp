@@ -10,6 +10,7 @@
 #include "platform/cp437.h"
 #include "platform/keys.h"
 #include "screen/menu.h"
+#include "screen/colours.h"
 #include "screen/keyboard.h"
 #include "screen/video.h"
 #include "screen/page.h"
@@ -26,26 +27,6 @@ constexpr int kLabelCol = 2;
 constexpr int kRightEdge = 78;  // the last column inside the frame
 constexpr size_t kTextMax = 40;
 constexpr size_t kFigureMax = 16;
-
-// Colour roles of the workbook's screens, from the colour table so that a
-// monochrome display reads them too.
-struct Roles {
-  int frame_fg, frame_bg;      // the double frame, as the help screens draw it
-  int title_fg, title_bg;      // the title in the frame and the headings
-  int bar_fg, bar_bg;          // row 0: the program's name and the plan
-  int label_fg;                // line labels
-  int entry_fg;                // figures the user types
-  int figure_fg;               // figures the forecast computes
-  int negative_fg;             // a computed figure below zero
-  int cursor_fg, cursor_bg;    // the cell under the cursor: the menus' bar
-  int warning_fg, warning_bg;  // a refused entry
-};
-
-Roles roles() {
-  return {color_yellow,    color_blue, color_white,     color_blue,     color_blue,
-          color_lightgray, color_yellow, color_white,   color_lightcyan, color_lightred,
-          color_blue,      color_lightgray, color_white, color_red};
-}
 
 std::string fit(std::string_view text, size_t width, bool right) {
   std::string s(text.substr(0, std::min(text.size(), width)));
@@ -169,7 +150,7 @@ std::string key_line(const SheetDef &s) {
 }
 
 void draw_grid(const SheetDef &s, const GridState &g) {
-  Roles r = roles();
+  WorkbookColours r = workbook_colours();
   draw_workbook_frame(s.title);
   int lines = s.lines(), cols = s.columns();
   int lw = g.label_w, x0 = kLabelCol + lw + 1;
@@ -266,7 +247,7 @@ enum class EditEnd { cancelled, stay, down, right, up };
 // `typed` comes in with what was typed first and goes out with the text;
 // returns how the entry ended.
 EditEnd edit_cell(const SheetDef &s, const GridState &g, std::string &typed) {
-  Roles r = roles();
+  WorkbookColours r = workbook_colours();
   Cell c = s.cell(g.line, g.col);
   size_t max = c.kind == CellKind::text ? kTextMax : kFigureMax;
   std::string prompt = s.describe(g.line, g.col) + ": ";
@@ -386,7 +367,7 @@ void remove_line(const SheetDef &s, GridState &g, std::string &message) {
 }  // namespace
 
 void draw_workbook_backdrop() {
-  Roles r = roles();
+  WorkbookColours r = workbook_colours();
   clear_page();
   std::string bar = " KESTRAVON PLANWORK   Financial Plan";
   std::string name = workbook_business_name();
@@ -396,7 +377,7 @@ void draw_workbook_backdrop() {
 }
 
 void draw_workbook_frame(std::string_view title) {
-  Roles r = roles();
+  WorkbookColours r = workbook_colours();
   draw_workbook_backdrop();
   fill_area(0, wb_frame_top, 79, wb_frame_bottom, r.frame_fg, r.frame_bg, ' ');
   draw_frame(0, wb_frame_top, 79, wb_frame_bottom, 'D', 'D', r.frame_fg, r.frame_bg);
@@ -404,7 +385,7 @@ void draw_workbook_frame(std::string_view title) {
 }
 
 void draw_key_line(std::string_view keys) {
-  Roles r = roles();
+  WorkbookColours r = workbook_colours();
   put_text(0, wb_keys_row, r.label_fg, r.frame_bg, std::string(80, ' '));
   put_text(-1, wb_keys_row, r.title_fg, r.frame_bg, keys.substr(0, 80));
 }
@@ -422,7 +403,7 @@ void draw_status_value(std::string_view words, std::string_view value) {
 }
 
 void draw_status(std::string_view text, bool warning) {
-  Roles r = roles();
+  WorkbookColours r = workbook_colours();
   put_text(0, wb_status_row, r.frame_fg, r.frame_bg, std::string(80, ' '));
   if (text.empty()) return;
   int fg = warning ? r.warning_fg : r.title_fg, bg = warning ? r.warning_bg : r.title_bg;

@@ -108,9 +108,9 @@ int choose_from_workbook_menu(const std::vector<std::string> &items, int &bar, u
 void draw_at_a_glance(const AtAGlance &g) {
   const Forecast &f = *g.forecast;
   const Assumptions &a = *g.assumptions;
-  fill_area(kLeft, wb_glance_top, kRight, kGlanceBottom, color_yellow, color_blue, ' ');
-  draw_frame(kLeft, wb_glance_top, kRight, kGlanceBottom, 'D', 'D', color_yellow, color_blue);
-  put_text(-1, wb_glance_top, color_white, color_blue, " AT A GLANCE ");
+  fill_area(kLeft, wb_glance_top, kRight, kGlanceBottom, workbook_colours().frame_fg, workbook_colours().frame_bg, ' ');
+  draw_frame(kLeft, wb_glance_top, kRight, kGlanceBottom, 'D', 'D', workbook_colours().frame_fg, workbook_colours().frame_bg);
+  put_text(-1, wb_glance_top, workbook_colours().title_fg, workbook_colours().frame_bg, " AT A GLANCE ");
   int left = kLeft + 2, right = 44, row = wb_glance_top + 1;
   std::string years[3] = {"Year 1 ", "Year 2 ", "Year 3 "}, rev[3], net[3], dscr[3];
   for (int y = 0; y < 3; ++y) {
@@ -118,23 +118,23 @@ void draw_at_a_glance(const AtAGlance &g) {
     net[y] = fitted_dollars(f.pnl_years[pnl_net_income][y], 8);
     dscr[y] = f.dscr[y] ? fitted_ratio(*f.dscr[y], 8) : std::string("n/a ");
   }
-  put_text(left, row, color_lightcyan, color_blue,
+  put_text(left, row, workbook_colours().figure_fg, workbook_colours().frame_bg,
            "Forecast " + forecast_month_name(a, 1) + " to " + forecast_month_name(a, forecast_months));
-  put_text(left, row + 1, color_yellow, color_blue, three("", years));
-  put_text(left, row + 2, color_yellow, color_blue, three("Revenue", rev));
-  put_text(left, row + 3, color_yellow, color_blue, three("Net income", net));
-  put_text(left, row + 4, color_yellow, color_blue, three("Coverage", dscr));
+  put_text(left, row + 1, workbook_colours().label_fg, workbook_colours().frame_bg, three("", years));
+  put_text(left, row + 2, workbook_colours().label_fg, workbook_colours().frame_bg, three("Revenue", rev));
+  put_text(left, row + 3, workbook_colours().label_fg, workbook_colours().frame_bg, three("Net income", net));
+  put_text(left, row + 4, workbook_colours().label_fg, workbook_colours().frame_bg, three("Coverage", dscr));
   // The right half holds 35 cells: the file and whether it is saved, then
   // a label, a figure and words a line.
-  put_text(right, row, color_lightcyan, color_blue, shortened(g.companion_name, 12));
-  put_text(right + 13, row, g.unsaved ? color_white : color_lightcyan, color_blue,
+  put_text(right, row, workbook_colours().figure_fg, workbook_colours().frame_bg, shortened(g.companion_name, 12));
+  put_text(right + 13, row, g.unsaved ? workbook_colours().title_fg : workbook_colours().figure_fg, workbook_colours().frame_bg,
            g.unsaved ? "Changed, not yet saved" : g.on_disk ? "Saved" : "New - not saved yet");
-  put_text(right, row + 1, color_yellow, color_blue,
+  put_text(right, row + 1, workbook_colours().label_fg, workbook_colours().frame_bg,
            figure_line("Lowest cash", f.lowest_cash, " in " + forecast_month_name(a, f.lowest_cash_month)));
-  put_text(right, row + 2, color_yellow, color_blue,
+  put_text(right, row + 2, workbook_colours().label_fg, workbook_colours().frame_bg,
            f.break_even_monthly_revenue ? figure_line("Break-even", *f.break_even_monthly_revenue, " a month")
                                         : std::string("Break-even         none"));
-  put_text(right, row + 3, color_yellow, color_blue, figure_line("Sources", f.sources_total, ""));
-  put_text(right, row + 4, color_yellow, color_blue, figure_line("Uses", f.uses_capital, " bought"));
+  put_text(right, row + 3, workbook_colours().label_fg, workbook_colours().frame_bg, figure_line("Sources", f.sources_total, ""));
+  put_text(right, row + 4, workbook_colours().label_fg, workbook_colours().frame_bg, figure_line("Uses", f.uses_capital, " bought"));
   draw_key_line("Letter or Enter Choose   \x18\x19\x1B\x1A Move   F1 Help   ESC Leave");
 }

@@ -24,6 +24,7 @@
 #include "report/report.h"
 #include "platform/keys.h"
 #include "screen/menu.h"
+#include "screen/colours.h"
 #include "screen/keyboard.h"
 #include "screen/video.h"
 #include "screen/page.h"
@@ -87,8 +88,8 @@ void message_screen(const std::vector<std::string> &lines) {
   // A line longer than a row goes on over the next: a long path or a
   // refusal is shown whole.
   for (const std::string &l : lines)
-    for (const std::string &piece : wrap_words(l, 78)) put_text(-1, row++, color_white, color_blue, piece);
-  put_text(-1, row + 1, color_yellow, color_blue, kAnyKey);
+    for (const std::string &piece : wrap_words(l, 78)) put_text(-1, row++, workbook_colours().title_fg, workbook_colours().frame_bg, piece);
+  put_text(-1, row + 1, workbook_colours().label_fg, workbook_colours().frame_bg, kAnyKey);
   show_cursor(0);
   wait_key();
 }
@@ -133,27 +134,27 @@ Cents whole_dollars(Cents c) { return c >= 0 ? (c + 50) / 100 : -((-c + 50) / 10
 
 void copy_net_income() {
   draw_workbook_frame("COPY NET INCOME TO THE PLAN");
-  put_text(4, 3, color_white, color_blue, "The plan's profit figures, and the net income of the forecast:");
-  put_text(24, 5, color_white, color_blue, "In the plan now     Net income of the forecast");
+  put_text(4, 3, workbook_colours().title_fg, workbook_colours().frame_bg, "The plan's profit figures, and the net income of the forecast:");
+  put_text(24, 5, workbook_colours().title_fg, workbook_colours().frame_bg, "In the plan now     Net income of the forecast");
   bool fits = true;
   for (int y = 0; y < forecast_years; ++y) {
     Cents d = whole_dollars(workbook_forecast.pnl_years[pnl_net_income][y]);
     if (d > kProfitFieldMax || d < -kProfitFieldMax) fits = false;
-    put_text(6, 7 + 2 * y, color_yellow, color_blue, "Year " + std::to_string(y + 1));
-    put_text(26, 7 + 2 * y, color_lightcyan, color_blue, std::string(field_text(plan.profit[y])));
+    put_text(6, 7 + 2 * y, workbook_colours().label_fg, workbook_colours().frame_bg, "Year " + std::to_string(y + 1));
+    put_text(26, 7 + 2 * y, workbook_colours().figure_fg, workbook_colours().frame_bg, std::string(field_text(plan.profit[y])));
     std::string n = whole_dollars_text(workbook_forecast.pnl_years[pnl_net_income][y]);
-    put_text(58 - static_cast<int>(n.size()), 7 + 2 * y, color_white, color_blue, n);
+    put_text(58 - static_cast<int>(n.size()), 7 + 2 * y, workbook_colours().title_fg, workbook_colours().frame_bg, n);
   }
   if (!fits) {
-    put_text(4, 14, color_white, color_blue, "The plan's profit fields hold at most six digits (999,999):");
-    put_text(4, 15, color_white, color_blue, "a net income beyond them cannot be copied.");
+    put_text(4, 14, workbook_colours().title_fg, workbook_colours().frame_bg, "The plan's profit fields hold at most six digits (999,999):");
+    put_text(4, 15, workbook_colours().title_fg, workbook_colours().frame_bg, "a net income beyond them cannot be copied.");
     draw_key_line(kAnyKey);
     wait_key();
     return;
   }
-  put_text(4, 14, color_yellow, color_blue, "The plan keeps whole dollars, as its interview stores them.");
-  put_text(4, 16, color_white, color_blue, "Copy the net income into the plan and save the plan in");
-  put_text(4, 17, color_white, color_blue, file_name_of(workbook_plan_file).substr(0, 60) + "? (Y/N) ");
+  put_text(4, 14, workbook_colours().label_fg, workbook_colours().frame_bg, "The plan keeps whole dollars, as its interview stores them.");
+  put_text(4, 16, workbook_colours().title_fg, workbook_colours().frame_bg, "Copy the net income into the plan and save the plan in");
+  put_text(4, 17, workbook_colours().title_fg, workbook_colours().frame_bg, file_name_of(workbook_plan_file).substr(0, 60) + "? (Y/N) ");
   draw_key_line("Y Copy and save   Any other key Back");
   show_cursor(1);
   move_cursor(12 + static_cast<int>(std::min<size_t>(file_name_of(workbook_plan_file).size(), 60)), 17);
@@ -255,8 +256,8 @@ void check_the_plan() {
 void make_document() {
   if (workbook_unsaved) {
     draw_workbook_frame("MAKE THE PDF DOCUMENT");
-    put_text(4, 4, color_white, color_blue, "The document is made from the saved financial plan.");
-    put_text(4, 6, color_white, color_blue, "Save the changes in " + file_name_of(workbook_companion_file) + " first? (Y/N) ");
+    put_text(4, 4, workbook_colours().title_fg, workbook_colours().frame_bg, "The document is made from the saved financial plan.");
+    put_text(4, 6, workbook_colours().title_fg, workbook_colours().frame_bg, "Save the changes in " + file_name_of(workbook_companion_file) + " first? (Y/N) ");
     draw_key_line("Y Save and go on   Any other key Back");
     if (!is_yes(wait_key()) || !save_workbook()) return;
   }
@@ -266,13 +267,13 @@ void make_document() {
   show_findings(lines);
   if (errors) {
     draw_workbook_frame("MAKE THE PDF DOCUMENT");
-    put_text(4, 4, color_white, color_blue, "The check finds errors a lender will see.");
-    put_text(4, 6, color_white, color_blue, "Make the document all the same? (Y/N) ");
+    put_text(4, 4, workbook_colours().title_fg, workbook_colours().frame_bg, "The check finds errors a lender will see.");
+    put_text(4, 6, workbook_colours().title_fg, workbook_colours().frame_bg, "Make the document all the same? (Y/N) ");
     draw_key_line("Y Make it   Any other key Back");
     if (!is_yes(wait_key())) return;
   }
   draw_workbook_frame("MAKE THE PDF DOCUMENT");
-  put_text(4, 4, color_white, color_blue, "Making the document ...");
+  put_text(4, 4, workbook_colours().title_fg, workbook_colours().frame_bg, "Making the document ...");
   std::string error;
   // The document reads the rules itself, for its loan summary and its stress cases.
   std::string where = write_report_beside(plan, workbook_plan_file, &workbook_assumptions, error);

@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "platform/keys.h"
+#include "screen/colours.h"
 #include "screen/keyboard.h"
 #include "screen/video.h"
 #include "screen/page.h"
@@ -251,19 +252,19 @@ void draw_page(std::string_view title, const std::vector<std::string> &lines, si
                size_t page) {
   draw_workbook_frame(title);
   // Help pages use the frame down to row 22: no status line under them.
-  fill_area(0, wb_frame_bottom, 79, wb_status_row, color_yellow, color_blue, ' ');
-  draw_frame(0, wb_frame_top, 79, wb_status_row, 'D', 'D', color_yellow, color_blue);
-  put_text(-1, wb_frame_top, color_white, color_blue, " " + std::string(title) + " ");
+  fill_area(0, wb_frame_bottom, 79, wb_status_row, workbook_colours().frame_fg, workbook_colours().frame_bg, ' ');
+  draw_frame(0, wb_frame_top, 79, wb_status_row, 'D', 'D', workbook_colours().frame_fg, workbook_colours().frame_bg);
+  put_text(-1, wb_frame_top, workbook_colours().title_fg, workbook_colours().frame_bg, " " + std::string(title) + " ");
   for (int i = 0; i < text_page_lines && first + i < lines.size(); ++i) {
     const std::string &l = lines[first + i];
     int row = 2 + i;
     if (l.starts_with("# ")) {
-      put_text(4, row, color_white, color_blue, l.substr(2, 72));
+      put_text(4, row, workbook_colours().title_fg, workbook_colours().frame_bg, l.substr(2, 72));
     } else if (l.starts_with("- ")) {
-      put_text(4, row, color_lightcyan, color_blue, "\xFE");
-      put_text(6, row, color_yellow, color_blue, l.substr(2, 70));
+      put_text(4, row, workbook_colours().figure_fg, workbook_colours().frame_bg, "\xFE");
+      put_text(6, row, workbook_colours().label_fg, workbook_colours().frame_bg, l.substr(2, 70));
     } else {
-      put_text(4, row, color_yellow, color_blue, std::string_view(l).substr(0, 72));
+      put_text(4, row, workbook_colours().label_fg, workbook_colours().frame_bg, std::string_view(l).substr(0, 72));
     }
   }
   std::string prompt = kPromptText;
