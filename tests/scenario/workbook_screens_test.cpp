@@ -229,6 +229,14 @@ TEST(WorkbookScreens, TheMainMenusPagesPointToTheWorkbook) {
   EXPECT_TRUE(page.contains("Press F at the main"));
   EXPECT_TRUE(page.contains("Check The Plan there lists what a lender will"));
   EXPECT_TRUE(page.contains("Make The PDF Document typesets the plan"));
+  // The Help menu's own page about Planwork, item 6.
+  RunResult about = run_planwork(to_menu + "66{Snap}x58x");
+  ASSERT_FALSE(about.snaps.empty());
+  const Snapshot &own = about.snaps[0];
+  EXPECT_TRUE(own.contains("ABOUT PLANWORK")) << screen_of(own);
+  EXPECT_TRUE(own.contains("F at the main menu opens the financial plan"));
+  EXPECT_TRUE(own.contains("Check The Plan lists what a lender will question"));
+  EXPECT_TRUE(own.contains("PDF Document typesets the plan and its forecast for the lender"));
 }
 
 TEST(WorkbookScreens, MessagesNeverCutAPathOrARule) {
