@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "finance/statement_rows.h"
 #include "money/money.h"
 #include "platform/cp437.h"
 
@@ -30,18 +31,19 @@ std::string printable(std::string_view text) {
   return out;
 }
 
-// Cents as "-1,234.56", or whole dollars as "-1,235", right-aligned in
-// `width` with a blank before; "#" across the width when it does not fit.
+// Cents as "1,234.56" (or whole dollars as "1,235"), below zero in
+// parentheses, "(1,234.56)", right-aligned in `width` with a blank before;
+// "#" across the width when it does not fit.
 std::string figure(Cents c, int width, bool whole_dollars = false) {
-  std::string text = money::text(c, {.decimals = whole_dollars ? money::Decimals::never : money::Decimals::always});
+  std::string text = money::text(c, {.decimals = whole_dollars ? money::Decimals::never : money::Decimals::always,
+                                     .negative = money::Negative::parentheses});
   if (static_cast<int>(text.size()) >= width) return std::string(static_cast<size_t>(width), '#');
   return std::string(static_cast<size_t>(width) - text.size(), ' ') + text;
 }
 
-// A figure with no blanks before it, for a sentence.
+// A figure of a sentence: no blanks before it, a minus for a loss.
 std::string amount(Cents c) {
-  std::string t = figure(c, 24);
-  return t.substr(t.find_first_not_of(' '));
+  return money::text(c, {.decimals = money::Decimals::always, .negative = money::Negative::minus});
 }
 
 std::string padded(std::string text, size_t width) {
@@ -59,34 +61,68 @@ std::string percent(Millionths f) {
   return t + "%";
 }
 
-// A table by year: a label of 25 columns and three figures of 16.
-void year_rows(Lines &out, const char *const *titles, const Cents (*lines)[forecast_years], int count) {
-  out.push_back(padded("", 26) + "          Year 1          Year 2          Year 3");
-  for (int l = 0; l < count; ++l) {
-    std::string row = " " + padded(titles[l], 25);
-    for (int y = 0; y < forecast_years; ++y) row += figure(lines[l][y], 16);
+std::string right(const std::string &text, size_t width) {
+  return text.size() >= width ? text.substr(0, width) : std::string(width - text.size(), ' ') + text;
+}
+
+// "Apr 2027-Mar 2028": the months of year 1..3.
+std::string year_months(const Assumptions &a, int year) {
+  return month_title(a, 12 * year - 11) + "-" + month_title(a, 12 * year);
+}
+
+// One column of a printed statement: its title on two lines, and the
+// forecast month (1..36) or year (1..3) whose figures it prints.
+struct Column {
+  std::string head[2];
+  int month;  // 0 for `year`
+  int year;
+};
+
+// A statement as printed: a label column of `label` characters after a
+// blank, then the columns, each `width` wide; a title longer than the label
+// goes on to a line of its own. Each printed total is the sum of its rows
+// as printed (the rows' signs applied).
+void statement_lines(Lines &out, const Forecast &f, StatementKind kind, const std::vector<Column> &columns,
+                     size_t label, int width, bool whole_dollars) {
+  for (int h = 0; h < 2; ++h) {
+    std::string head = padded("", label + 1);
+    for (const Column &c : columns) head += right(c.head[h], static_cast<size_t>(width));
+    if (head.find_first_not_of(' ') != std::string::npos) out.push_back(head);
+  }
+  for (const StatementRow &r : statement_rows(kind)) {
+    std::string title = r.title, rest;
+    if (title.size() > label) {
+      size_t cut = title.rfind(' ', label);
+      if (cut == std::string::npos || cut == 0) cut = label;
+      rest = title.substr(cut + (title[cut] == ' ' ? 1 : 0));
+      title = title.substr(0, cut);
+    }
+    std::string row = " " + padded(title, label);
+    for (const Column &c : columns)
+      row += figure(c.month ? row_month(f, kind, r, c.month) : row_year(f, kind, r, c.year), width, whole_dollars);
     out.push_back(row);
+    if (!rest.empty()) out.push_back("    " + rest);
   }
 }
 
-// Six months of the first year in whole dollars: a label of 19 columns and
-// six figures of 10.
-void month_rows(Lines &out, const Assumptions &a, const Forecast &f, int first) {
-  std::string head = padded("", 19);
-  for (int m = first; m < first + 6; ++m) {
-    std::string t = month_title(a, m);
-    head += std::string(10 - t.size(), ' ') + t;
-  }
-  out.push_back(head);
-  for (int l = 0; l < pnl_lines; ++l) {
-    std::string row = " " + padded(PnlLineTitles[l], 18);
-    for (int m = first; m < first + 6; ++m) row += figure(f.pnl[l][m - 1], 10, true);
-    out.push_back(row);
-  }
+// A statement by year, in cents: a label of 25 and three columns of 18,
+// each year with its months.
+void by_year(Lines &out, const Assumptions &a, const Forecast &f, StatementKind kind) {
+  std::vector<Column> columns;
+  for (int y = 1; y <= forecast_years; ++y) columns.push_back({{"Year " + std::to_string(y), year_months(a, y)}, 0, y});
+  statement_lines(out, f, kind, columns, 25, 18, false);
+}
+
+// Six months of the first year in whole dollars: a label of 19 and six
+// columns of 10.
+void by_month(Lines &out, const Assumptions &a, const Forecast &f, StatementKind kind, int first) {
+  std::vector<Column> columns;
+  for (int m = first; m < first + 6; ++m) columns.push_back({{"", month_title(a, m)}, m, 0});
+  statement_lines(out, f, kind, columns, 19, 10, true);
 }
 
 void sources_and_uses(Lines &out, const Assumptions &a, const Forecast &f) {
-  out.push_back(" Sources of funds");
+  out.push_back(" Sources of the project");
   for (const Loan &l : a.loans) {
     std::string name = l.name.empty() ? std::string("Loan") : printable(l.name);
     out.push_back("    " + padded(name, 44) + figure(l.principal, 18));
@@ -97,7 +133,7 @@ void sources_and_uses(Lines &out, const Assumptions &a, const Forecast &f) {
   }
   out.push_back("    " + padded("Total sources", 44) + figure(f.sources_total, 18));
   out.push_back("");
-  out.push_back(" Uses of funds");
+  out.push_back(" Uses of the project");
   out.push_back("    " + padded("Equipment bought in the 36 months", 44) + figure(f.uses_capital, 18));
   out.push_back("    " + padded("Working capital and reserve", 44) + figure(f.uses_working_capital, 18));
   out.push_back("    " + padded("Total uses", 44) + figure(f.uses_total, 18));
@@ -113,8 +149,8 @@ void loan_summary(Lines &out, const Assumptions &a, const Loan &l, const LoanSch
   if (l.interest_only_months > 0) paid += ", interest only for " + std::to_string(l.interest_only_months) + " months";
   out.push_back(paid);
   if (!s.schedule.empty())
-    out.push_back("    payments of " + amount(s.payment) + " a month, the last in " +
-                  month_title(a, s.schedule.back().month));
+    out.push_back("    payments of " + amount(s.payment) + " a month; it matures in " +
+                  month_title(a, s.schedule.back().month) + ", the last payment");
   out.push_back(padded("", 10) + "        Payments        Interest       Principal  Ending balance");
   for (int y = 1; y <= forecast_years; ++y) {
     LoanYear ly = loan_year(s, y);
@@ -125,14 +161,17 @@ void loan_summary(Lines &out, const Assumptions &a, const Loan &l, const LoanSch
 }
 
 void ratios(Lines &out, const Assumptions &a, const Forecast &f) {
-  out.push_back(" Debt service coverage (net income, depreciation and interest");
-  out.push_back(" against the interest and principal paid on the loans)");
-  std::string row = "    " + padded("", 22);
+  out.push_back(" Debt service coverage: net income + depreciation + interest,");
+  out.push_back(" over interest + principal paid on the loans in the year");
+  // The years' columns as the statements print them: 18 wide after 26.
+  std::string row = padded("", 26), years = row, months = row;
   for (int y = 0; y < forecast_years; ++y) {
-    std::string t = f.dscr[y] ? dollars_text(*f.dscr[y]) : std::string("none due");
-    row += std::string(16 - std::min<size_t>(t.size(), 15), ' ') + t.substr(0, 15);
+    row += right(f.dscr[y] ? dollars_text(*f.dscr[y]) : std::string("none due"), 18);
+    years += right("Year " + std::to_string(y + 1), 18);
+    months += right(year_months(a, y + 1), 18);
   }
-  out.push_back(padded("", 26) + "          Year 1          Year 2          Year 3");
+  out.push_back(years);
+  out.push_back(months);
   out.push_back(row);
   out.push_back("");
   Cents average = f.pnl_years[pnl_revenue][0] / 12;
@@ -205,34 +244,44 @@ void print_financial_plan(PrintJob &job, const Assumptions &a, const Forecast &f
 
   Lines first;
   first.push_back(" A forecast of three years, " + month_title(a, 1) + " to " + month_title(a, forecast_months) +
-                  ", in dollars.");
+                  ", in dollars;");
+  first.push_back(" a figure in parentheses is subtracted (a cost, cash paid out).");
   first.push_back("");
   sources_and_uses(first, a, f);
   first.push_back("");
   first.push_back("");
   first.push_back(" Projected profit and loss by year");
   first.push_back("");
-  year_rows(first, PnlLineTitles, f.pnl_years, pnl_lines);
-  out.page("Financial Plan: Sources And Uses", first);
+  by_year(first, a, f, StatementKind::pnl);
+  out.page("Financial Plan: Sources And Uses Of The Project", first);
 
   Lines months;
   months.push_back(" Year one by month, in whole dollars (each figure rounded from cents)");
   months.push_back("");
-  month_rows(months, a, f, 1);
+  by_month(months, a, f, StatementKind::pnl, 1);
   months.push_back("");
   months.push_back("");
-  month_rows(months, a, f, 7);
+  by_month(months, a, f, StatementKind::pnl, 7);
   out.page("Profit And Loss, Year One", months);
 
+  Lines month_cash;
+  month_cash.push_back(" Year one by month, in whole dollars (each figure rounded from cents)");
+  month_cash.push_back("");
+  by_month(month_cash, a, f, StatementKind::cash_flow, 1);
+  month_cash.push_back("");
+  month_cash.push_back("");
+  by_month(month_cash, a, f, StatementKind::cash_flow, 7);
+  out.page("Cash Flow, Year One", month_cash);
+
   Lines cash;
-  cash.push_back(" Cash flow by year (ending cash at the end of the year)");
+  cash.push_back(" Cash flow by year");
   cash.push_back("");
-  year_rows(cash, CashLineTitles, f.cash_flow_years, cash_lines);
+  by_year(cash, a, f, StatementKind::cash_flow);
   cash.push_back("");
   cash.push_back("");
   cash.push_back(" Balance sheet at the end of each year");
   cash.push_back("");
-  year_rows(cash, BalanceLineTitles, f.balance_years, bal_lines);
+  by_year(cash, a, f, StatementKind::balance);
   out.page("Cash Flow And Balance Sheet", cash);
 
   if (!a.loans.empty()) {

@@ -1,6 +1,9 @@
 // The financial plan on paper: after the plan's own pages, in 80 columns,
-// sources and uses, profit and loss by year and year one by month, cash
-// flow and balance sheet by year, each loan's years, and the ratios.
+// sources and uses of the project, profit and loss by year and year one by
+// month, cash flow year one by month, cash flow and balance sheet by year
+// (each year with its months), each loan's years and maturity, and the
+// ratios. Every printed column adds up to its printed total: what is
+// subtracted is shown in parentheses.
 #pragma once
 #include "finance/finance.h"
 #include "finance/forecast.h"

@@ -102,8 +102,11 @@ bool write_report_markdown(const std::string &path, const ReportDocument &doc, s
 }
 
 bool write_report_docx(const std::string &path, const ReportDocument &doc, std::string &error) {
-  std::filesystem::path folder = std::filesystem::temp_directory_path();
-  std::string name = (folder / "planwork-report-XXXXXX.md").string();
+  // The Markdown for pandoc goes beside the Word file, where it is to be
+  // written, and is removed again.
+  std::filesystem::path folder = std::filesystem::path(path).parent_path();
+  if (folder.empty()) folder = ".";
+  std::string name = (folder / ".planwork-report-XXXXXX.md").string();
   int fd = mkstemps(name.data(), 3);
   if (fd < 0) {
     error = std::string("cannot make a scratch file for pandoc: ") + std::strerror(errno);

@@ -131,11 +131,16 @@ int print_command(int argc, char **argv) {
       continue;
     }
     PrintJob job(charset_stream(stdout), static_cast<int>(lines));
+    errno = 0;
     print_plan_job(job, plan, with);
+    // A write that failed while the pages were printed (a printout longer
+    // than the stream's buffer) leaves its reason in errno.
+    int failed = std::ferror(job.printer_stream) || std::ferror(stdout) ? errno : 0;
     errno = 0;
     bool written = close_charset_stream(job.printer_stream, stdout);
     if (!written || std::fflush(stdout) != 0 || std::ferror(stdout)) {  // no later plan would fare better
-      std::fprintf(stderr, "planwork print: cannot write the printout: %s\n", std::strerror(errno ? errno : EIO));
+      int why = errno ? errno : failed ? failed : EIO;
+      std::fprintf(stderr, "planwork print: cannot write the printout: %s\n", std::strerror(why));
       return 1;
     }
   }

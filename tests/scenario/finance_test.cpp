@@ -190,11 +190,13 @@ TEST(FinancePrint, AfterThePlansOwnPages) {
     EXPECT_LE(l.size(), 80u) << l;
     text += l + "\n";
   }
-  for (const char *seen : {"Financial Plan: Sources And Uses", "Page 8", "Total sources", "235,000.00",
+  for (const char *seen : {"Financial Plan: Sources And Uses Of The Project", "Page 8", "Total sources", "235,000.00",
                            "Working capital and reserve", "167,718.63", "Apr 2027", "Sep 2027", "Oct 2027",
-                           "Mar 2028", "Cash Flow And Balance Sheet", "Total equity", "Loans", "Page 11",
-                           "payments of 2,603.94 a month, the last in Apr 2034", "Ratios", "Page 12",
-                           "Lowest cash, at the end of May 2028", "25.5%"})
+                           "Mar 2028", "Cash Flow, Year One", "Page 10", "Cash at the start",
+                           "Cash Flow And Balance Sheet", "Apr 2027-Mar 2028", "Less accumulated",
+                           "Total liabilities and", "Loans", "Page 12",
+                           "payments of 2,603.94 a month; it matures in Apr 2034, the last payment", "Ratios",
+                           "Page 13", "Lowest cash, at the end of May 2028", "25.5%"})
     EXPECT_NE(text.find(seen), std::string::npos) << seen;
   // Each financial page ends on a page's last line and has its heading and
   // mark on the third; the first begins on the blank lines the plan's last
@@ -206,7 +208,7 @@ TEST(FinancePrint, AfterThePlansOwnPages) {
       EXPECT_EQ(i % 66, marks == 0 ? 3u : 2u) << all[i];
       ++marks;
     }
-  EXPECT_EQ(marks, 5);
+  EXPECT_EQ(marks, 6);
   EXPECT_EQ(all.size() % 66, 0u);
   against_golden(text, kGolden / "sample-financial-plan.txt");
 }
@@ -323,7 +325,8 @@ TEST(FinanceCommand, OwnersPayRaisesAndCostsThatFollowSalesReachEveryOutput) {
   }
   RunResult printed = run_planwork_command({"print", "PLAN.TXT"}, d.dir.path);
   ASSERT_EQ(printed.status, 0) << printed.err;
-  EXPECT_NE(printed.out.find(" Payroll                        " + money(payroll[0], true)), std::string::npos);
+  // The payroll by year, a cost shown subtracted.
+  EXPECT_TRUE(std::regex_search(printed.out, std::regex(" Payroll +\\(" + money(payroll[0], true) + "\\)")));
   RunResult md = run_planwork_command({"report", "PLAN.TXT", "--md", "plan.md"}, d.dir.path);
   ASSERT_EQ(md.status, 0) << md.err;
   std::string report = read_file(d.dir / "plan.md");

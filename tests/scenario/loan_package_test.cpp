@@ -38,15 +38,16 @@ void against_golden(const std::string &got, const fs::path &golden) {
   EXPECT_EQ(got, read_file(golden)) << golden;
 }
 
-// A figure as the statements print it: "1,234", "(1,234)", "0"; its value
-// in dollars.
-bool figure(const std::string &word, int64_t &dollars) {
-  static const std::regex shape("^\\(?[0-9]{1,3}(,[0-9]{3})*\\)?$");
+// A figure as the statements print it: "1,234", "(1,234)", "0", or with
+// cents, "(1,234.56)"; its value in cents.
+bool figure(const std::string &word, int64_t &cents) {
+  static const std::regex shape("^\\(?[0-9]{1,3}(,[0-9]{3})*(\\.[0-9]{2})?\\)?$");
   if (!std::regex_match(word, shape) || (word.front() == '(') != (word.back() == ')')) return false;
-  dollars = 0;
+  cents = 0;
   for (char c : word)
-    if (c >= '0' && c <= '9') dollars = dollars * 10 + (c - '0');
-  if (word.front() == '(') dollars = -dollars;
+    if (c >= '0' && c <= '9') cents = cents * 10 + (c - '0');
+  if (word.find('.') == std::string::npos) cents *= 100;
+  if (word.front() == '(') cents = -cents;
   return true;
 }
 
@@ -133,11 +134,10 @@ std::vector<PrintedTable> printed_statements(const std::string &layout_text) {
 }
 
 // Every total of every printed statement is the sum of its rows as printed,
-// within a dollar a row for the rounding; the balance sheet balances. The
-// statements of each kind have 16 columns: three years, twelve months and
-// the first year beside them.
-void expect_statements_foot(const fs::path &pdf, const std::string &footer) {
-  std::vector<PrintedTable> tables = printed_statements(document_text(pdf, footer, true));
+// within a dollar a row for the rounding; the balance sheet balances. Each
+// kind of statement has the number of columns given.
+void expect_statements_foot(const std::string &layout_text, const std::map<std::string, size_t> &expected) {
+  std::vector<PrintedTable> tables = printed_statements(layout_text);
   std::map<std::string, size_t> columns;
   for (const PrintedTable &t : tables) {
     const Statement &s = *t.statement;
@@ -148,16 +148,44 @@ void expect_statements_foot(const fs::path &pdf, const std::string &footer) {
       for (size_t c = 0; c < width; ++c) {
         int64_t sum = 0;
         for (const std::string &p : parts) sum += t.figures.at(p)[c];
-        EXPECT_LE(std::llabs(sum - t.figures.at(total)[c]), static_cast<long long>(parts.size()))
+        EXPECT_LE(std::llabs(sum - t.figures.at(total)[c]), 100 * static_cast<long long>(parts.size()))
             << s.name << ", column " << c + 1 << ": " << total << " is " << t.figures.at(total)[c]
-            << ", its rows add up to " << sum;
+            << " cents, its rows add up to " << sum;
       }
     if (std::string(s.name) == "balance sheet") {
       for (size_t c = 0; c < width; ++c)
         EXPECT_EQ(t.figures.at("Total assets")[c], t.figures.at("Total liabilities and equity")[c]) << c;
     }
   }
-  for (const Statement &s : kStatements) EXPECT_EQ(columns[s.name], 16u) << s.name;
+  for (const Statement &s : kStatements) EXPECT_EQ(columns[s.name], expected.at(s.name)) << s.name;
+}
+
+// The document's statements: three years, twelve months and the first year
+// beside them, of each kind.
+const std::map<std::string, size_t> kDocumentColumns = {{"profit and loss", 16}, {"cash flow", 16}, {"balance sheet", 16}};
+
+void expect_statements_foot(const fs::path &pdf, const std::string &footer) {
+  expect_statements_foot(document_text(pdf, footer, true), kDocumentColumns);
+}
+
+// A generated financial plan of a small business's figures, so that the
+// printout's columns hold them: money a hundredth, wages and prices less.
+Assumptions modest(Assumptions a, PlanRecord &p) {
+  auto small = [](Cents &c) { c /= 100; };
+  for (Cents *c : {&a.opening.cash, &a.opening.receivables, &a.opening.inventory, &a.opening.fixed_assets,
+                   &a.opening.accumulated_depreciation, &a.opening.payables, &a.opening.other_debt})
+    small(*c);
+  for (RevenueStream &s : a.revenue)
+    for (Cents &m : s.months) small(m);
+  for (Expense &e : a.expenses) small(e.monthly);
+  for (Loan &l : a.loans) l.principal = std::max<Cents>(1, l.principal / 100);
+  for (Equity &e : a.equity) e.amount = std::max<Cents>(1, e.amount / 100);
+  for (JobEntry &j : p.jobs) {
+    j.monthly_wage = static_cast<int16_t>(j.monthly_wage % 400);
+    j.number_required = static_cast<int16_t>(j.number_required % 3);
+  }
+  for (int i = 0; i < equipment_slots && p.equipment[i].quantity > 0; ++i) p.equipment[i].quantity = 1;
+  return a;
 }
 
 RunResult report(const fs::path &plan_file, const fs::path &dir, std::vector<std::string> extra) {
@@ -224,6 +252,35 @@ TEST(LoanPackage, GeneratedStatementsFootAsPrinted) {
     ASSERT_EQ(r.status, 0) << r.err;
     expect_statements_foot(dir / "gen.pdf", "");
   }
+}
+
+// The printed financial plan adds up as printed too: the years in cents, the
+// months of year one (profit and loss, cash flow) in whole dollars.
+TEST(LoanPackage, ThePrintedForecastFootsAsPrinted) {
+  const std::map<std::string, size_t> printed = {{"profit and loss", 15}, {"cash flow", 15}, {"balance sheet", 3}};
+  SampleDir d;
+  RunResult sample = run_planwork_command({"print", "SAMPLE.TXT"}, d.dir.path);
+  ASSERT_EQ(sample.status, 0) << sample.err;
+  expect_statements_foot(sample.out, printed);
+  std::mt19937 rng(2626);
+  int footed = 0;
+  for (int run = 0; run < 6; ++run) {
+    SCOPED_TRACE("run " + std::to_string(run));
+    TempDir dir;
+    PlanRecord p;
+    Assumptions a = modest(generated_assumptions(rng, p), p);
+    write_file(dir / "GEN.TXT", std::string(reinterpret_cast<const char *>(&p), sizeof p));
+    write_file(dir / "GEN.FIN", companion_text(a));
+    RunResult r = run_planwork_command({"print", "GEN.TXT"}, dir.path);
+    ASSERT_EQ(r.status, 0) << r.err;
+    for (const std::string &line : lines_of(r.out)) ASSERT_LE(line.size(), 80u) << line;
+    // A figure too wide for its column prints as "#": such a printout has
+    // nothing to add up.
+    if (r.out.find('#') != std::string::npos) continue;
+    expect_statements_foot(r.out, printed);
+    ++footed;
+  }
+  EXPECT_GE(footed, 2);
 }
 
 // Every figure of the loan summary is the forecast's or the check's.
@@ -376,7 +433,7 @@ TEST(LoanPackage, StatementsStayWholeOnTheirPages) {
   for (int p = 1, n = page_count(pdf); p <= n; ++p)
     for (const PrintedTable &t : printed_statements(page_text(pdf, p, kSampleName, true)))
       columns[t.statement->name] += t.figures.begin()->second.size();
-  for (const Statement &s : kStatements) EXPECT_EQ(columns[s.name], 16u) << s.name;
+  for (const Statement &s : kStatements) EXPECT_EQ(columns[s.name], kDocumentColumns.at(s.name)) << s.name;
 }
 
 namespace {
