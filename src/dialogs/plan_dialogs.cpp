@@ -8,6 +8,7 @@
 #include "plan/plan_files.h"
 #include "dialogs/plan_list.h"
 #include "plan/plan_record.h"
+#include "platform/cp437.h"
 #include "platform/pc.h"
 #include "screen/page.h"
 #include "screen/console.h"
@@ -20,7 +21,8 @@ constexpr std::string_view kExtension = ".TXT";
 constexpr int kBlankWidth = 75;  // blanking a row writes this many blanks from column 0
 constexpr size_t kDirectoryMax = 79;  // the characters a typed directory keeps
 
-// Writes a sentence at (col, row) with a path in it, the path shortened in
+// Writes a sentence at (col, row) with a path in it (in the PC's characters:
+// a file's own name goes through cp437::page_text), the path shortened in
 // its middle where the whole would run past the row.
 void con_at_with_path(int col, int row, const std::string &before, const std::string &path,
                       const std::string &after = "") {
@@ -42,7 +44,7 @@ DialogResult report_failure(const std::string &sentence, const std::string &path
 // The same for a sentence that names a file: "Cannot Open %s, - ...".
 DialogResult report_file_failure(const std::string &verb, const std::string &path) {
   clear_page();
-  con_at_with_path(15, 12, verb + " ", path, ", - Press Any Key To Continue");
+  con_at_with_path(15, 12, verb + " ", cp437::page_text(path), ", - Press Any Key To Continue");
   wait_key();
   return {DialogOutcome::failed, path};
 }
@@ -109,7 +111,7 @@ void draw_name_prompt() {
 // one to use. False when the user abandoned the field with ESC.
 bool directory_dialog(DirectoryInput input, std::string &dir) {
   dir = present_directory();
-  con_at_with_path(21, 15, "Present Drive and Path: ", dir);
+  con_at_with_path(21, 15, "Present Drive and Path: ", cp437::page_text(dir));
   con_at(18, 16, "Is this the correct drive and path? (Y/N) ");
   move_cursor(60, 16);
   if (is_yes(wait_key())) return true;
@@ -150,7 +152,7 @@ DialogResult save_plan() {
 
   std::string dir;
   directory_dialog(DirectoryInput::line, dir);
-  std::string path = join_plan_path(dir, with_separators(name));
+  std::string path = join_plan_path(dir, host_text(name));
   if (usable) path = matching_plan_file(path);
 
   // A name that cannot be a plan's is a file that cannot be opened.
@@ -171,7 +173,7 @@ DialogResult open_dialog() {
 
   std::string dir;
   if (!directory_dialog(DirectoryInput::field, dir)) return {};
-  std::string path = join_plan_path(dir, with_separators(name));
+  std::string path = join_plan_path(dir, host_text(name));
   if (usable) path = matching_plan_file(path);
   if (!usable || !open_plan_from(path)) return report_file_failure("Cannot Open", path);
   return {DialogOutcome::done, path};

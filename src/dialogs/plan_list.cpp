@@ -39,7 +39,7 @@ bool choose_listed_plan(std::string &name) {
   for (int page = 0;;) {
     std::vector<std::string> texts;
     for (int i = page * kPerPage; i < static_cast<int>(plans.size()) && i < (page + 1) * kPerPage; ++i)
-      texts.push_back("  " + padded(plans[i].name, kNameWidth) + "  " + padded(plans[i].business, kBusinessWidth) + " ");
+      texts.push_back("  " + padded(plans[i].shown, kNameWidth) + "  " + padded(plans[i].business, kBusinessWidth) + " ");
     std::vector<const char *> items;
     for (const std::string &t : texts) items.push_back(t.c_str());
     items.push_back("");
@@ -49,7 +49,7 @@ bool choose_listed_plan(std::string &name) {
                           title.c_str(), ' ',          items.data(), 0,      0,             nullptr};
     int choice = run_menu(&def, 0, -1, 2);
     if (choice >= 0 && choice < static_cast<int>(texts.size())) {
-      name = plans[page * kPerPage + choice].name;
+      name = plans[page * kPerPage + choice].shown;  // which leads back to the file, whatever its characters
       return true;
     }
     if (menu_exit_key == key::pgdn && page + 1 < pages) ++page;

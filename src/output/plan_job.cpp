@@ -6,6 +6,7 @@
 #include "output/plan_print.h"
 #include "output/printer.h"
 #include "plan/companion_file.h"
+#include "platform/cp437.h"
 #include "screen/page.h"
 #include "screen/console.h"
 #include "screen/keyboard.h"
@@ -26,7 +27,8 @@ void print_plan(PlanRecord &p, const std::string &plan_file) {
   if (companion == CompanionStatus::refused) {
     clear_page();
     con_at(10, 10, "The Financial Plan Cannot Be Read And Will Not Be Printed:");
-    con_at(1, 12, refusal.size() > 78 ? refusal.substr(0, 78) : refusal);
+    std::string shown = cp437::page_text(refusal);  // a file's name in it as the page shows it
+    con_at(1, 12, shown.size() > 78 ? shown.substr(0, 78) : shown);
     con_at(27, 14, "Press Any Key To Continue");
     wait_key();
   }

@@ -14,11 +14,12 @@
 #include <functional>
 
 #include "plan/plan_record.h"
+#include "platform/cp437.h"
 #include "platform/files.h"
 #include "recovery/recovery.h"
 
 std::string host_path(std::string_view typed) {
-  std::string path = with_separators(std::string(typed));
+  std::string path = host_text(typed);
   if (path.size() >= 2 && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':') {
     path.erase(0, 2);
     if (path.empty()) path = "/";
@@ -71,12 +72,17 @@ std::string FolderNames::matching(const std::string &path) {
   size_t slash = path.rfind('/');
   std::string dir = slash == std::string::npos ? "" : path.substr(0, slash + 1);
   std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  auto [folder, fresh] = folders_.try_emplace(dir);
+  auto [at, fresh] = folders_.try_emplace(dir);
+  Folder &folder = at->second;
   if (fresh)
-    for (const std::string &entry : directory_names(dir.empty() ? "." : dir))
-      folder->second.try_emplace(lower_case(entry), entry);  // in byte order: the first is kept
-  auto found = folder->second.find(lower_case(name));
-  return found == folder->second.end() ? path : dir + found->second;
+    for (const std::string &entry : directory_names(dir.empty() ? "." : dir)) {  // in byte order: the first is kept
+      folder.by_name.try_emplace(lower_case(entry), entry);
+      folder.by_page.try_emplace(lower_case(cp437::page_text(entry)), entry);
+    }
+  auto found = folder.by_name.find(lower_case(name));
+  if (found != folder.by_name.end()) return dir + found->second;
+  found = folder.by_page.find(lower_case(cp437::page_text(name)));
+  return found == folder.by_page.end() ? path : dir + found->second;
 }
 
 std::string shortened_middle(const std::string &text, size_t room) {
@@ -91,9 +97,12 @@ std::string shortened_middle(const std::string &text, size_t room) {
 std::vector<ListedPlan> plans_in_directory(const std::string &dir) {
   std::vector<ListedPlan> plans;
   for (const std::string &entry : directory_names(dir)) {
-    if (entry.size() <= kPlanExtension.size() || entry.size() > kPlanNameMax + kPlanExtension.size()) continue;
+    if (entry.size() <= kPlanExtension.size()) continue;
     if (!same_ignoring_case(std::string_view(entry).substr(entry.size() - kPlanExtension.size()), kPlanExtension))
       continue;
+    std::string stem = entry.substr(0, entry.size() - kPlanExtension.size());
+    std::string shown = cp437::page_text(stem);
+    if (shown.size() > kPlanNameMax) continue;  // more than the name field holds
     std::string path = join_plan_path(dir, entry);
     struct stat st;
     if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || static_cast<size_t>(st.st_size) != plan_image_size)
@@ -102,12 +111,13 @@ std::vector<ListedPlan> plans_in_directory(const std::string &dir) {
     if (!read_whole_file(path, bytes, plan_image_size)) continue;
     std::string business = bytes.substr(0, sizeof plan.business_name);
     business = business.substr(0, business.find('\0'));
-    plans.push_back({entry.substr(0, entry.size() - kPlanExtension.size()), business});
+    plans.push_back({stem, shown, business});
   }
   return plans;
 }
 
-std::string with_separators(std::string text) {
+std::string host_text(std::string_view typed) {
+  std::string text = cp437::to_utf8(typed);
   std::replace(text.begin(), text.end(), '\\', '/');
   return text;
 }

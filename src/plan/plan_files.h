@@ -56,7 +56,9 @@ std::string host_path(std::string_view typed);
 // The file a typed plan name leads to. Plan names ignore case, as they did on
 // the PC: `path` itself when there is a file of that name; otherwise a file in
 // the same directory whose name matches ignoring case (the first in byte order
-// when several do); otherwise `path`, the name as typed, for a new file.
+// when several do); otherwise one whose name, as the page shows it (its
+// characters the PC's set lacks as their nearest forms: "OEuvre" for
+// "Œuvre"), matches so; otherwise `path`, the name as typed, for a new file.
 std::string matching_plan_file(const std::string &path);
 
 // The names of folders, each read the first time a lookup needs it and then
@@ -68,8 +70,12 @@ class FolderNames {
   std::string matching(const std::string &path);
 
  private:
-  // Each folder: its names by their lower-case form, the first in byte order.
-  std::map<std::string, std::map<std::string, std::string>> folders_;
+  // A folder's names by their lower-case form, and by the lower-case form of
+  // how the page shows them (cp437::page_text); the first in byte order.
+  struct Folder {
+    std::map<std::string, std::string> by_name, by_page;
+  };
+  std::map<std::string, Folder> folders_;
 };
 // A text shortened in its middle to `room` characters ("..." in place of what
 // is left out), so that a long path stays on its row; shorter ones unchanged.
@@ -77,14 +83,19 @@ std::string shortened_middle(const std::string &text, size_t room);
 
 // A plan file of a directory, for the list of plans.
 struct ListedPlan {
-  std::string name;      // the file name without its ".TXT", as a name prompt takes it
+  std::string name;      // the file name without its ".TXT"
+  std::string shown;     // the same in the PC's characters, as a name prompt takes it
   std::string business;  // its business name, in the PC's character set
 };
 // The plan files of `dir`: files named NAME.TXT in any case, NAME of 1 to 8
-// characters, holding a plan's 14,174 bytes; in name order.
+// characters as the page shows them, holding a plan's 14,174 bytes; in name
+// order. `name` is the file's own (UTF-8), `shown` its page form, which
+// matching_plan_file leads back to the file.
 std::vector<ListedPlan> plans_in_directory(const std::string &dir);
-// The text with every "\" turned into "/".
-std::string with_separators(std::string text);
+// A typed text (a plan's name, a folder) as the machine spells it: the PC's
+// characters as UTF-8 (a typed "Café" is the file "Café", not its CP437
+// bytes), every "\" as "/".
+std::string host_text(std::string_view typed);
 // True when a typed plan name can name a plan file: its last part (after
 // any "\" or "/") is not empty, and no character of it is a control
 // character (Tab, Ctrl-G, ...), which would end up in a file name.

@@ -139,6 +139,22 @@ std::string_view stand_in_form(int number) {
   return kStandIns[number]->form;
 }
 
+std::string page_text(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  while (!utf8.empty()) {
+    auto b = static_cast<unsigned char>(utf8[0]);
+    if (b >= 0x20 && b < 0x7F) {  // printable ASCII is itself
+      out += utf8[0];
+      utf8.remove_prefix(1);
+      continue;
+    }
+    char32_t cp = next_utf8(utf8);  // a byte that is not UTF-8 is U+FFFD, whose nearest form is "?"
+    out += cp < 0x20 || cp == 0x7F ? std::string("?") : nearest_form(cp);
+  }
+  return out;
+}
+
 void append_utf8(std::string &out, char32_t cp) {
   if (cp < 0x80) {
     out += static_cast<char>(cp);

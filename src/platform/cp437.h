@@ -24,6 +24,10 @@ std::string nearest_form(char32_t cp);
 std::optional<int> stand_in_number(char32_t cp);
 // The form of a number stand_in_number gives; empty for any other number.
 std::string_view stand_in_form(int number);
+// UTF-8 text (a file name, a folder) in the PC's characters, for the page:
+// each character the set lacks as its nearest form, each byte that is not
+// UTF-8 as "?", control characters as "?" too.
+std::string page_text(std::string_view utf8);
 // UTF-8 encoding of one code point.
 void append_utf8(std::string &out, char32_t cp);
 // CP437 bytes to UTF-8 text (every byte through to_unicode).

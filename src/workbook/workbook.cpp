@@ -22,6 +22,7 @@
 #include "plan/plan_record.h"
 #include "recovery/recovery.h"
 #include "report/report.h"
+#include "platform/cp437.h"
 #include "platform/keys.h"
 #include "screen/menu.h"
 #include "screen/colours.h"
@@ -81,14 +82,15 @@ void end_session(const char *why_unsaved) {
 }
 
 // A message in the style of the program's failures: a cleared page, the
-// sentences, a key.
+// sentences (UTF-8: a file's name, a refusal), a key.
 void message_screen(const std::vector<std::string> &lines) {
   clear_page();
   int row = 10;
   // A line longer than a row goes on over the next: a long path or a
   // refusal is shown whole.
   for (const std::string &l : lines)
-    for (const std::string &piece : wrap_words(l, 78)) put_text(-1, row++, workbook_colours().title_fg, workbook_colours().frame_bg, piece);
+    for (const std::string &piece : wrap_words(cp437::page_text(l), 78))
+      put_text(-1, row++, workbook_colours().title_fg, workbook_colours().frame_bg, piece);
   put_text(-1, row + 1, workbook_colours().label_fg, workbook_colours().frame_bg, kAnyKey);
   show_cursor(0);
   wait_key();
@@ -104,9 +106,10 @@ std::string companion_refusal(const std::string &text) {
   return "";
 }
 
+// The file's name without its folder, as the page shows it.
 std::string file_name_of(const std::string &path) {
   size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
+  return cp437::page_text(slash == std::string::npos ? path : path.substr(slash + 1));
 }
 
 // Saves the companion through the safe save. A failure is said on the
@@ -277,7 +280,7 @@ void make_document() {
   std::string error;
   // The document reads the rules itself, for its loan summary and its stress cases.
   std::string where = write_report_beside(plan, workbook_plan_file, &workbook_assumptions, error);
-  if (where.empty()) message_screen({"The Document Cannot Be Made:", screen_text(error)});
+  if (where.empty()) message_screen({"The Document Cannot Be Made:", error});
   else message_screen({"The Document Is In", std::filesystem::absolute(where).lexically_normal().string()});
 }
 

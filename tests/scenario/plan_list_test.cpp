@@ -77,3 +77,37 @@ TEST(PlanList, ManyPlansArePagedAndNoneIsSaid) {
   EXPECT_TRUE(r.snaps[1].contains("Please Enter File Name"));
   EXPECT_FALSE(r.snaps[1].contains("There Are No Plans"));
 }
+
+// File names are UTF-8 on disk, in the list and in every message: a typed
+// "Café" saves as Café.TXT, a Crème.TXT opens by its name, the list shows
+// them as they are spelt and a name whose characters the page lacks with
+// their stand-ins ("OEuvre" for Œuvre.TXT), which still opens the file.
+TEST(PlanList, NamesWithAccentsAreTheirOwnCharacters) {
+  TempDir dir;
+  write_file(dir / "Cr\u00e8me.TXT", plan_named("Cr\x8a" "me Shop"));  // the plan's text is the PC's
+  write_file(dir / "Cr\u00eaperie.TXT", plan_named("Pancakes"));           // 8 characters, 9 bytes
+  write_file(dir / "\u0152uvre.TXT", plan_named("Works"));
+  RunResult r = run_planwork(to_menu + "31{F2}{Snap}{Down}{Down}{Enter}{Snap}y{Snap}", {}, dir.path);
+  ASSERT_GE(r.snaps.size(), 3u) << r.err;
+  EXPECT_TRUE(r.snaps[0].contains("Cr\u00e8me     Cr\u00e8me Shop")) << r.snaps[0].row(4);
+  EXPECT_TRUE(r.snaps[0].contains("Cr\u00eaperie  Pancakes"));
+  EXPECT_TRUE(r.snaps[0].contains("OEuvre    Works"));
+  EXPECT_EQ(r.snaps[1].text(34, 13, 14), "(OEuvre  .TXT)");
+  EXPECT_TRUE(r.snaps[2].contains("to do well"));
+
+  // Typed: opened by its name; a save under a new one makes a UTF-8 name.
+  r = run_planwork(to_menu + "2Cr\u00e8me{Enter}y1new text{F10}yCaf\u00e9{Enter}y8x", {}, dir.path);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(read_file(dir / "Caf\u00e9.TXT").size(), sizeof(PlanRecord));
+  EXPECT_FALSE(std::filesystem::exists(dir / "Caf\x82.TXT"));
+
+  // The messages name them as they are spelt, the folder too.
+  std::filesystem::create_directory(dir / "Pl\u00e4ne");
+  r = run_planwork(to_menu + "31Caf\u00e9{Enter}{Snap}nPl\u00e4ne{Enter}y{Snap}", {}, dir.path);
+  ASSERT_GE(r.snaps.size(), 2u) << r.err;
+  EXPECT_NE(r.snaps[0].row(15).find("Present Drive and Path: "), std::string::npos);
+  EXPECT_NE(r.snaps[1].row(12).find("Cannot Open Pl\u00e4ne/Caf\u00e9.TXT"), std::string::npos) << r.snaps[1].row(12);
+  r = run_planwork(to_menu + "31x{Enter}{Snap}", {}, dir / "Pl\u00e4ne");
+  ASSERT_GE(r.snaps.size(), 1u) << r.err;
+  EXPECT_NE(r.snaps[0].row(15).find("Pl\u00e4ne"), std::string::npos) << r.snaps[0].row(15);
+}
