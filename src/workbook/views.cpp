@@ -354,8 +354,16 @@ std::string marked_money(Cents c, bool short_of_floor, size_t width) {
 // The name column of the two tables: 24 characters after two blanks.
 constexpr size_t kNameWidth = 26;
 
+// A row's name in the name column; a name longer than the column has a
+// line of its own, the figures going on the next.
+std::string name_column(const SensitivityRow &r) {
+  std::string name = "  " + screen_text(r.changes.name);
+  if (name.size() < kNameWidth) return pad(name, kNameWidth, false);
+  return name + "\n" + std::string(kNameWidth, ' ');
+}
+
 std::string coverage_line(const SensitivityRow &r) {
-  std::string l = pad("  " + screen_text(r.changes.name), kNameWidth, false);
+  std::string l = name_column(r);
   for (int y = 0; y < forecast_years; ++y)
     l += marked_ratio(r.figures.dscr[y], r.coverage_short[y], 8);
   l += marked_money(r.figures.lowest_cash, r.cash_short, 12);
@@ -363,7 +371,7 @@ std::string coverage_line(const SensitivityRow &r) {
 }
 
 std::string net_income_line(const SensitivityRow &r) {
-  std::string l = pad("  " + screen_text(r.changes.name), kNameWidth, false);
+  std::string l = name_column(r);
   for (int y = 0; y < forecast_years; ++y)
     l += marked_money(r.figures.net_income[y], r.figures.net_income[y] < 0, 12);
   return l;
@@ -377,7 +385,13 @@ void rows_of_kind(std::vector<std::string> &l, const Sensitivity &s, Sensitivity
     if (r.kind != kind) continue;
     if (!any && words) l.push_back(words);
     any = true;
-    l.push_back(line(r));
+    std::string text = line(r);
+    size_t nl = text.find('\n');
+    if (nl != std::string::npos) {
+      l.push_back(text.substr(0, nl));
+      text.erase(0, nl + 1);
+    }
+    l.push_back(text);
   }
 }
 

@@ -131,6 +131,17 @@ TEST(WorkbookLists, NamesInFullAndTheValueNeverCut) {
   const std::string &status = r.snaps[2].row(22);
   EXPECT_NE(status.find("Card processing fees on all of the sales"), std::string::npos) << status;
   EXPECT_NE(status.find("...: 2.5% "), std::string::npos) << status;
+
+  // A what-if's name of 40 characters on the stress test: a line of its own.
+  std::string with_what_if = kBakeryCompanion;
+  const std::string what_if = "Sales a fifth lower in the first winter!";
+  ASSERT_EQ(what_if.size(), 40u);
+  with_what_if.replace(with_what_if.rfind('}'), 1,
+                       R"(, "scenarios": [{"name": ")" + what_if + R"(", "revenue_change": -0.2}]})");
+  BakeryDir w(with_what_if);
+  RunResult stress = w.run("v{Snap}{Esc}" + kLeave);
+  ASSERT_EQ(stress.status, 0) << stress.err;
+  EXPECT_TRUE(stress.snaps.at(0).contains("  " + what_if + "   ")) << screen_of(stress.snaps[0]);
 }
 
 }  // namespace
