@@ -5,6 +5,7 @@
 #include <string>
 
 #include "entry/field_editor.h"
+#include "plan/companion_file.h"
 #include "plan/plan_files.h"
 #include "dialogs/plan_list.h"
 #include "plan/plan_record.h"
@@ -156,9 +157,11 @@ DialogResult save_plan() {
   if (usable) path = matching_plan_file(path);
 
   // A name that cannot be a plan's is a file that cannot be opened.
-  int status = usable ? save_plan_to(path) : save_not_created;
+  std::string not_kept;
+  int status = usable ? save_plan_to(path, &not_kept) : save_not_created;
   if (status == save_not_created) return report_file_failure("Cannot Open", path);
   if (status == save_not_written) return report_file_failure("Cannot Save", path);
+  tell_not_kept(not_kept);
   return {DialogOutcome::done, path};
 }
 
@@ -196,12 +199,33 @@ DialogResult erase_plan() {
   bool usable = usable_plan_name(typed);
   std::string path = usable ? matching_plan_file(host_path(name)) : name;
 
-  EraseResult result = usable ? erase_plan_file(path) : EraseResult::not_found;
-  if (result == EraseResult::not_found) return report_failure("Cannot Find That File - Press Any Key To Continue", path);
+  // The plan's financial plan goes with it.
+  const std::string companion = usable ? companion_file(path) : "";
+  Erased result = usable ? erase_plan_file(path, companion) : Erased{};
+  if (result.plan == EraseResult::not_found) return report_failure("Cannot Find That File - Press Any Key To Continue", path);
   clear_page();
-  con_at(27, 12, result == EraseResult::erased ? "File Successfully Deleted" : "File Was Not Deleted");
+  con_at(27, 12, result.plan == EraseResult::erased ? "File Successfully Deleted" : "File Was Not Deleted");
+  std::string companion_name = companion.substr(companion.find_last_of('/') + 1);
+  if (result.companion_erased || result.companion_stayed) {
+    std::string said = result.companion_erased ? "Its Financial Plan " + companion_name + " Was Deleted Too"
+                                               : "Its Financial Plan " + companion_name + " Could Not Be Deleted";
+    con_at(27, 13, said.substr(0, pc::columns - 27));
+  }
   con_at(27, 14, "Press Any Key To Continue");
   wait_key();
   clear_page();
-  return {result == EraseResult::erased ? DialogOutcome::done : DialogOutcome::failed, path};
+  tell_not_kept(result.not_kept);
+  return {result.plan == EraseResult::erased ? DialogOutcome::done : DialogOutcome::failed, path};
+}
+
+void tell_not_kept(const std::string &why) {
+  static bool told = false;  // once a run: the same store stays unusable
+  if (why.empty() || told) return;
+  told = true;
+  clear_page();
+  con_at(8, 11, "The File Replaced Or Deleted Could Not Be Kept In The Recovery Store:");
+  con_at_with_path(8, 12, "", why);
+  con_at(27, 14, "Press Any Key To Continue");
+  wait_key();
+  clear_page();
 }

@@ -19,3 +19,7 @@ DialogResult save_plan();
 DialogResult open_plan();
 // The name asked, then the plan file in the present directory erased.
 DialogResult erase_plan();
+// Says on the screen, once a run, that a file a save replaced or Erase
+// deleted could not be kept in the recovery store first (`why`, when it
+// is not empty), and waits for a key.
+void tell_not_kept(const std::string &why);

@@ -28,8 +28,6 @@ CompanionStatus read_companion(const std::string &plan_file, const PlanRecord &p
 // Companion text read as a companion file is (a start not given is the
 // month after today).
 bool companion_from_text(std::string_view text, const PlanRecord &plan, Assumptions &out, std::string &error);
-// What the recovery store's listing calls a companion it keeps.
-inline constexpr const char *companion_kept_as = "financial plan, JSON text";
 // Writes the companion of `plan_file` (save_done, save_not_created or
 // save_not_written, as save_plan_to; `not_kept` as save_bytes_to).
 int save_companion(const std::string &plan_file, const Assumptions &a, std::string *not_kept = nullptr);

@@ -158,7 +158,9 @@ bool open_plan_from(const std::string &path) {
   return ok;
 }
 
-int save_plan_to(const std::string &path) { return save_bytes_to(path, &plan, plan_image_size); }
+int save_plan_to(const std::string &path, std::string *not_kept) {
+  return save_bytes_to(path, &plan, plan_image_size, recovery_plan, not_kept);
+}
 
 namespace {
 
@@ -232,7 +234,7 @@ int save_over(const std::string &path, const char *kept_as, std::string *not_kep
     std::string problem;
     if (!unchanged(target)) {
       kept = recovery_keep_file(target, {kept_as, target, "replaced by a save"}, &problem);
-      if (!kept && not_kept) *not_kept = problem.empty() ? "the recovery store cannot be used" : problem;
+      if (!kept && not_kept) *not_kept = problem;
     }
   }
   int status = write(target, mode, owner);
@@ -267,19 +269,50 @@ int save_file_to(const std::string &path, int from, const char *kept_as, std::st
       });
 }
 
-EraseResult erase_plan_file(const std::string &path, std::string *not_kept) {
+namespace {
+
+// Keeps the file at `path` in the recovery store (0 when it could not be,
+// and `problem` then says why).
+int keep_before_erase(const std::string &path, const char *what, const char *why, std::string &problem) {
+  std::string p;
+  int kept = recovery_keep_file(path, {what, path, why}, &p);
+  if (!kept && problem.empty()) problem = p;  // none: nothing to keep (not a regular file)
+  return kept;
+}
+
+bool regular_file(const std::string &path) {
+  struct stat st;
+  return lstat(path.c_str(), &st) == 0 && (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode));
+}
+
+}  // namespace
+
+Erased erase_plan_file(const std::string &path, const std::string &companion) {
+  Erased out;
   // Opened without waiting, so that a FIFO cannot hold the program up.
   int fd = file_ops.open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC, 0);
-  if (fd < 0) return EraseResult::not_found;
+  if (fd < 0) return out;
   file_ops.close(fd);
-  // What is deleted stays in the recovery store.
-  std::string problem;
-  int kept = recovery_keep_file(path, {recovery_plan, path, "deleted by Erase"}, &problem);
-  if (!kept && not_kept) *not_kept = problem.empty() ? "the recovery store cannot be used" : problem;
-  if (file_ops.unlink(path.c_str()) == 0) {
-    recovery_settle(kept);
-    return EraseResult::erased;
+  // Both are kept in the recovery store before either goes.
+  const bool pair = !companion.empty() && regular_file(companion);
+  int kept = keep_before_erase(path, recovery_plan, "deleted by Erase", out.not_kept);
+  int kept_companion = pair ? keep_before_erase(companion, companion_kept_as, "deleted by Erase with its plan", out.not_kept) : 0;
+  if (file_ops.unlink(path.c_str()) != 0) {
+    recovery_drop(kept);
+    recovery_drop(kept_companion);
+    out.plan = EraseResult::not_erased;
+    out.not_kept.clear();  // nothing was lost
+    return out;
   }
-  if (kept) recovery_drop(kept);
-  return EraseResult::not_erased;
+  recovery_settle(kept);
+  out.plan = EraseResult::erased;
+  if (!pair) return out;
+  if (file_ops.unlink(companion.c_str()) == 0) {
+    recovery_settle(kept_companion);
+    out.companion_erased = true;
+  } else {
+    recovery_drop(kept_companion);
+    out.companion_stayed = true;
+  }
+  return out;
 }

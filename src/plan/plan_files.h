@@ -11,7 +11,7 @@
 #include "platform/files.h"  // save_done, save_not_created, save_not_written, read_whole_file
 
 // Writes the plan image to `path` and shows nothing, as save_bytes_to.
-int save_plan_to(const std::string &path);
+int save_plan_to(const std::string &path, std::string *not_kept = nullptr);
 // Writes `n` bytes to the plan file `path` through the safe save
 // (platform/files.h): a failed save leaves the file at `path` exactly as it
 // was and no temporary file behind. A symbolic link is saved through to its
@@ -42,11 +42,20 @@ bool open_plan_from(const std::string &path);
 void plan_from_bytes(const void *bytes, size_t n);
 
 enum class EraseResult { erased, not_found, not_erased };
-// Removes the plan file at `path`, kept in the recovery store first:
-// not_found when it cannot be opened, not_erased when it is there but
-// cannot be removed (then nothing is kept). When it could not be kept, it
-// is removed all the same and `not_kept` (if given) says why.
-EraseResult erase_plan_file(const std::string &path, std::string *not_kept = nullptr);
+// What the recovery store's listing calls a companion file it keeps.
+inline constexpr const char *companion_kept_as = "financial plan, JSON text";
+struct Erased {
+  EraseResult plan = EraseResult::not_found;
+  bool companion_erased = false;  // the companion went with it
+  bool companion_stayed = false;  // there was one, and it could not be removed
+  std::string not_kept;           // why a file removed could not be kept in the recovery store first
+};
+// Removes the plan file at `path` and, when `companion` names a file, that
+// companion with it; both are kept in the recovery store before either
+// goes. not_found when the plan cannot be opened; not_erased when it is
+// there but cannot be removed (then nothing is removed, nor kept). A file
+// that could not be kept is removed all the same, and `not_kept` says why.
+Erased erase_plan_file(const std::string &path, const std::string &companion = "");
 
 // A typed name or directory as a path here: "\" becomes "/", a leading
 // drive designation is dropped ("C:" and "C:\" are the root, "C:PLANS" is

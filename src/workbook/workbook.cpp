@@ -120,13 +120,15 @@ bool save_workbook() {
     message_screen({"The Financial Plan Cannot Be Saved:", why});
     return false;
   }
-  int status = save_companion(workbook_plan_file, workbook_assumptions);
+  std::string not_kept;
+  int status = save_companion(workbook_plan_file, workbook_assumptions, &not_kept);
   if (status != save_done) {
     message_screen({std::string(status == save_not_created ? "Cannot Open " : "Cannot Save ") + workbook_companion_file});
     return false;
   }
   workbook_unsaved = false;
   end_session(nullptr);
+  tell_not_kept(not_kept);
   return true;
 }
 
@@ -173,7 +175,9 @@ void copy_net_income() {
     amount_format();
     store_text(plan.profit[y], field_text(amount_text));
   }
-  int status = save_plan_to(workbook_plan_file);
+  std::string not_kept;
+  int status = save_plan_to(workbook_plan_file, &not_kept);
+  tell_not_kept(not_kept);
   if (status != save_done) {
     std::memcpy(plan.profit, before, sizeof before);
     message_screen({std::string(status == save_not_created ? "Cannot Open " : "Cannot Save ") + workbook_plan_file +

@@ -262,6 +262,61 @@ TEST(RecoveryStore, SavesAndEraseKeepTheOldFile) {
   EXPECT_TRUE(s.bytes_of(number_of(lines[2])) == notes);
 }
 
+TEST(RecoveryStore, EraseTakesTheFinancialPlanWithThePlanBothKept) {
+  const std::string plan = sample_plan(), finance = read_file(fs::path(PLANWORK_BUILD_DIR) / "SAMPLE.FIN");
+  struct Case {
+    const char *companion;  // beside PLAN.TXT; none: the plan alone
+    const char *said;       // row 13 of the Erase screen
+  } cases[] = {
+      {"PLAN.FIN", "Its Financial Plan PLAN.FIN Was Deleted Too"},
+      {"plan.fin", "Its Financial Plan plan.fin Was Deleted Too"},  // found as plans are, ignoring case
+      {nullptr, ""},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.companion ? c.companion : "no companion");
+    Store s;
+    write_file(s.dir / "PLAN.TXT", plan);
+    if (c.companion) write_file(s.dir / c.companion, finance);
+    RunResult r = s.run("4PLAN{Enter}{Snap}x8x");
+    ASSERT_EQ(r.status, 0);
+    EXPECT_TRUE(r.snaps.at(0).contains("File Successfully Deleted"));
+    EXPECT_EQ(r.snaps.at(0).text(27, 13, 53).substr(0, std::strlen(c.said)), c.said);
+    if (!c.companion) EXPECT_EQ(r.snaps.at(0).text(0, 13, 80), std::string(80, ' '));
+    EXPECT_FALSE(fs::exists(s.dir / "PLAN.TXT"));
+    std::vector<std::string> lines = s.listed();
+    ASSERT_EQ(lines.size(), c.companion ? 2u : 1u);
+    const std::string here = fs::canonical(s.dir.path).string();
+    expect_line(lines[0], 1, "Tidewater Cycle Works, Inc.", "deleted by Erase: " + here + "/PLAN.TXT");
+    EXPECT_TRUE(s.bytes_of(1) == plan);
+    if (!c.companion) continue;
+    EXPECT_FALSE(fs::exists(s.dir / c.companion));
+    expect_line(lines[1], 2, "financial plan, JSON text", "deleted by Erase with its plan: " + here + "/" + c.companion);
+    EXPECT_TRUE(s.bytes_of(2) == finance);
+  }
+}
+
+TEST(RecoveryStore, ASaveThatCannotKeepTheOldFileSaysSoOnceAndSaves) {
+  Store s;
+  write_file(s.dir / "PLAN.TXT", sample_plan());
+  write_file(s.dir / "TWO.TXT", sample_plan());
+  write_file(s.home.dir / "planwork", "a file where the folder would be");
+  // Two rewrites saved over their plans in one run: the first says the old
+  // plan could not be kept, the second says nothing more; both are saved.
+  RunResult r = s.run("2PLAN{Enter}y1Better bikes{F10}yPLAN{Enter}y{Snap}x"
+                      "2TWO{Enter}y1Fine bikes{F10}yTWO{Enter}y{Snap}8x");
+  ASSERT_EQ(r.status, 0);
+  ASSERT_EQ(r.snaps.size(), 3u);
+  EXPECT_TRUE(r.snaps[0].contains("The File Replaced Or Deleted Could Not Be Kept In The Recovery Store:"));
+  EXPECT_TRUE(r.snaps[0].contains("Not a directory")) << r.snaps[0].row(12);
+  EXPECT_TRUE(r.snaps[1].contains(" BUSINESS PLAN MENU "));
+  EXPECT_FALSE(r.snaps[1].contains("Could Not Be Kept"));
+  for (const char *file : {"PLAN.TXT", "TWO.TXT"}) {
+    std::string saved = read_file(s.dir / file);
+    EXPECT_EQ(field_text(saved.data() + offsetof(PlanRecord, mission), 700),
+              std::string(file)[0] == 'P' ? "Better bikes" : "Fine bikes");
+  }
+}
+
 TEST(RecoveryStore, RewritesEndedUnsavedWithTheirPlanChanged) {
   struct Case {
     std::string keys;
