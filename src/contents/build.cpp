@@ -109,7 +109,7 @@ void review_contents() {
 
 }  // namespace
 
-std::string build_contents(const ContentsChanged &changed) {
+std::string build_contents(const ContentsWork &work) {
   for (;;) {
     clear_page();
     bool completed = true;
@@ -118,7 +118,7 @@ std::string build_contents(const ContentsChanged &changed) {
       for (int i = 0; i < contents_slots && completed; ++i) {
         if (!ask_all_subjects && included_text_is_y(plan.contents[i])) continue;
         completed = ask_subject(i);
-        if (completed && changed) changed();
+        if (completed && work.changed) work.changed();
       }
     }
     if (!completed) return "";
@@ -131,6 +131,6 @@ std::string build_contents(const ContentsChanged &changed) {
   clear_page();
   con_at(20, 12, "Save Table Of Contents (Y/N) ");
   if (!is_yes(wait_key())) return "";
-  DialogResult saved = save_plan();
+  DialogResult saved = save_plan(work.opened);
   return saved.done() ? saved.path : "";
 }

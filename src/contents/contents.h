@@ -8,15 +8,20 @@
 
 extern int16_t ask_all_subjects;
 extern int16_t wait_after_list;
-// Called after each change to the plan's table of contents is made, so the
-// work so far can be kept.
-using ContentsChanged = std::function<void()>;
+struct OpenedFile;
+// The work on an opened plan's table of contents: `changed` is called after
+// each change is made, so the work so far can be kept; `opened` is the plan
+// file as it was opened, for its save (save_plan).
+struct ContentsWork {
+  std::function<void()> changed;
+  const OpenedFile *opened = nullptr;
+};
 void contents_menu();
 // Each returns the plan file the plan was last saved to while it ran, ""
 // when it saved none.
-std::string build_contents(const ContentsChanged &changed = {});
+std::string build_contents(const ContentsWork &work = {});
 void show_contents();
-std::string change_contents(const ContentsChanged &changed = {});
+std::string change_contents(const ContentsWork &work = {});
 void print_contents();
 
 // The item number under which show_contents last listed each subject, 0 for

@@ -36,19 +36,19 @@ MenuDefinition contents_menu_def = {&menu_colors, &menu_frame,   nullptr,       
 
 constexpr int kInstructions = 4;
 
-std::string create_contents(const ContentsChanged &changed) {
+std::string create_contents(const ContentsWork &work) {
   ask_all_subjects = 1;
-  std::string saved = build_contents(changed);
+  std::string saved = build_contents(work);
   ask_all_subjects = 0;
   return saved;
 }
 
-std::string print_after_ready(const ContentsChanged &) {
+std::string print_after_ready(const ContentsWork &) {
   if (printer_ready_prompt()) print_contents();
   return "";
 }
 
-std::string display_contents(const ContentsChanged &) {
+std::string display_contents(const ContentsWork &) {
   wait_after_list = 1;
   show_contents();
   wait_after_list = 0;
@@ -57,7 +57,7 @@ std::string display_contents(const ContentsChanged &) {
 
 // An action on the opened plan; it returns the file it last saved the plan
 // to, "" for none.
-using Action = std::string (*)(const ContentsChanged &);
+using Action = std::string (*)(const ContentsWork &);
 struct PlanAction {
   Action run;
   bool changes;  // it changes the plan's table of contents
@@ -79,9 +79,11 @@ bool plan_is_saved(const std::string &path) {
 void run_kept(Action action, const std::string &plan_file) {
   static PlanRecord opened;
   opened = plan;
+  const OpenedFile on_disk = opened_file(plan_file);  // to tell a change by another program at the save
   int kept = recovery_session_begin({recovery_plan, plan_file, "", true}, &plan, plan_image_size,
                                     "the session was cut while the table of contents was changed");
-  std::string saved = action([kept] { recovery_session_keep(kept, "the table of contents was being changed"); });
+  std::string saved =
+      action({[kept] { recovery_session_keep(kept, "the table of contents was being changed"); }, &on_disk});
   if (std::memcmp(&opened, &plan, plan_image_size) == 0 || plan_is_saved(saved.empty() ? plan_file : saved))
     recovery_session_saved(kept);
   else recovery_session_end(kept, "the table of contents was changed and not saved");

@@ -95,7 +95,7 @@ std::string saved_to(const DialogResult &save) { return save.done() ? save.path 
 
 // Modify: the new page, confirmed with "Correct ? (Y/N) ", then the save
 // question. A declined confirmation lists the table and asks again.
-std::string modify_page(const ContentsChanged &changed) {
+std::string modify_page(const ContentsWork &work) {
   for (;;) {
     int item = 0;
     int subject = choose_listed_subject(&item);
@@ -117,24 +117,24 @@ std::string modify_page(const ContentsChanged &changed) {
     if (!ask_row14("Correct ? (Y/N) ", 21)) continue;
 
     e.page = static_cast<int16_t>(page);
-    if (changed) changed();
+    if (work.changed) work.changed();
     blank_centred(14, 23);
     line_mode = LineMode::block;
     quiet_mode = false;
     show_cursor(1);
-    return ask_row14("Save ? (Y/N) ", 17) ? saved_to(save_plan()) : "";
+    return ask_row14("Save ? (Y/N) ", 17) ? saved_to(save_plan(work.opened)) : "";
   }
 }
 
-std::string delete_subject(const ContentsChanged &changed) {
+std::string delete_subject(const ContentsWork &work) {
   int item = 0;
   int subject = choose_listed_subject(&item);
   if (subject < 0) return "";
   show_cursor(1);
   if (!ask_row14("Delete ? (Y/N) ", 19)) return "";
   store_text(plan.contents[subject].included, "n");
-  if (changed) changed();
-  return saved_to(save_plan());
+  if (work.changed) work.changed();
+  return saved_to(save_plan(work.opened));
 }
 
 }  // namespace
@@ -176,7 +176,7 @@ void show_contents() {
   }
 }
 
-std::string change_contents(const ContentsChanged &changed) {
+std::string change_contents(const ContentsWork &work) {
   clear_page();
   EntryModes modes(LineMode::single, std::nullopt, true);
   show_cursor(0);
@@ -184,11 +184,11 @@ std::string change_contents(const ContentsChanged &changed) {
   int choice = run_menu(&action_menu_def, 10, 22, 1);
 
   if (choice == kModify || choice == kDelete) explain_item_numbers();
-  if (choice == kModify) return modify_page(changed);
-  if (choice == kDelete) return delete_subject(changed);
+  if (choice == kModify) return modify_page(work);
+  if (choice == kDelete) return delete_subject(work);
   if (choice == kAdd) {
     ask_all_subjects = 0;
-    return build_contents(changed);
+    return build_contents(work);
   }
   return "";
 }

@@ -144,25 +144,40 @@ bool directory_dialog(DirectoryInput input, std::string &dir) {
 
 }  // namespace
 
-DialogResult save_plan() {
+bool replace_changed_file(const std::string &path) {
+  clear_page();
+  con_at_with_path((pc::columns - static_cast<int>(std::min<size_t>(path.size(), pc::columns - 2))) / 2, 11, "", path);
+  const std::string question = "Was Changed By Another Program Since It Was Opened - Replace It? (Y/N) ";
+  con_at((pc::columns - static_cast<int>(question.size())) / 2, 12, question);
+  bool yes = is_yes(wait_key());
+  clear_page();
+  return yes;
+}
+
+DialogResult save_plan(const OpenedFile *opened) {
   show_cursor(1);
-  char typed[10];
-  if (!take_plan_name(NameInput::field, 34, 13, draw_save_prompt, typed, sizeof typed)) return {};
-  bool usable = usable_plan_name(field_text(typed));
-  std::string name = std::string(field_text(typed)) + std::string(kExtension);
+  for (;;) {
+    char typed[10];
+    if (!take_plan_name(NameInput::field, 34, 13, draw_save_prompt, typed, sizeof typed)) return {};
+    bool usable = usable_plan_name(field_text(typed));
+    std::string name = std::string(field_text(typed)) + std::string(kExtension);
 
-  std::string dir;
-  directory_dialog(DirectoryInput::line, dir);
-  std::string path = join_plan_path(dir, host_text(name));
-  if (usable) path = matching_plan_file(path);
+    std::string dir;
+    directory_dialog(DirectoryInput::line, dir);
+    std::string path = join_plan_path(dir, host_text(name));
+    if (usable) path = matching_plan_file(path);
+    // The plan opened, changed by another program meanwhile: replaced on a
+    // Y (its other version kept in the recovery store), else the name again.
+    if (usable && opened && changed_since_opened(*opened, path) && !replace_changed_file(path)) continue;
 
-  // A name that cannot be a plan's is a file that cannot be opened.
-  std::string not_kept;
-  int status = usable ? save_plan_to(path, &not_kept) : save_not_created;
-  if (status == save_not_created) return report_file_failure("Cannot Open", path);
-  if (status == save_not_written) return report_file_failure("Cannot Save", path);
-  tell_not_kept(not_kept);
-  return {DialogOutcome::done, path};
+    // A name that cannot be a plan's is a file that cannot be opened.
+    std::string not_kept;
+    int status = usable ? save_plan_to(path, &not_kept) : save_not_created;
+    if (status == save_not_created) return report_file_failure("Cannot Open", path);
+    if (status == save_not_written) return report_file_failure("Cannot Save", path);
+    tell_not_kept(not_kept);
+    return {DialogOutcome::done, path};
+  }
 }
 
 namespace {

@@ -13,8 +13,15 @@ struct DialogResult {
   bool done() const { return outcome == DialogOutcome::done; }
 };
 
-// The name and the directory asked, then `plan` saved there.
-DialogResult save_plan();
+struct OpenedFile;
+// The name and the directory asked, then `plan` saved there. `opened`: the
+// plan file as it was opened, when the plan came from one: saving over that
+// file after another program changed it asks first ("... Was Changed By
+// Another Program Since It Was Opened - Replace It? (Y/N)"); N asks for the
+// name again.
+DialogResult save_plan(const OpenedFile *opened = nullptr);
+// That question, for the file at `path`: true for Y.
+bool replace_changed_file(const std::string &path);
 // The name and the directory asked, then the plan file read into `plan`.
 DialogResult open_plan();
 // The name asked, then the plan file in the present directory erased.

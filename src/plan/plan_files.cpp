@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 
 #include "plan/plan_record.h"
@@ -315,4 +316,45 @@ Erased erase_plan_file(const std::string &path, const std::string &companion) {
     out.companion_stayed = true;
   }
   return out;
+}
+
+namespace {
+
+// The file a path leads to, as an absolute path without "." and "..".
+std::string resolved(const std::string &path) {
+  std::error_code ec;
+  std::filesystem::path p = std::filesystem::weakly_canonical(std::filesystem::absolute(final_target(path), ec), ec);
+  return ec ? final_target(path) : p.string();
+}
+
+}  // namespace
+
+OpenedFile opened_file(const std::string &path) {
+  OpenedFile out;
+  out.path = resolved(path);
+  int fd = open_regular_file(out.path);
+  if (fd < 0) return out;
+  struct stat st;
+  if (fstat(fd, &st) == 0) {
+    out.present = true;
+    out.size = static_cast<long long>(st.st_size);
+    out.mtime_ns = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+    char buf[plan_image_size];
+    size_t got = 0;
+    while (got < sizeof buf) {
+      ssize_t n = file_ops.read(fd, buf + got, sizeof buf - got);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      got += static_cast<size_t>(n);
+    }
+    out.head.assign(buf, got);
+  }
+  file_ops.close(fd);
+  return out;
+}
+
+bool changed_since_opened(const OpenedFile &opened, const std::string &path) {
+  if (!opened.present || resolved(path) != opened.path) return false;
+  OpenedFile now = opened_file(path);
+  return now.present && (now.size != opened.size || now.mtime_ns != opened.mtime_ns || now.head != opened.head);
 }

@@ -41,6 +41,23 @@ bool open_plan_from(const std::string &path);
 // the file is shorter.
 void plan_from_bytes(const void *bytes, size_t n);
 
+// What a file held when it was opened, to tell whether another program
+// has changed it since.
+struct OpenedFile {
+  std::string path;  // the file its name led to, as an absolute path
+  bool present = false;
+  long long size = 0;
+  long long mtime_ns = 0;  // its modification time
+  std::string head;        // its first 14,174 bytes (a plan image's size)
+};
+// The state of the file at `path` now (not present when there is none).
+OpenedFile opened_file(const std::string &path);
+// True when saving to `path` would replace the very file `opened` was
+// taken of (the same name, through links) and that file was changed since:
+// its size, modification time or first 14,174 bytes differ. A file gone
+// since, or another file, is no change.
+bool changed_since_opened(const OpenedFile &opened, const std::string &path);
+
 enum class EraseResult { erased, not_found, not_erased };
 // What the recovery store's listing calls a companion file it keeps.
 inline constexpr const char *companion_kept_as = "financial plan, JSON text";

@@ -7,6 +7,7 @@
 #include "entry/narrative_entry.h"
 #include "entry/text_display.h"
 #include "dialogs/plan_dialogs.h"
+#include "plan/plan_files.h"
 #include "platform/keys.h"
 #include "platform/pc.h"
 #include "recovery/recovery.h"
@@ -114,8 +115,8 @@ RewriteEnd rewrite_narrative(const NarrativeSubject &subject) {
 }
 
 void rewrite_plan() {
-  DialogResult opened_file = open_plan();
-  if (!opened_file.done()) {
+  DialogResult opening = open_plan();
+  if (!opening.done()) {
     clear_page();
     return;
   }
@@ -124,7 +125,8 @@ void rewrite_plan() {
   // plan changed; a cut session keeps it as it stands.
   static PlanRecord opened;
   opened = plan;
-  const std::string &file = opened_file.path;
+  const std::string &file = opening.path;
+  const OpenedFile on_disk = opened_file(file);  // to tell a change by another program at the save
   int kept = recovery_session_begin({recovery_plan, file, "", true}, &plan, plan_image_size,
                                     "the session was cut during a rewrite");
   auto end_unsaved = [&](const char *why) {
@@ -169,6 +171,6 @@ void rewrite_plan() {
     end_unsaved("the plan was not saved at the end of the rewrite");
     return;
   }
-  if (save_plan().done()) recovery_session_saved(kept);
+  if (save_plan(&on_disk).done()) recovery_session_saved(kept);
   else end_unsaved("the save at the end of the rewrite failed or was left");
 }

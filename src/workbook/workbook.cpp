@@ -112,20 +112,28 @@ std::string file_name_of(const std::string &path) {
   return cp437::page_text(slash == std::string::npos ? path : path.substr(slash + 1));
 }
 
+// The plan file and its companion as the workbook opened or last saved
+// them: a save over one another program has changed since asks first.
+OpenedFile plan_on_disk, companion_on_disk;
+
 // Saves the companion through the safe save. A failure is said on the
-// screen; false then.
+// screen; false then (and when the user keeps a companion another program
+// changed).
 bool save_workbook() {
   std::string text = companion_text(workbook_assumptions);
   if (std::string why = companion_refusal(text); !why.empty()) {
     message_screen({"The Financial Plan Cannot Be Saved:", why});
     return false;
   }
+  const std::string target = companion_file(workbook_plan_file);
+  if (changed_since_opened(companion_on_disk, target) && !replace_changed_file(target)) return false;
   std::string not_kept;
   int status = save_companion(workbook_plan_file, workbook_assumptions, &not_kept);
   if (status != save_done) {
     message_screen({std::string(status == save_not_created ? "Cannot Open " : "Cannot Save ") + workbook_companion_file});
     return false;
   }
+  companion_on_disk = opened_file(target);
   workbook_unsaved = false;
   end_session(nullptr);
   tell_not_kept(not_kept);
@@ -175,9 +183,14 @@ void copy_net_income() {
     amount_format();
     store_text(plan.profit[y], field_text(amount_text));
   }
+  if (changed_since_opened(plan_on_disk, workbook_plan_file) && !replace_changed_file(workbook_plan_file)) {
+    std::memcpy(plan.profit, before, sizeof before);
+    return;
+  }
   std::string not_kept;
   int status = save_plan_to(workbook_plan_file, &not_kept);
   tell_not_kept(not_kept);
+  if (status == save_done) plan_on_disk = opened_file(workbook_plan_file);
   if (status != save_done) {
     std::memcpy(plan.profit, before, sizeof before);
     message_screen({std::string(status == save_not_created ? "Cannot Open " : "Cannot Save ") + workbook_plan_file +
@@ -372,6 +385,8 @@ bool workbook_open(const std::string &plan_file) {
   }
   workbook_plan_file = plan_file;
   workbook_companion_file = companion_file(plan_file);
+  plan_on_disk = opened_file(plan_file);
+  companion_on_disk = opened_file(workbook_companion_file);
   Assumptions a;
   month_after_today(a.start_year, a.start_month);
   std::string error;

@@ -302,6 +302,42 @@ TEST_F(PlanFiles, SaveRemovesTemporaryFilesOfSavesThatDied) {
   EXPECT_EQ(files(), want);
 }
 
+TEST_F(PlanFiles, SavingOverAPlanAnotherProgramChangedAsksFirst) {
+  const std::string ours = image();
+  write_file(tmp / "PLAN.TXT", std::string(plan_image_size, 'o'));
+  const OpenedFile opened = opened_file("PLAN.TXT");
+  const std::string theirs(plan_image_size, 't');  // another program's version, written since
+  write_file(tmp / "PLAN.TXT", theirs);
+  const std::string question = "Was Changed By Another Program Since It Was Opened - Replace It? (Y/N)";
+
+  // N: the name is asked again (Esc there leaves their version).
+  start("PLAN{Enter}Y{Snap}n{Snap}{Esc}");
+  EXPECT_EQ(save_plan(&opened).outcome, DialogOutcome::abandoned);
+  ASSERT_EQ(h->sp->snapshots().size(), 2u);
+  EXPECT_TRUE(snap(0).contains(question));
+  EXPECT_TRUE(snap(0).contains(here + "/PLAN.TXT"));
+  EXPECT_TRUE(snap(1).contains("Please Enter File Name In Which To Save Data."));
+  EXPECT_EQ(read_file(tmp / "PLAN.TXT"), theirs);
+
+  // Y: replaced, their version kept in the recovery store.
+  start("PLAN{Enter}Yy");
+  EXPECT_TRUE(save_plan(&opened).done());
+  EXPECT_EQ(h->sp->keys_left(), 0u);
+  EXPECT_EQ(read_file(tmp / "PLAN.TXT"), ours);
+  std::string kept;
+  ASSERT_TRUE(recovery_bytes(recovery_entries().back().number, kept));
+  EXPECT_EQ(kept, theirs);
+
+  // No question for a file as it was opened, another file, or none at all.
+  const OpenedFile now = opened_file("PLAN.TXT");
+  for (const OpenedFile *o : {&now, &opened, static_cast<const OpenedFile *>(nullptr)}) {
+    start(o == &opened ? "OTHER{Enter}Y" : "PLAN{Enter}Y");
+    EXPECT_TRUE(save_plan(o).done());
+    EXPECT_EQ(h->sp->keys_left(), 0u);
+  }
+  EXPECT_EQ(read_file(tmp / "OTHER.TXT"), ours);
+}
+
 TEST_F(PlanFiles, ReplacedFileThatIsNoPlanIsKeptWhole) {
   // Any name opens as a plan and saves back as one; what the file held
   // before, of whatever size, stays in the recovery store.

@@ -15,9 +15,11 @@
 #include "finance/companion.h"
 #include "finance/forecast.h"
 #include "plan/plan_record.h"
+#include "recovery/recovery.h"
 #include "support.h"
 #include "workbook/chart.h"
 #include "workbook/grid.h"
+#include "workbook/workbook.h"
 
 namespace fs = std::filesystem;
 
@@ -204,6 +206,44 @@ TEST(Workbook, CopyNetIncomeIntoThePlanSavesItsProfitFields) {
   }
   EXPECT_EQ(read_file(d.dir / "SHOP.TXT"), bytes_of(expected));
   EXPECT_TRUE(r.snaps.at(1).contains("Saved In"));
+}
+
+TEST(Workbook, SavingOverAFileAnotherProgramChangedAsksFirst) {
+  const std::string question = "Was Changed By Another Program Since It Was Opened - Replace It? (Y/N)";
+  StateHome home;
+  std::string theirs = kCompanion;
+  theirs.replace(theirs.find("\"tax_rate\": 0.2"), 15, "\"tax_rate\": 0.3");
+  struct Case {
+    std::string keys;  // after the change, at the menu
+    bool replaced;
+  } cases[] = {
+      {kSave + "{Snap}n" + kLeave + "n", false},   // N: back to the menu, the changes kept unsaved
+      {kSave + "{Snap}y{Snap}x" + kLeave, true},  // Y: saved over their version, which the store keeps
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.keys);
+    ShopDir d;
+    const std::string path = (d.dir / "SHOP.TXT").string();
+    ScriptHarness h("a{Down}{Down}25{Enter}{Esc}" + c.keys);
+    ASSERT_TRUE(workbook_open(path));
+    write_file(d.dir / "SHOP.FIN", theirs);  // another program's change since the workbook opened it
+    workbook_menu();
+    Snapshot asked = parse_dump(h.sp->snapshots().at(0)).at(0);
+    EXPECT_TRUE(asked.contains(question)) << all_text(asked);
+    EXPECT_TRUE(asked.contains("SHOP.FIN"));
+    recovery_wait_kept();
+    if (!c.replaced) {
+      EXPECT_EQ(read_file(d.dir / "SHOP.FIN"), theirs);
+      continue;
+    }
+    EXPECT_EQ(read_assumptions(read_file(d.dir / "SHOP.FIN")).tax_rate, 250'000);
+    std::vector<RecoveryEntry> entries = recovery_entries();
+    ASSERT_FALSE(entries.empty());
+    EXPECT_EQ(entries.back().why, "replaced by a save");
+    std::string kept;
+    ASSERT_TRUE(recovery_bytes(entries.back().number, kept));
+    EXPECT_EQ(kept, theirs);
+  }
 }
 
 TEST(Workbook, NetIncomeTooLargeForTheProfitFieldIsNotCopied) {
