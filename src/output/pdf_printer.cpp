@@ -23,13 +23,12 @@ namespace {
 
 // US Letter in points, with a half-inch margin all round.
 constexpr double kPageWidth = 612, kPageHeight = 792, kMargin = 36;
-// The page is made for 80 columns; a longer line narrows the font so that
-// nothing runs off the paper.
-constexpr int kColumns = 80;
 // Courier's glyphs are all 600/1000 of the font size wide.
 constexpr double kCharWidth = 0.6;
-// The largest font and line spacing, used when few lines make a page.
-constexpr double kMaxFontSize = 10, kMaxLeading = 12;
+// The largest font and line spacing, used when few lines make a page, and
+// the least font: a line longer than the page wraps rather than making the
+// type smaller, and a page of more lines than Letter holds at it is taller.
+constexpr double kMaxFontSize = 10, kMaxLeading = 12, kMinFontSize = 9;
 // The highest number tried for a free name beside earlier printouts.
 constexpr int kMaxNumber = 99999;
 
@@ -139,21 +138,42 @@ bool is_pdf_destination(const std::string &destination) {
   return end == ".pdf";
 }
 
+namespace {
+
+// The rows a line takes at `columns` characters a row: broken at its last
+// blank that fits, or at the row's end when that blank would leave the row
+// less than half full.
+std::vector<std::string> rows_of(const std::string &line, size_t columns) {
+  std::vector<std::string> rows;
+  std::string_view rest(line);
+  while (rest.size() > columns) {
+    size_t cut = rest.rfind(' ', columns);
+    if (cut == std::string_view::npos || cut < columns / 2) cut = columns;
+    rows.emplace_back(rest.substr(0, cut));
+    rest.remove_prefix(cut);
+    while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
+  }
+  rows.emplace_back(rest);
+  return rows;
+}
+
+}  // namespace
+
 std::string pdf_document(std::string_view text, int lines_per_page) {
   const int per_page = lines_per_page >= 1 ? lines_per_page : kPdfDefaultLines;
   std::vector<std::string> lines = split_lines(text);
   // The blank lines that fill the last page of a printout make no page of
   // their own.
   while (!lines.empty() && blank(lines.back())) lines.pop_back();
-  size_t longest = kColumns;
-  for (const std::string &line : lines) longest = std::max(longest, line.size());
 
-  const double leading = std::min(kMaxLeading, (kPageHeight - 2 * kMargin) / per_page);
-  const double font_size =
-      std::min({kMaxFontSize, leading, (kPageWidth - 2 * kMargin) / (static_cast<double>(longest) * kCharWidth)});
-  const double left = (kPageWidth - static_cast<double>(longest) * kCharWidth * font_size) / 2;
-  const double top = kPageHeight - kMargin;
-
+  // The page's lines at the leading Letter gives them, never below the
+  // least type; the characters of a row at that size.
+  const double leading = std::clamp((kPageHeight - 2 * kMargin) / per_page, kMinFontSize, kMaxLeading);
+  const double font_size = std::min(kMaxFontSize, leading);
+  const size_t columns = static_cast<size_t>((kPageWidth - 2 * kMargin) / (kCharWidth * font_size));
+  size_t widest = 0;
+  for (const std::string &line : lines) widest = std::max(widest, std::min(line.size(), columns));
+  const double left = std::max(kMargin, (kPageWidth - static_cast<double>(std::max<size_t>(widest, 80)) * kCharWidth * font_size) / 2);
   bool failed = false;
   std::unique_ptr<std::remove_pointer_t<HPDF_Doc>, FreeDoc> pdf(HPDF_New(note_error, &failed));
   if (!pdf) return {};
@@ -161,17 +181,22 @@ std::string pdf_document(std::string_view text, int lines_per_page) {
   HPDF_Font font = HPDF_GetFont(pdf.get(), "Courier", "WinAnsiEncoding");
   size_t first = 0;
   do {  // an empty text still makes one blank page
+    size_t end = std::min(lines.size(), first + static_cast<size_t>(per_page));
+    std::vector<std::string> rows;
+    for (size_t i = first; i < end; ++i)
+      for (std::string &row : rows_of(lines[i], columns)) rows.push_back(std::move(row));
+    // A page is as tall as its rows need, Letter at least.
+    const double height = std::max(kPageHeight, 2 * kMargin + static_cast<double>(rows.size()) * leading);
     HPDF_Page page = HPDF_AddPage(pdf.get());
     if (failed || !page || !font) return {};
     HPDF_Page_SetWidth(page, static_cast<HPDF_REAL>(kPageWidth));
-    HPDF_Page_SetHeight(page, static_cast<HPDF_REAL>(kPageHeight));
+    HPDF_Page_SetHeight(page, static_cast<HPDF_REAL>(height));
     HPDF_Page_BeginText(page);
     HPDF_Page_SetFontAndSize(page, font, static_cast<HPDF_REAL>(font_size));
-    size_t end = std::min(lines.size(), first + static_cast<size_t>(per_page));
-    for (size_t i = first; i < end; ++i) {
-      if (blank(lines[i])) continue;
-      double baseline = top - static_cast<double>(i - first) * leading - font_size;
-      HPDF_Page_TextOut(page, static_cast<HPDF_REAL>(left), static_cast<HPDF_REAL>(baseline), lines[i].c_str());
+    for (size_t r = 0; r < rows.size(); ++r) {
+      if (blank(rows[r])) continue;
+      double baseline = height - kMargin - static_cast<double>(r) * leading - font_size;
+      HPDF_Page_TextOut(page, static_cast<HPDF_REAL>(left), static_cast<HPDF_REAL>(baseline), rows[r].c_str());
     }
     HPDF_Page_EndText(page);
     first = end;

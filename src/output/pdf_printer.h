@@ -13,8 +13,9 @@ bool is_pdf_destination(const std::string &destination);
 
 // The PDF of a printout: the text's lines in order (the PC's character set,
 // shown through what the font's encoding holds), lines_per_page to a page;
-// lines_per_page below 1 lays out kPdfDefaultLines. Empty when the PDF
-// library fails.
+// lines_per_page below 1 lays out kPdfDefaultLines. The type is 9 points at
+// least: a longer line wraps on to the next row, and a page whose rows do
+// not fit on Letter is taller. Empty when the PDF library fails.
 inline constexpr int kPdfDefaultLines = 66;
 std::string pdf_document(std::string_view text, int lines_per_page);
 

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 #include <type_traits>
@@ -102,6 +104,62 @@ void contents_links(const Layout &layout, const std::vector<HPDF_Page> &pages) {
   }
 }
 
+// The characters of Windows-1252 beyond Latin-1's, at 0x80-0x9F.
+constexpr char32_t kWindows1252High[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0, 0x017D, 0,
+    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178};
+
+// The byte of Windows-1252 for a character; none for one it lacks.
+std::optional<char> windows_1252(char32_t c) {
+  if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<char>(c);
+  for (int i = 0; i < 32; ++i)
+    if (kWindows1252High[i] == c) return static_cast<char>(0x80 + i);
+  return std::nullopt;
+}
+
+// The characters of a UTF-8 text, each with its length in bytes.
+template <typename Each>
+void each_character(std::string_view text, Each each) {
+  for (size_t at = 0; at < text.size();) {
+    unsigned char lead = static_cast<unsigned char>(text[at]);
+    size_t len = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    len = std::min(len, text.size() - at);
+    char32_t c = len == 1 ? lead : lead & (0x7F >> len);
+    for (size_t k = 1; k < len; ++k) c = c << 6 | (static_cast<unsigned char>(text[at + k]) & 0x3F);
+    each(text.substr(at, len), c);
+    at += len;
+  }
+}
+
+// A UTF-8 text as Windows-1252 bytes; false when it holds a character the
+// code page lacks.
+bool to_windows_1252(std::string_view text, std::string &out) {
+  out.clear();
+  bool all = true;
+  each_character(text, [&](std::string_view, char32_t c) {
+    std::optional<char> b = windows_1252(c);
+    if (b) out += *b;
+    all = all && b;
+  });
+  return all;
+}
+
+// The document's one typeface, embedded once, in two encodings: Windows-1252
+// for the texts it holds (most of any plan), which costs the library little,
+// and, made only when a text needs it, Unicode for the rest (box drawing,
+// Greek, the PC's signs), whose map of every character the library builds
+// at length.
+struct Typeface {
+  HPDF_Doc pdf;
+  const char *name;
+  HPDF_Font latin = nullptr;
+  HPDF_Font unicode = nullptr;
+  HPDF_Font all() {
+    if (!unicode) unicode = HPDF_GetFont(pdf, name, "UTF-8");
+    return unicode;
+  }
+};
+
 }  // namespace
 
 std::string report_pdf(const ReportDocument &doc, const PaperSize &paper, const ReportFonts &fonts, std::string &error,
@@ -117,32 +175,30 @@ std::string report_pdf(const ReportDocument &doc, const PaperSize &paper, const 
   HPDF_SetCurrentEncoder(pdf.get(), "UTF-8");
   // One font, embedded once: bold is the same letters drawn with an outline.
   const char *name = HPDF_LoadTTFontFromFile(pdf.get(), fonts.regular.c_str(), HPDF_TRUE);
-  HPDF_Font font = name && !failed ? HPDF_GetFont(pdf.get(), name, "UTF-8") : nullptr;
-  if (!font || failed) {
+  Typeface face{pdf.get(), name};
+  face.latin = name && !failed ? HPDF_GetFont(pdf.get(), name, "CP1252") : nullptr;
+  if (!face.latin || failed) {
     error = "cannot use the font '" + fonts.regular + "': it is not a TrueType font the PDF library can embed";
     return {};
   }
   // A text's width is the sum of its characters' widths (the library sets
   // no kerning), each asked of the library once.
-  std::unordered_map<uint32_t, double> widths;
-  TextMeasure measure = [font, &widths](std::string_view text, Face, double size) {
+  std::unordered_map<char32_t, double> widths;
+  TextMeasure measure = [&face, &widths](std::string_view text, Face, double size) {
     double total = 0;
-    for (size_t at = 0; at < text.size();) {
-      size_t len = 1;
-      unsigned char lead = static_cast<unsigned char>(text[at]);
-      if (lead >= 0xC0) len = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
-      len = std::min(len, text.size() - at);
-      uint32_t key = 0;
-      for (size_t k = 0; k < len; ++k) key = key << 8 | static_cast<unsigned char>(text[at + k]);
-      auto [it, fresh] = widths.try_emplace(key, 0.0);
+    each_character(text, [&](std::string_view bytes, char32_t c) {
+      auto [it, fresh] = widths.try_emplace(c, 0.0);
       if (fresh) {
-        HPDF_TextWidth w = HPDF_Font_TextWidth(font, reinterpret_cast<const HPDF_BYTE *>(text.data() + at),
-                                               static_cast<HPDF_UINT>(len));
+        std::optional<char> b = windows_1252(c);
+        HPDF_Font font = b ? face.latin : face.all();
+        std::string_view in = b ? std::string_view(&*b, 1) : bytes;
+        HPDF_TextWidth w = font ? HPDF_Font_TextWidth(font, reinterpret_cast<const HPDF_BYTE *>(in.data()),
+                                                      static_cast<HPDF_UINT>(in.size()))
+                                : HPDF_TextWidth{};
         it->second = w.width / 1000.0;
       }
       total += it->second;
-      at += len;
-    }
+    });
     return total * size;
   };
   Layout layout = lay_out(doc, paper, measure);
@@ -162,11 +218,18 @@ std::string report_pdf(const ReportDocument &doc, const PaperSize &paper, const 
     HPDF_Page_SetDash(page, nullptr, 0, 0);
     HPDF_Page_BeginText(page);
     double current_size = 0;
+    HPDF_Font current_font = nullptr;
     bool bold = false;
+    std::string bytes;
     for (const PlacedText &t : laid.texts) {
-      if (t.size != current_size) {
+      // The text in Windows-1252 where the code page holds it, else as it is.
+      HPDF_Font font = to_windows_1252(t.text, bytes) ? face.latin : face.all();
+      const std::string &shown = font == face.latin ? bytes : t.text;
+      if (!font) continue;
+      if (t.size != current_size || font != current_font) {
         HPDF_Page_SetFontAndSize(page, font, real(t.size));
         current_size = t.size;
+        current_font = font;
         if (bold) HPDF_Page_SetLineWidth(page, real(t.size * kBoldStroke));
       }
       if ((t.face == Face::bold) != bold) {
@@ -174,7 +237,7 @@ std::string report_pdf(const ReportDocument &doc, const PaperSize &paper, const 
         HPDF_Page_SetTextRenderingMode(page, bold ? HPDF_FILL_THEN_STROKE : HPDF_FILL);
         if (bold) HPDF_Page_SetLineWidth(page, real(t.size * kBoldStroke));
       }
-      HPDF_Page_TextOut(page, real(t.x), real(t.y), t.text.c_str());
+      HPDF_Page_TextOut(page, real(t.x), real(t.y), shown.c_str());
     }
     HPDF_Page_EndText(page);
   }

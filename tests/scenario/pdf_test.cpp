@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -200,11 +201,42 @@ TEST(PdfPrintout, MissingFolderIsAPrinterNotOnLine) {
   EXPECT_FALSE(fs::exists(d.dir / "no"));
 }
 
-TEST(PdfDocument, LongLinesStayOnThePage) {
+// The type is 9 points at least: a line longer than the page wraps on to
+// the next row, and a page of more lines than Letter holds at 9 points is
+// taller; nothing runs off the paper.
+TEST(PdfDocument, LongLinesWrapAtTheLeastType) {
   TempDir d;
   std::string line = "start " + std::string(150, 'x') + " end";
-  write_file(d / "long.pdf", pdf_document(line + "\n\nshort\n", 0));
-  EXPECT_EQ(text_lines(lines_of(page_text(d / "long.pdf", 1))), text_lines({line, "short"}));
+  struct Case {
+    int lines_per_page;
+    std::string text;
+    double least_height;
+  } cases[] = {{0, line + "\n\nshort\n", 792}, {66, std::string(3, '\n') + line + "\nshort\n", 792},
+               {100, std::string(99, '\n') + "short\n", 72 + 100 * 9}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.lines_per_page);
+    write_file(d / "long.pdf", pdf_document(c.text, c.lines_per_page));
+    EXPECT_EQ(page_count(d / "long.pdf"), 1);
+    bool ok = false;
+    std::string boxes = command_output("pdftotext -bbox '" + (d / "long.pdf").string() + "' -", ok);
+    ASSERT_TRUE(ok);
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(boxes, m, std::regex("<page width=\"([0-9.]+)\" height=\"([0-9.]+)\"")));
+    EXPECT_GE(std::stod(m[2].str()), c.least_height);
+    std::string words;
+    std::regex word("<word xMin=\"([0-9.]+)\" yMin=\"[0-9.]+\" xMax=\"([0-9.]+)\" yMax=\"[0-9.]+\">([^<]*)</word>");
+    for (auto it = std::sregex_iterator(boxes.begin(), boxes.end(), word); it != std::sregex_iterator(); ++it) {
+      double x0 = std::stod((*it)[1].str()), x1 = std::stod((*it)[2].str());
+      std::string w = (*it)[3].str();
+      EXPECT_GE(x0, 35.9) << w;
+      EXPECT_LE(x1, 612 - 35.9) << w;
+      // Courier: each character 0.6 of the type size wide.
+      EXPECT_GE((x1 - x0) / (0.6 * static_cast<double>(w.size())), 9 - 0.01) << w;
+      words += w;
+    }
+    std::string want = c.lines_per_page == 100 ? "short" : "start" + std::string(150, 'x') + "endshort";
+    EXPECT_EQ(words, want);
+  }
 }
 
 TEST(PdfPrintout, NoEmptyPageAtTheEnd) {

@@ -59,8 +59,11 @@ TEST(Report, SampleDocumentHasCoverContentsNarrativesTablesAndAttachments) {
   std::string info = poppler("pdfinfo " + quoted(pdf));
   EXPECT_NE(info.find("612 x 792 pts (letter)"), std::string::npos) << info;
   std::string fonts = poppler("pdffonts " + quoted(pdf));
-  EXPECT_TRUE(std::regex_search(fonts, std::regex("DejaVuSans\\S*\\s+CID TrueType\\s+Identity-H\\s+yes")))
+  // The sample's texts are all of Windows-1252: the font in that encoding
+  // alone, embedded.
+  EXPECT_TRUE(std::regex_search(fonts, std::regex("DejaVuSans\\S*\\s+TrueType\\s+\\S+\\s+yes")))
       << "no embedded TrueType font:\n" << fonts;
+  EXPECT_EQ(fonts.find("CID TrueType"), std::string::npos) << fonts;
 
   std::string cover = page_text(pdf, 1, "");
   // The loan requested is the SBA loan alone, with its lender, term, rate
@@ -335,6 +338,11 @@ TEST(Report, LargestPlanLosesNothingAndNothingOverlaps) {
   const fs::path pdf = dir / "big.pdf";
   const std::string footer(38, 'W');
   expect_nothing_cut_off_or_overlapping(pdf);
+  // Box drawing and the PC's other signs need the font's Unicode encoding
+  // too: the same typeface, embedded in both.
+  std::string fonts = poppler("pdffonts " + quoted(pdf));
+  EXPECT_TRUE(std::regex_search(fonts, std::regex("DejaVuSans\\S*\\s+CID TrueType\\s+Identity-H\\s+yes"))) << fonts;
+  EXPECT_TRUE(std::regex_search(fonts, std::regex("DejaVuSans\\S*\\s+TrueType\\s+\\S+\\s+yes"))) << fonts;
 
   std::string text = document_text(pdf, footer), rows = document_text(pdf, footer, true);
   for (const TextBlock *n : {&plan.mission, &plan.mission_detail, &plan.marketing_plans, &plan.uniqueness,
