@@ -8,6 +8,7 @@
 
 #include "finance/companion.h"
 #include "plan/plan_files.h"
+#include "plan/plan_pair.h"
 
 std::string companion_path(const std::string &plan_file) {
   size_t slash = plan_file.rfind('/');
@@ -42,6 +43,7 @@ bool companion_from_text(std::string_view text, const PlanRecord &plan, Assumpti
 
 CompanionStatus read_companion(const std::string &plan_file, const PlanRecord &plan, Assumptions &out,
                                std::string &error, FolderNames *folders) {
+  complete_pair(plan_file);  // a companion written with its plan and cut off half way
   std::string path = companion_file(plan_file, folders);
   std::string text;
   errno = 0;

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "plan/plan_pair.h"
 #include "plan/plan_record.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
@@ -142,6 +143,7 @@ void plan_from_bytes(const void *bytes, size_t n) {
 }
 
 bool open_plan_from(const std::string &path) {
+  complete_pair(path);  // a plan written with its companion and cut off half way
   int fd = open_regular_file(path);
   if (fd < 0) return false;
   static char bytes[plan_image_size];
@@ -186,9 +188,9 @@ bool same_content(int a, int b) {
   }
 }
 
-// True when the file at `target` holds exactly the `n` bytes: only a file
-// of that size is read, and no more of it than that.
-bool holds_bytes(const std::string &target, const void *bytes, size_t n) {
+}  // namespace
+
+bool file_holds(const std::string &target, const void *bytes, size_t n) {
   int fd = open_regular_file(target);
   if (fd < 0) return false;
   struct stat st;
@@ -208,41 +210,55 @@ bool holds_bytes(const std::string &target, const void *bytes, size_t n) {
   return same;
 }
 
+Replacement prepare_replacement(const std::string &path, const char *kept_as,
+                                const std::function<bool(const std::string &target)> &unchanged,
+                                std::string *not_kept) {
+  Replacement r;
+  r.target = final_target(path);
+  r.mode = new_file_mode();
+  struct stat old;
+  bool replaces = stat(r.target.c_str(), &old) == 0;
+  if (replaces && !S_ISREG(old.st_mode)) {  // a folder, a FIFO or a device is never replaced by a plan
+    errno = S_ISDIR(old.st_mode) ? EISDIR : EINVAL;
+    r.status = save_not_created;
+    return r;
+  }
+  if (!replaces) return r;
+  // A file this user may not write is not replaced, as opening it for
+  // writing would not have.
+  if (faccessat(AT_FDCWD, r.target.c_str(), W_OK, AT_EACCESS) != 0) {
+    r.status = save_not_created;
+    return r;
+  }
+  r.mode = old.st_mode & 07777;
+  r.owner = {old.st_uid, old.st_gid};
+  // The old file, whatever it holds, goes into the recovery store first.
+  if (!unchanged(r.target)) {
+    std::string problem;
+    r.kept = recovery_keep_file(r.target, {kept_as, r.target, "replaced by a save"}, &problem);
+    if (!r.kept && not_kept && not_kept->empty()) *not_kept = problem;
+  }
+  return r;
+}
+
+void finish_replacement(const Replacement &r, int status) {
+  int err = errno;
+  if (r.kept && status == save_done) recovery_settle(r.kept);
+  else if (r.kept) recovery_drop(r.kept);  // the old file is still there as it was
+  errno = err;
+}
+
+namespace {
+
 // A save over `path` with the new content written by `write` (given the
-// target, its mode and owner): the old file, unless `unchanged` says it
-// holds the new content already, goes into the recovery store first; a
-// save that fails takes its entry out again.
+// target, its mode and owner).
 int save_over(const std::string &path, const char *kept_as, std::string *not_kept,
               const std::function<bool(const std::string &target)> &unchanged,
               const std::function<int(const std::string &target, mode_t, FileOwner)> &write) {
-  std::string target = final_target(path);
-  mode_t mode = new_file_mode();
-  FileOwner owner;
-  struct stat old;
-  bool replaces = stat(target.c_str(), &old) == 0;
-  if (replaces && !S_ISREG(old.st_mode)) {  // a folder, a FIFO or a device is never replaced by a plan
-    errno = S_ISDIR(old.st_mode) ? EISDIR : EINVAL;
-    return save_not_created;
-  }
-  int kept = 0;
-  if (replaces) {
-    // A file this user may not write is not replaced, as opening it for
-    // writing would not have.
-    if (faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return save_not_created;
-    mode = old.st_mode & 07777;
-    owner = {old.st_uid, old.st_gid};
-    // The old file, whatever it holds, goes into the recovery store first.
-    std::string problem;
-    if (!unchanged(target)) {
-      kept = recovery_keep_file(target, {kept_as, target, "replaced by a save"}, &problem);
-      if (!kept && not_kept) *not_kept = problem;
-    }
-  }
-  int status = write(target, mode, owner);
-  int err = errno;
-  if (kept && status == save_done) recovery_settle(kept);
-  else if (kept) recovery_drop(kept);  // the old file is still there as it was
-  errno = err;
+  Replacement r = prepare_replacement(path, kept_as, unchanged, not_kept);
+  if (r.status != save_done) return r.status;
+  int status = write(r.target, r.mode, r.owner);
+  finish_replacement(r, status);
   return status;
 }
 
@@ -250,7 +266,7 @@ int save_over(const std::string &path, const char *kept_as, std::string *not_kep
 
 int save_bytes_to(const std::string &path, const void *bytes, size_t n, const char *kept_as, std::string *not_kept) {
   return save_over(
-      path, kept_as, not_kept, [&](const std::string &target) { return holds_bytes(target, bytes, n); },
+      path, kept_as, not_kept, [&](const std::string &target) { return file_holds(target, bytes, n); },
       [&](const std::string &target, mode_t mode, FileOwner owner) { return safe_save(target, bytes, n, mode, owner); });
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -29,6 +30,27 @@ int save_plan_to(const std::string &path, std::string *not_kept = nullptr);
 // says why.
 int save_bytes_to(const std::string &path, const void *bytes, size_t n, const char *kept_as = "plan",
                   std::string *not_kept = nullptr);
+// A file about to be replaced by a save: where the new content goes (a
+// symbolic link followed), the mode and owner it keeps, and the recovery
+// store's entry holding the old content (0 for none).
+struct Replacement {
+  int status = save_done;  // save_not_created when it may not be replaced (errno says why)
+  std::string target;
+  mode_t mode = 0;
+  FileOwner owner;
+  int kept = 0;
+};
+// The checks and the keep of save_bytes_to before it writes: the old file,
+// unless `unchanged` says it holds the new content already, is kept first.
+Replacement prepare_replacement(const std::string &path, const char *kept_as,
+                                const std::function<bool(const std::string &target)> &unchanged,
+                                std::string *not_kept);
+// After the write (`status`): the kept entry settled, or dropped when the
+// old file is still there.
+void finish_replacement(const Replacement &r, int status);
+// True when the file at `target` holds exactly the `n` bytes (only a file
+// of that size is read).
+bool file_holds(const std::string &target, const void *bytes, size_t n);
 // save_bytes_to of the whole content of the open file `from`, copied a
 // piece at a time.
 int save_file_to(const std::string &path, int from, const char *kept_as, std::string *not_kept = nullptr);

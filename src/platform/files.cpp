@@ -168,10 +168,11 @@ bool sync_directory(const std::string &dir) {
   return ok;
 }
 
-int fill_temporary(const std::string &dir, mode_t mode, FileOwner owner, std::string &name,
-                   const std::function<bool(int fd)> &fill) {
-  int fd = create_temporary(dir, 0600, name);
-  if (fd < 0) return save_not_created;
+namespace {
+
+// The new file open on `fd` (at `name`) given its owner and mode and filled,
+// synced and closed; save_done, or save_not_written with no file left.
+int fill_new(int fd, const std::string &name, mode_t mode, FileOwner owner, const std::function<bool(int fd)> &fill) {
   give_owner(fd, owner);
   // After the owner, which may clear the set-id bits; and past the umask.
   bool ok = fchmod(fd, mode) == 0 || errno == EPERM;
@@ -185,6 +186,22 @@ int fill_temporary(const std::string &dir, mode_t mode, FileOwner owner, std::st
   file_ops.unlink(name.c_str());
   errno = err;
   return save_not_written;
+}
+
+}  // namespace
+
+int fill_temporary(const std::string &dir, mode_t mode, FileOwner owner, std::string &name,
+                   const std::function<bool(int fd)> &fill) {
+  int fd = create_temporary(dir, 0600, name);
+  if (fd < 0) return save_not_created;
+  return fill_new(fd, name, mode, owner, fill);
+}
+
+int fill_named(const std::string &name, mode_t mode, FileOwner owner, const std::function<bool(int fd)> &fill) {
+  file_ops.unlink(name.c_str());  // one left by a write that was cut off
+  int fd = file_ops.open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) return save_not_created;
+  return fill_new(fd, name, mode, owner, fill);
 }
 
 int write_temporary(const std::string &dir, const void *bytes, size_t n, mode_t mode, FileOwner owner,

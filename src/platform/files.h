@@ -50,6 +50,9 @@ int write_temporary(const std::string &dir, const void *bytes, size_t n, mode_t 
 // descriptor: true when it wrote them all (errno tells a failure).
 int fill_temporary(const std::string &dir, mode_t mode, FileOwner owner, std::string &name,
                    const std::function<bool(int fd)> &fill);
+// fill_temporary at the name given (a file left there first is removed):
+// for a write whose temporary file must keep its name until it is used.
+int fill_named(const std::string &name, mode_t mode, FileOwner owner, const std::function<bool(int fd)> &fill);
 // safe_save of the whole content of the open file `from`, read from its
 // start without holding it in memory (copy_file_data).
 int safe_save_copy(const std::string &path, int from, mode_t mode, FileOwner owner = {});

@@ -17,6 +17,7 @@
 #include "plan/companion_file.h"
 #include "plan/plan_files.h"
 #include "plan/plan_json.h"
+#include "plan/plan_pair.h"
 #include "platform/files.h"
 #include "platform/visible.h"
 
@@ -112,16 +113,18 @@ int import_command(int argc, char **argv) {
   Assumptions finance;
   FinanceMember member = companion_in_json(text, plan, year, month, finance, refusal);
   if (member == FinanceMember::refused) return failure("import", refusal);
+  std::string companion = companion_file(args[1]);
   errno = 0;
+  if (member == FinanceMember::read) {
+    // The plan and its financial plan as one: both new, or both as they were.
+    if (save_plan_pair(args[1], &plan, plan_image_size, companion, companion_text(finance)) != save_done)
+      return failure("import", "cannot write plan file '" + args[1] + "' and its financial plan '" + companion + "'" +
+                                   because(errno));
+    return 0;
+  }
   if (save_plan_to(args[1]) != save_done)
     return failure("import", "cannot write plan file '" + args[1] + "'" + because(errno));
-  std::string companion = companion_file(args[1]);
-  if (member == FinanceMember::read) {
-    errno = 0;
-    if (save_companion(args[1], finance) != save_done)
-      return failure("import", "the plan is written, but its financial plan '" + companion + "' cannot be" +
-                                   because(errno));
-  } else if (::access(companion.c_str(), F_OK) == 0) {
+  if (::access(companion.c_str(), F_OK) == 0) {
     std::fprintf(stderr, "planwork: import: the JSON text holds no financial plan; '%s' is left as it was\n",
                  companion.c_str());
   }
