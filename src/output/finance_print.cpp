@@ -239,7 +239,28 @@ struct Pages {
 
 }  // namespace
 
-void print_financial_plan(PrintJob &job, const Assumptions &a, const Forecast &f) {
+// The profit or loss typed in the plan beside the forecast's net income by
+// year, and what sets them apart.
+void typed_profit(Lines &out, const PlanRecord &p, const Forecast &f) {
+  std::string typed = " " + padded("Profit typed in the plan", 25), difference = " " + padded("Typed less net income", 25);
+  bool differ = false;
+  for (int y = 0; y < forecast_years; ++y) {
+    money::Reading r = money::read(field_text(p.profit[y]));
+    // A profit typed in whole dollars is held against the net income to the dollar.
+    Cents net = f.pnl_years[pnl_net_income][y];
+    Cents against = r.ok() && r.cents % 100 == 0 ? round_div(net, 100) * 100 : net;
+    typed += r.ok() ? figure(r.cents, 18) : right("not typed", 18);
+    difference += r.ok() ? figure(r.cents - against, 18) : right("", 18);
+    differ = differ || !r.ok() || r.cents != against;
+  }
+  out.push_back("");
+  out.push_back(typed);
+  out.push_back(difference);
+  out.push_back(differ ? " The typed figures differ from the net income, which the statements carry."
+                       : " The plan's typed figures are the net income, to the dollar.");
+}
+
+void print_financial_plan(PrintJob &job, const PlanRecord &p, const Assumptions &a, const Forecast &f) {
   Pages out{job, job.page_lines - 2};
 
   Lines first;
@@ -253,6 +274,7 @@ void print_financial_plan(PrintJob &job, const Assumptions &a, const Forecast &f
   first.push_back(" Projected profit and loss by year");
   first.push_back("");
   by_year(first, a, f, StatementKind::pnl);
+  typed_profit(first, p, f);
   out.page("Financial Plan: Sources And Uses Of The Project", first);
 
   Lines months;

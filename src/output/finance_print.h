@@ -12,4 +12,5 @@
 // The financial plan's pages, written into `job` after what it holds: each
 // of the job's typed lines a page, from the top of a page (or from the blank
 // lines the last page ran over by), their page marks going on from the job's.
-void print_financial_plan(PrintJob &job, const Assumptions &a, const Forecast &f);
+// The profit or loss typed in plan `p` stands beside the net income.
+void print_financial_plan(PrintJob &job, const PlanRecord &p, const Assumptions &a, const Forecast &f);

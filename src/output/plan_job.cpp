@@ -16,7 +16,7 @@ void print_plan_job(PrintJob &job, PlanRecord &p, const Assumptions *finance) {
   if (!finance) return;
   Forecast f;
   compute_forecast(*finance, p, f);
-  print_financial_plan(job, *finance, f);
+  print_financial_plan(job, p, *finance, f);
 }
 
 void print_plan(PlanRecord &p, const std::string &plan_file) {

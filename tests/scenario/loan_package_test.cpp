@@ -262,6 +262,9 @@ TEST(LoanPackage, ThePrintedForecastFootsAsPrinted) {
   RunResult sample = run_planwork_command({"print", "SAMPLE.TXT"}, d.dir.path);
   ASSERT_EQ(sample.status, 0) << sample.err;
   expect_statements_foot(sample.out, printed);
+  // The profit the plan types stands beside the net income, and says so.
+  EXPECT_TRUE(words_in_order(sample.out, "Profit typed in the plan 8,123.00 45,369.00 91,726.00"));
+  EXPECT_TRUE(words_in_order(sample.out, "The plan's typed figures are the net income, to the dollar."));
   std::mt19937 rng(2626);
   int footed = 0;
   for (int run = 0; run < 6; ++run) {
@@ -276,6 +279,8 @@ TEST(LoanPackage, ThePrintedForecastFootsAsPrinted) {
     for (const std::string &line : lines_of(r.out)) ASSERT_LE(line.size(), 80u) << line;
     // A figure too wide for its column prints as "#": such a printout has
     // nothing to add up.
+    EXPECT_TRUE(words_in_order(r.out, "Profit typed in the plan not typed not typed not typed"));
+    EXPECT_TRUE(words_in_order(r.out, "The typed figures differ from the net income, which the statements carry."));
     if (r.out.find('#') != std::string::npos) continue;
     expect_statements_foot(r.out, printed);
     ++footed;
