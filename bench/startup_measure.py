@@ -5,6 +5,9 @@
 
 - instructions (valgrind's lackey, the dynamic loader included) of a
   headless `{Wait 1}x8x` run and of `planwork print SAMPLE.TXT`;
+- instructions of the walk on a pseudo-terminal of 80x25: exec, the title,
+  a key to the main menu, 8 to exit, a key at the farewell screen; against
+  dialog's eight-item menu shown and chosen on the same terminal;
 - the first frame on a terminal: the time from the start until the first
   burst of output is over (no byte for 50 ms), in a pseudo-terminal of
   80x25 with TERM=xterm-256color, for Planwork's title and for dialog's
@@ -128,6 +131,26 @@ def read_until_shown(fd, text, limit):
     return data
 
 
+def walk_instructions(cmd, cwd, steps):
+    """Instructions of `cmd` run under lackey on the pseudo-terminal, each
+    step a text to wait for and the keys to type then."""
+    if not shutil.which("valgrind"):
+        return None
+    log = os.path.join(cwd, "lackey.log")
+    pid, fd = spawn(["valgrind", "--tool=lackey", "--basic-counts=yes", "--log-file=" + log] + cmd, cwd, env_for())
+    for text, keys in steps:
+        read_until_shown(fd, text, 60)
+        os.write(fd, keys)
+    read_until_quiet(fd, 1.0, 30)
+    os.waitpid(pid, 0)
+    os.close(fd)
+    with open(log) as f:
+        for line in f:
+            if "guest instrs:" in line:
+                return int(line.split(":")[-1].replace(",", ""))
+    return None
+
+
 def planwork_menu_memory(program, cwd, sound):
     pid, fd = spawn([program, "--sound", sound], cwd, env_for())
     read_until_shown(fd, b"KESTRAVON PLANWORK", 15)  # the title and the start-up wait
@@ -160,6 +183,14 @@ def main():
         print(f"  planwork --script '{{Wait 1}}x8x'   {n:>12,}" if n else "  (valgrind missing)")
         n = instructions([program, "print", "SAMPLE.TXT"], tmp)
         print(f"  planwork print SAMPLE.TXT         {n:>12,}" if n else "  (valgrind missing)")
+
+        print("instructions of exec, main menu, exit on an 80x25 pseudo-terminal (lackey)")
+        n = walk_instructions([program, "--sound", "off"], tmp,
+                              [(b"KESTRAVON PLANWORK", b"x"), (b"BUSINESS PLAN MENU", b"8"), (b"\x1b", b"x")])
+        print(f"  planwork                           {n:>12,}" if n else "  (valgrind missing)")
+        if shutil.which("dialog"):
+            n = walk_instructions(DIALOG_MENU, tmp, [(b"Choose", b"\r")])
+            print(f"  dialog eight-item menu             {n:>12,}" if n else "  (valgrind missing)")
 
         print(f"first frame on an 80x25 pseudo-terminal (median of {RUNS})")
         for sound in ("off", "auto"):

@@ -2,6 +2,7 @@
 #include "platform/term_writer.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 
 #include "platform/cp437.h"
@@ -46,6 +47,7 @@ TermWriter::TermWriter(const TermWriterOptions &opts) : opts_(opts) {
     if (opts_.utf8) cp437::append_utf8(glyphs_[c], cp437::to_unicode(code));
     else glyphs_[c] = std::string(1, cp437::ascii_fallback(code));
     blank_glyph_[c] = glyphs_[c] == " ";
+    for (int blink = 0; blink < 2; ++blink) styles_[blink][c] = cell_style(code, blink != 0, opts_.mono);
   }
 }
 
@@ -114,21 +116,23 @@ void TermWriter::set_style(CellStyle s, std::string &out) {
 
 // A control sequence with a count that 1 may leave out: ESC [ n F.
 static std::string counted(int n, char final) {
-  return n == 1 ? std::string("\x1b[") + final : "\x1b[" + std::to_string(n) + final;
+  char buf[16] = "\x1b[";
+  char *end = n == 1 ? buf + 2 : std::to_chars(buf + 2, buf + sizeof buf - 1, n).ptr;
+  *end++ = final;
+  return std::string(buf, end);
 }
 
 bool TermWriter::blank(const uint8_t *cell, bool blink) const {
-  return blank_glyph_[cell[0]] || cell_style(cell[1], blink, opts_.mono).invisible;
+  return blank_glyph_[cell[0]] || style_of(cell[1], blink).invisible;
 }
 
 bool TermWriter::looks_shown(const TermFrame &f, int i) const {
   const uint8_t *want = f.page + i * 2, *have = st_.shown + i * 2;
   if (want[0] == have[0] && want[1] == have[1]) return true;
-  CellStyle a = cell_style(want[1], f.blink, opts_.mono), b = cell_style(have[1], f.blink, opts_.mono);
+  const CellStyle &a = style_of(want[1], f.blink), &b = style_of(have[1], f.blink);
   bool a_blank = a.invisible || blank_glyph_[want[0]], b_blank = b.invisible || blank_glyph_[have[0]];
   if (a_blank != b_blank) return false;
-  a.invisible = b.invisible = false;
-  if (!a_blank) return want[0] == have[0] && a == b;
+  if (!a_blank) return want[0] == have[0] && a == b;  // neither is invisible
   // A blank shows only its background, an underline, or in reverse video its foreground.
   return a.bg == b.bg && a.underline == b.underline && a.reverse == b.reverse && (!a.reverse || a.fg == b.fg);
 }
@@ -156,7 +160,7 @@ std::string TermWriter::horizontal_move(int from, int col, int row, const TermFr
     std::string again;
     for (int c = from; c < col; ++c) {
       const uint8_t *cell = f.page + (row * pc::columns + c) * 2;
-      CellStyle s = cell_style(cell[1], f.blink, opts_.mono);
+      CellStyle s = style_of(cell[1], f.blink);
       bool invisible = s.invisible;
       s.invisible = false;
       if (!(s == st_.style)) return best;
@@ -191,7 +195,7 @@ void TermWriter::put_cell(int col, int row, const TermFrame &f, std::string &out
   int i = (row * pc::columns + col) * 2;
   uint8_t ch = f.page[i], attr = f.page[i + 1];
   move_to(col, row, f, out);
-  CellStyle s = cell_style(attr, f.blink, opts_.mono);
+  CellStyle s = style_of(attr, f.blink);
   set_style(s, out);
   out += s.invisible ? std::string(" ") : glyphs_[ch];
   st_.shown[i] = ch;
@@ -207,7 +211,7 @@ bool TermWriter::clear_for(const TermFrame &f, bool all, std::string &out) {
   int commonest = 0;
   for (int a = 1; a < 256; ++a)
     if (blanks[a] > blanks[commonest]) commonest = a;
-  CellStyle style = cell_style(static_cast<uint8_t>(commonest), f.blink, opts_.mono);
+  CellStyle style = style_of(static_cast<uint8_t>(commonest), f.blink);
   style.invisible = false;
   if (blanks[commonest] == 0 || !erases_as(style)) return false;
   // What a clear leaves to write, against what the plain update writes.
@@ -238,8 +242,13 @@ void TermWriter::update_row(int row, const TermFrame &f, bool all, bool blink_ch
     int i = row * pc::columns + col;
     const uint8_t *cell = f.page + i * 2;
     bool rewrite = blink_changed && ((cell[1] | st_.shown[i * 2 + 1]) & 0x80);
-    if (!all && !rewrite && looks_shown(f, i)) continue;
-    CellStyle s = cell_style(cell[1], f.blink, opts_.mono);
+    if (!all && !rewrite && looks_shown(f, i)) {
+      // The terminal shows it already: kept as shown, so the next update
+      // finds the row unchanged and does not look at it again.
+      std::memcpy(st_.shown + i * 2, cell, 2);
+      continue;
+    }
+    CellStyle s = style_of(cell[1], f.blink);
     bool is_blank = s.invisible || blank_glyph_[cell[0]];
     s.invisible = false;
     if (is_blank && erases_as(s)) {
@@ -247,7 +256,7 @@ void TermWriter::update_row(int row, const TermFrame &f, bool all, bool blink_ch
       int end = col, need = 0;
       for (; end < pc::columns && !(end >= skip_from && end < skip_to); ++end) {
         const uint8_t *c = f.page + (row * pc::columns + end) * 2;
-        CellStyle t = cell_style(c[1], f.blink, opts_.mono);
+        CellStyle t = style_of(c[1], f.blink);
         if (!(t.invisible || blank_glyph_[c[0]])) break;
         if (t.bg != s.bg || (t.underline && !t.invisible) || (t.reverse && !t.invisible)) break;
         need += all || !looks_shown(f, row * pc::columns + end);

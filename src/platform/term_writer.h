@@ -79,7 +79,11 @@ class TermWriter {
   // run at the cursor after it.
   void draw(const TermFrame &f, bool excursion, std::string &out);
 
+  // cell_style of an attribute, looked up: [blink][attr].
+  const CellStyle &style_of(uint8_t attr, bool blink) const { return styles_[blink][attr]; }
+
   TermWriterOptions opts_;
+  CellStyle styles_[2][256];
   std::string glyphs_[256];
   bool blank_glyph_[256] = {};  // the glyph is a space
   // What the terminal shows and where it stands: copied whole to weigh two
