@@ -20,6 +20,10 @@ class Platform {
   virtual uint32_t tick_count() = 0;
   // Block until the tick count differs from `from`.
   virtual void wait_tick_change(uint32_t from) = 0;
+  // Block until a key has been typed (key_waiting) or the tick count has
+  // reached `tick`, whichever comes first, sleeping in between: a wait of
+  // many ticks for a key wakes for nothing else.
+  virtual void wait_key_or_tick(uint32_t tick) = 0;
   // The speaker: a square wave at 1,193,180 / divisor Hz until speaker_off.
   virtual void speaker_on(uint16_t divisor) = 0;
   virtual void speaker_off() = 0;

@@ -33,6 +33,11 @@ class ScriptPlatform : public Platform {
   bool key_waiting() override { return !buffer_.empty(); }
   uint32_t tick_count() override { return clock_; }
   void wait_tick_change(uint32_t from) override;
+  // Tick by tick on the virtual clock: only keys a {Wait N} puts at a tick
+  // are typed in a wait for ticks.
+  void wait_key_or_tick(uint32_t tick) override {
+    while (buffer_.empty() && static_cast<int32_t>(tick - clock_) > 0) wait_tick_change(clock_);
+  }
   void speaker_on(uint16_t divisor) override;
   void speaker_off() override;
   bool monochrome() const override { return mono_; }

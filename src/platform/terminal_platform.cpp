@@ -418,6 +418,7 @@ class TerminalPlatform : public Platform {
   bool key_waiting() override;
   uint32_t tick_count() override;
   void wait_tick_change(uint32_t from) override;
+  void wait_key_or_tick(uint32_t tick) override;
   void speaker_on(uint16_t divisor) override {
     if (sound_) sound_->on(divisor);
   }
@@ -633,6 +634,15 @@ Clock::time_point TerminalPlatform::time_of_tick(uint32_t tick) const {
 void TerminalPlatform::wait_tick_change(uint32_t from) {
   present();
   while (tick_count() == from) wait_input(time_of_tick(from + 1));
+}
+
+void TerminalPlatform::wait_key_or_tick(uint32_t tick) {
+  present();
+  drop_keys_if_too_small();
+  while (keys_.empty() && static_cast<int32_t>(tick - tick_count()) > 0) {
+    wait_input(time_of_tick(tick));  // woken early only by input, a resize or a signal
+    drop_keys_if_too_small();
+  }
 }
 
 }  // namespace

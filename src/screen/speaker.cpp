@@ -15,6 +15,19 @@ void wait_ticks(unsigned n) {
   }
 }
 
+bool wait_ticks_for_key(unsigned n) {
+  uint32_t start = platform->tick_count();
+  for (uint32_t at = start;;) {
+    platform->wait_key_or_tick(start + n);
+    // A key seen within a tick is taken at the tick's end, as a tick-by-tick
+    // wait would see it.
+    if (platform->tick_count() == at) platform->wait_tick_change(at);
+    at = platform->tick_count();
+    if (key_waiting()) return true;
+    if (at - start >= n) return false;
+  }
+}
+
 void tone(uint16_t frequency, unsigned ticks) {
   if (frequency == 0) frequency = 1;
   uint32_t divisor = 1193180u / frequency;

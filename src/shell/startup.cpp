@@ -41,13 +41,7 @@ void title_sequence() {
 }
 
 void startup_wait() {
-  for (int i = 0; i < 300; ++i) {
-    wait_ticks(1);
-    if (key_waiting()) {
-      read_key_word();
-      return;
-    }
-  }
+  if (wait_ticks_for_key(300)) read_key_word();  // 300 ticks, or until a key, used up
 }
 
 void farewell_screen() {

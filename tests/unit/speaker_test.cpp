@@ -56,3 +56,24 @@ TEST(Speaker, AlarmTakesTheFirstHalfOfAFunctionKey) {
     EXPECT_EQ(wait_key(), 'z');
   }
 }
+
+// A wait of ticks for a key ends at the tick the key is seen, a key typed
+// before it at the first tick, and without a key after its ticks; it never
+// reads the key.
+TEST(Speaker, WaitForAKeyEndsAtItsTick) {
+  struct Case {
+    const char *script;
+    bool keyed;
+    uint32_t ends_at;  // ticks after the wait began
+  } cases[] = {{"", false, 300}, {"{Wait 10}k", true, 10}, {"{Wait 0}k", true, 1}, {"{Wait 299}k", true, 299},
+               {"{Wait 300}k", true, 300}, {"{Wait 301}k", false, 300}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.script);
+    ScriptHarness h(c.script);
+    if (std::string(c.script) == "{Wait 0}k") platform->wait_tick_change(platform->tick_count());  // typed already
+    uint32_t start = h.sp->tick_count();
+    EXPECT_EQ(wait_ticks_for_key(300), c.keyed);
+    EXPECT_EQ(h.sp->tick_count() - start, c.ends_at);
+    EXPECT_EQ(key_waiting(), c.keyed);
+  }
+}
