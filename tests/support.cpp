@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 #include <grp.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -113,7 +114,7 @@ std::optional<unsigned> run_as;
 // Runs the program with `args` in `dir`, standard error into `err_file` and,
 // when `out_file` is given, standard output into it. Returns the exit status.
 int spawn_planwork(const std::vector<std::string> &args, const fs::path &dir, const fs::path &out_file,
-                   const fs::path &err_file) {
+                   const fs::path &err_file, long *peak_kb = nullptr) {
   pid_t pid = fork();
   if (pid == 0) {
     if (run_as && (setgroups(0, nullptr) != 0 || setgid(*run_as) != 0 || setuid(*run_as) != 0)) _exit(126);
@@ -130,7 +131,9 @@ int spawn_planwork(const std::vector<std::string> &args, const fs::path &dir, co
     _exit(127);
   }
   int wstatus = 0;
-  waitpid(pid, &wstatus, 0);
+  struct rusage usage {};
+  wait4(pid, &wstatus, 0, &usage);
+  if (peak_kb) *peak_kb = usage.ru_maxrss;
   return WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
 }
 
@@ -139,7 +142,7 @@ int spawn_planwork(const std::vector<std::string> &args, const fs::path &dir, co
 RunResult run_planwork_command(const std::vector<std::string> &args, const fs::path &cwd, const fs::path &stdout_to) {
   TempDir tmp;
   RunResult r;
-  r.status = spawn_planwork(args, cwd, stdout_to.empty() ? tmp / "out.txt" : stdout_to, tmp / "err.txt");
+  r.status = spawn_planwork(args, cwd, stdout_to.empty() ? tmp / "out.txt" : stdout_to, tmp / "err.txt", &r.peak_kb);
   if (stdout_to.empty()) r.out = read_file(tmp / "out.txt");
   r.err = read_file(tmp / "err.txt");
   return r;

@@ -34,6 +34,7 @@ struct RunResult {
   std::vector<Snapshot> snaps;
   std::string dump, err;
   std::string out;  // standard output, from run_planwork_command
+  long peak_kb = 0;  // the program's peak resident memory, from run_planwork_command
   const Snapshot &last() const { return snaps.back(); }
 };
 
