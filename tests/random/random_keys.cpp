@@ -3,7 +3,10 @@
 // directory of its own with the sample plan in it. Every run must end with
 // status 0 (the exit choice) or 3 (the keys ran out), every plan file left
 // must be a whole plan image of 14,174 bytes, no temporary file may stay
-// behind, and nothing may be written outside the scratch directory.
+// behind, and nothing may be written outside the scratch directory. One
+// run in four starts a session (an interview, a rewrite, the workbook, the
+// table of contents) and is cut at a random key: the entry the cut kept is
+// written back and must read as what it is.
 //
 //   random_keys [--seconds S] [--runs N] [--seed N] [--keep DIR]
 //
@@ -92,9 +95,17 @@ struct Watched {
   std::set<std::string> before;
 };
 
-// Runs the program on the script in `scratch`; its exit status, or -1 for
-// a run that had to be stopped, 128 + N for one ended by signal N.
-int run(const fs::path &scratch, const std::string &printer) {
+std::string tail_of(const fs::path &file) {
+  std::ifstream in(file, std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return text.size() > 2000 ? text.substr(text.size() - 2000) : text;
+}
+
+// Runs the program with `args` in `scratch`'s work folder, with its own
+// home, state and temporary folders, standard output to `out` and standard
+// error to scratch/stderr; its exit status, or -1 for a run that had to be
+// stopped, 128 + N for one ended by signal N.
+int run_program(const fs::path &scratch, const std::vector<std::string> &args, const fs::path &out_file) {
   pid_t pid = fork();
   if (pid == 0) {
     setpgid(0, 0);
@@ -102,16 +113,19 @@ int run(const fs::path &scratch, const std::string &printer) {
     setenv("HOME", (scratch / "home").c_str(), 1);
     setenv("XDG_STATE_HOME", (scratch / "state").c_str(), 1);
     setenv("TMPDIR", (scratch / "tmp").c_str(), 1);
-    int out = open((scratch / "stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    int err = open((scratch / "stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    int out = open(out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    int err = open((scratch / "stderr").c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
     int in = open("/dev/null", O_RDONLY);
     if (out < 0 || err < 0 || in < 0) _exit(125);
     dup2(in, 0);
     dup2(out, 1);
     dup2(err, 2);
-    std::string script = (scratch / "keys.txt").string(), dump = (scratch / "dump.txt").string();
-    execl(PLANWORK_BINARY, PLANWORK_BINARY, "--script", script.c_str(), "--dump", dump.c_str(), "--printer",
-          printer.c_str(), static_cast<char *>(nullptr));
+    std::vector<std::string> all = {PLANWORK_BINARY};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char *> argv;
+    for (std::string &a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    execv(PLANWORK_BINARY, argv.data());
     _exit(126);
   }
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kRunLimitSeconds);
@@ -132,6 +146,83 @@ int run(const fs::path &scratch, const std::string &printer) {
   return WEXITSTATUS(status);
 }
 
+// The program on the script in `scratch`, printing to `printer`.
+int run(const fs::path &scratch, const std::string &printer) {
+  return run_program(scratch,
+                     {"--script", (scratch / "keys.txt").string(), "--dump", (scratch / "dump.txt").string(),
+                      "--printer", printer},
+                     scratch / "stdout");
+}
+
+std::string read_all(const fs::path &file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The start of a session that a cut run then works in, at random: an
+// interview, a rewrite of the sample, the workbook, the table of contents.
+std::string session_start(std::mt19937 &rng) {
+  static const char *const kStarts[] = {"{Wait 1}x1", "{Wait 1}x2SAMPLE{Enter}y", "{Wait 1}xFSAMPLE{Enter}y",
+                                        "{Wait 1}x71SAMPLE{Enter}y"};
+  return kStarts[rng() % std::size(kStarts)];
+}
+
+// After a run cut at a random key: the store lists what it keeps, the cut
+// session's entry (when one was kept) is written back whole and reads as
+// what it is (a plan `planwork export` takes, a financial plan `planwork
+// finance` takes beside the sample), a narrative being typed when the
+// keys ran out left an entry, and nothing half written is in the store.
+std::string check_cut_entry(const fs::path &scratch, long &entries_checked) {
+  std::string wrong;
+  const fs::path work = scratch / "work";
+  if (run_program(scratch, {"recover"}, scratch / "listing") != 0)
+    return "planwork recover failed after the cut: " + tail_of(scratch / "stderr") + "\n";
+  std::string listing = read_all(scratch / "listing");
+  int cut_entries = 0;
+  for (size_t start = 0, nl; (nl = listing.find('\n', start)) != std::string::npos; start = nl + 1) {
+    std::string line = listing.substr(start, nl - start);
+    if (line.find("the session was cut") == std::string::npos) continue;
+    ++cut_entries;
+    std::string n = std::to_string(std::atoi(line.c_str()));
+    fs::path back = work / "CUTBACK.TXT";
+    if (run_program(scratch, {"recover", n, back.filename().string()}, scratch / "out") != 0) {
+      wrong += "the cut entry cannot be written back: " + line + "\n";
+      continue;
+    }
+    if (line.find("financial workbook") != std::string::npos) {
+      fs::create_directories(scratch / "finance-check");
+      fs::copy_file(work / "SAMPLE.TXT", work / "CUTPLAN.TXT", fs::copy_options::overwrite_existing);
+      fs::rename(back, work / "CUTPLAN.FIN");
+      if (run_program(scratch, {"finance", "CUTPLAN.TXT", "--json"}, scratch / "out") != 0)
+        wrong += "the cut workbook's companion is not one the program reads: " + tail_of(scratch / "stderr") + "\n";
+      fs::remove(work / "CUTPLAN.TXT");
+      fs::remove(work / "CUTPLAN.FIN");
+    } else {
+      if (fs::file_size(back) != kPlanSize) wrong += "the cut plan is not a plan image: " + line + "\n";
+      else if (run_program(scratch, {"export", back.filename().string()}, scratch / "out") != 0)
+        wrong += "the cut plan is not one the program reads: " + line + "\n";
+      fs::remove(back);
+    }
+  }
+  if (cut_entries > 1) wrong += "more than one cut session listed:\n" + listing;
+  entries_checked += cut_entries;
+  // A narrative with text typed on the last screen: it was kept.
+  std::string dump = read_all(scratch / "dump.txt");
+  size_t last = dump.rfind("screen\n");
+  size_t unused = last == std::string::npos ? std::string::npos : dump.find("Unused:", last);
+  if (unused != std::string::npos && unused < dump.find('\n', last + 7)) {  // on the top row
+    long left = std::atol(dump.c_str() + unused + 7);
+    if (left > 0 && left < 698 && cut_entries == 0) wrong += "a narrative was being typed, and nothing was kept\n";
+  }
+  std::error_code ec;
+  for (fs::directory_iterator it(scratch / "state" / "planwork", ec), end; !ec && it != end; it.increment(ec)) {
+    std::string name = it->path().filename().string();
+    if (name.find_first_not_of("0123456789") != name.find('.') || (!name.ends_with(".data") && !name.ends_with(".info")))
+      wrong += "left in the store: " + name + "\n";
+  }
+  return wrong;
+}
+
 // What is wrong with the files a run left in its work folder; empty when nothing.
 std::string check_files(const fs::path &work) {
   std::string wrong;
@@ -146,18 +237,13 @@ std::string check_files(const fs::path &work) {
   return wrong;
 }
 
-std::string tail_of(const fs::path &file) {
-  std::ifstream in(file, std::ios::binary);
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  return text.size() > 2000 ? text.substr(text.size() - 2000) : text;
-}
-
 constexpr char kUsage[] =
     "Usage: random_keys [--seconds S] [--runs N] [--seed N] [--keep DIR]\n"
     "Runs the program again and again on random key scripts, each in a scratch\n"
     "folder with the sample plan, and fails when a run ends with a status other\n"
     "than 0 or 3, leaves a plan file that is not 14,174 bytes or a temporary\n"
-    "file, or writes outside its folder.\n"
+    "file, or writes outside its folder. One run in four starts a session and\n"
+    "is cut at a random key; the entry it left must be written back whole.\n"
     "  --seconds S  run for S seconds (default 10)\n"
     "  --runs N     run N times instead\n"
     "  --seed N     the random seed (default: a new one, printed first)\n"
@@ -213,20 +299,27 @@ int main(int argc, char **argv) {
   std::mt19937 rng(seed);
   const char *const printers[] = {"printout.txt", "plan.pdf", "|cat > piped.txt", "|exit 3"};
   auto start = std::chrono::steady_clock::now();
-  long done = 0;
+  long done = 0, cut_runs = 0, cut_entries_checked = 0;
   int failures = 0;
   while (runs < 0 ? std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() < seconds
                   : done < runs) {
     fs::path scratch = base / ("run-" + std::to_string(done));
     for (const char *sub : {"work", "home", "state", "tmp"}) fs::create_directories(scratch / sub);
     fs::copy_file(sample, scratch / "work" / "SAMPLE.TXT");
-    std::string script = random_script(rng);
+    // One run in four works in a session from its start and is cut (its
+    // keys run out) at a random key, and its entry is checked.
+    const bool cut_case = rng() % 4 == 0;
+    std::string script = cut_case ? session_start(rng) + random_script(rng) : random_script(rng);
     std::ofstream(scratch / "keys.txt", std::ios::binary) << script;
     const char *printer = printers[rng() % std::size(printers)];
     int status = run(scratch, printer);
     std::string wrong;
     if (status != 0 && status != 3) wrong += "exit status " + std::to_string(status) + "\n";
     wrong += check_files(scratch / "work");
+    if (cut_case && status == 3) {
+      ++cut_runs;
+      wrong += check_cut_entry(scratch, cut_entries_checked);
+    }
     for (const Watched &w : watched)
       for (const std::string &name : names_in(w.dir, w.containing))
         if (!w.before.count(name)) wrong += "written outside the scratch directory: " + (w.dir / name).string() + "\n";
@@ -245,6 +338,7 @@ int main(int argc, char **argv) {
     if (failures >= 3) break;
   }
   fs::remove_all(base);
-  std::printf("random_keys: %ld runs, %d failed\n", done, failures);
+  std::printf("random_keys: %ld runs (%ld cut at a random key in a session, %ld kept entries written back and read), %d failed\n",
+              done, cut_runs, cut_entries_checked, failures);
   return failures == 0 ? 0 : 1;
 }
