@@ -33,3 +33,5 @@ bool key_waiting() {
   platform->present();
   return platform->key_waiting();
 }
+
+void keyboard_restart() { pending_scan = -1; }

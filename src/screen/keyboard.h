@@ -8,3 +8,6 @@ int wait_key();
 uint16_t read_key_word();
 // True when a keystroke is waiting (the console's key-waiting test).
 bool key_waiting();
+// A new stream of keys (another platform): no key half read by wait_key is
+// left over from the last one.
+void keyboard_restart();

@@ -8,6 +8,8 @@
 
 #include "bakery_plan.h"
 #include "workbook/grid.h"
+#include "workbook/sheets.h"
+#include "workbook/workbook.h"
 
 namespace {
 
@@ -145,3 +147,30 @@ TEST(WorkbookLists, NamesInFullAndTheValueNeverCut) {
 }
 
 }  // namespace
+
+// The edges of a loan and of the lists, as the sheets hold them: the
+// interest-only months below the term and the term above them; fifty revenue
+// streams and no fifty-first.
+TEST(WorkbookLists, TheLoanAndTheListsAtTheirEdges) {
+  constexpr int kTerm = 4, kInterestOnly = 5;  // the loans sheet's columns
+  workbook_assumptions = Assumptions{};
+  workbook_assumptions.loans.push_back({"Bank", LoanProgram::other, -1, 1'000'000, 0, 12, 0, 1});
+  const Loan &l = workbook_assumptions.loans[0];
+  EXPECT_EQ(loans_sheet.store(0, kInterestOnly, "11"), "");
+  EXPECT_EQ(l.interest_only_months, 11);
+  EXPECT_NE(loans_sheet.store(0, kInterestOnly, "12"), "");  // all the term: refused, kept as it was
+  EXPECT_EQ(l.interest_only_months, 11);
+  EXPECT_NE(loans_sheet.store(0, kTerm, "11"), "");  // no longer than the interest-only months
+  EXPECT_EQ(l.term_months, 12);
+  EXPECT_EQ(loans_sheet.store(0, kTerm, "13"), "");
+  EXPECT_EQ(l.term_months, 13);
+
+  workbook_assumptions.revenue.assign(revenue_streams_max - 1, RevenueStream{});
+  std::string why;
+  EXPECT_EQ(revenue_sheet.insert(0, why), 1) << why;
+  EXPECT_EQ(workbook_assumptions.revenue.size(), size_t{revenue_streams_max});
+  EXPECT_LT(revenue_sheet.insert(0, why), 0);
+  EXPECT_EQ(why, "At most 50 revenue streams");
+  EXPECT_EQ(workbook_assumptions.revenue.size(), size_t{revenue_streams_max});
+  workbook_assumptions = Assumptions{};
+}

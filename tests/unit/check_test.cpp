@@ -482,6 +482,31 @@ const std::vector<FinanceCase> kFinancePlans = {
       "warning: Equity Injection: the owners put in $23,406 by 2027-02, 9.96% of the $235,000 project; a new "
       "business puts in at least 10% ($23,500) of its own money; $8,546 of equity that comes in 2027-08, after "
       "the loan's proceeds in 2027-02, does not count as the owners' injection."}},
+    // 23,500 of 235,000 is the rule's 10% exactly; 23,499 is a dollar short of it.
+    {"an injection of exactly 10%", "240,000",
+     R"("revenue": [{"name": "Sales", "months": )" + months_of(20000) + R"(}],
+        "loans": [{"name": "Bank", "principal": 211500, "term_months": 120}],
+        "equity": [{"name": "Owners", "amount": 23500}], "new_business": true)",
+     {"note: Cash: the lowest cash is $255,000 in 2027-01; the lender will ask how that month is covered."}},
+    {"an injection a dollar short of 10%", "240,000",
+     R"("revenue": [{"name": "Sales", "months": )" + months_of(20000) + R"(}],
+        "loans": [{"name": "Bank", "principal": 211501, "term_months": 120}],
+        "equity": [{"name": "Owners", "amount": 23499}], "new_business": true)",
+     {"note: Cash: the lowest cash is $255,000 in 2027-01; the lender will ask how that month is covered.",
+      "warning: Equity Injection: the owners put in $23,499 by 2027-01, 9.9996% of the $235,000 project; a new "
+      "business puts in at least 10% ($23,500) of its own money."}},
+    // Rent of 1,000 a month for 36 months against opening cash of 35,999 and 36,000.
+    {"cash a dollar short", "-12,000",
+     R"("opening": {"cash": 35999}, "expenses": [{"name": "Rent", "monthly": 1000}])",
+     {"error: Cash: cash runs out: the lowest cash is -$1 in 2029-12; add equity or a larger loan, or plan "
+      "lower costs, so cash stays above $0.",
+      "warning: Sources And Uses: the financial plan's sources, $0 (loans $0, equity $0), differ from the plan's "
+      "total funding, $235,000; make them the same."}},
+    {"cash down to $0", "-12,000",
+     R"("opening": {"cash": 36000}, "expenses": [{"name": "Rent", "monthly": 1000}])",
+     {"note: Cash: the lowest cash is $0 in 2029-12; the lender will ask how that month is covered.",
+      "warning: Sources And Uses: the financial plan's sources, $0 (loans $0, equity $0), differ from the plan's "
+      "total funding, $235,000; make them the same."}},
     {"loans the plan's funds cannot hold, and loans the forecast does not see paid", "999,999",
      R"("revenue": [{"name": "Sales", "months": )" + months_of(200000) + R"(}],
         "loans": [{"name": "Big", "fund_slot": 1, "principal": 1200000, "term_months": 240},

@@ -158,6 +158,12 @@ TEST(Companion, RefusesWithFieldAndRule) {
          return many;
        }() + "]}}",
        "payroll.staff: more than 50 entries"},
+      {head + R"("revenue": [)" + [&] {
+         std::string many;
+         for (int i = 0; i < 51; ++i) many += std::string(i ? "," : "") + "{" + months + "}";
+         return many;
+       }() + "]}",
+       "revenue: more than 50 entries"},
       {head + R"("capital": {"life_years": 41}})", "capital.life_years: not from 1 to 40"},
       {head + R"("capital": {"month": 1.5}})", "capital.month: not a whole number"},
       {head + R"("capital": {"items": [{"slot": 4}]}})",
@@ -264,6 +270,10 @@ TEST(Companion, NumbersPastEveryWidthAreRefused) {
       << error;
   EXPECT_EQ(a.opening.cash, money_max);
   EXPECT_EQ(a.loans[0].interest_only_months, 479);
+  std::string fifty;
+  for (int i = 0; i < revenue_streams_max; ++i) fifty += std::string(i ? "," : "") + R"({"months": [1,2,3,4,5,6,7,8,9,10,11,12]})";
+  ASSERT_TRUE(parse(R"({"planwork_finance": 1, "revenue": [)" + fifty + "]}", a, error)) << error;
+  EXPECT_EQ(a.revenue.size(), size_t{revenue_streams_max});
 }
 
 // A plan's equipment whose price the forecast cannot hold exactly, and a
