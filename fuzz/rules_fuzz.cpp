@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "check/rules.h"
 
@@ -19,6 +20,19 @@ void sound_text(const std::string &s, size_t most) {
 
 void within(int64_t v, int64_t lo, int64_t hi) {
   if (v < lo || v > hi) std::abort();
+}
+
+// Tiers by loan size: each but the last up to a larger loan than the one
+// before, the last without a limit; each tier's own values checked.
+template <class Tier, class Check>
+void climbing(const std::vector<Tier> &tiers, Check check) {
+  int64_t before = 0;
+  for (size_t i = 0; i < tiers.size(); ++i) {
+    bool last = i + 1 == tiers.size();
+    if (last != (tiers[i].loan_up_to == 0) || (!last && tiers[i].loan_up_to <= before)) std::abort();
+    before = tiers[i].loan_up_to;
+    check(tiers[i]);
+  }
 }
 
 constexpr int64_t kMoneyMost = 100'000'000'000LL * 100;
@@ -45,23 +59,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   for (int64_t money : {r.collateral_from, r.secured_fully_above}) within(money, 1, kMoneyMost);
   within(r.fee_waived_manufacturers_up_to, 0, kMoneyMost);
   if (r.guaranteed.empty() || r.guaranty_fee.empty() || r.stress.size() > 10) std::abort();
-  int64_t before = 0;
-  for (size_t i = 0; i < r.guaranteed.size(); ++i) {
-    const GuaranteeTier &t = r.guaranteed[i];
-    bool last = i + 1 == r.guaranteed.size();
-    if (last != (t.loan_up_to == 0) || (!last && t.loan_up_to <= before)) std::abort();
-    before = t.loan_up_to;
-    within(t.share, 0, 1'000'000);
-  }
-  before = 0;
-  for (size_t i = 0; i < r.guaranty_fee.size(); ++i) {
-    const FeeTier &t = r.guaranty_fee[i];
-    bool last = i + 1 == r.guaranty_fee.size();
-    if (last != (t.loan_up_to == 0) || (!last && t.loan_up_to <= before)) std::abort();
-    before = t.loan_up_to;
+  climbing(r.guaranteed, [](const GuaranteeTier &t) { within(t.share, 0, 1'000'000); });
+  climbing(r.guaranty_fee, [](const FeeTier &t) {
     within(t.rate, 0, 1'000'000);
     within(t.rate_above, 0, 1'000'000);
-  }
+  });
   for (const LoanLimit &l : r.largest_loan) within(l.largest, 1, kMoneyMost);
   // A loan of any size a financial plan holds: the guaranteed part is part
   // of it, the fee a part of that.
