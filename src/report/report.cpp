@@ -2,6 +2,7 @@
 #include "report/report.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,6 +14,7 @@
 #include <filesystem>
 
 #include "plan/document_target.h"
+#include "platform/files.h"
 #include "report/pdf_render.h"
 
 extern char **environ;
@@ -20,18 +22,30 @@ extern char **environ;
 namespace {
 
 // Writes `bytes` to `path` (standard output for "-"). False with the reason.
+// A file in the way that is not a regular one (a device, a FIFO) is written
+// into, never waited for (a FIFO nobody reads is a failure) and never
+// removed: only a regular file, or one made here, is removed again when the
+// write fails.
 bool write_bytes(const std::string &path, const std::string &bytes, std::string &error) {
-  bool to_stdout = path == "-";
-  std::FILE *f = to_stdout ? stdout : std::fopen(path.c_str(), "wb");
-  if (!f) {
-    error = "cannot write '" + path + "': " + std::strerror(errno);
+  if (path == "-") {
+    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size() && std::fflush(stdout) == 0;
+    if (!ok) error = "cannot write '-': " + std::string(std::strerror(errno ? errno : EIO));
+    return ok;
+  }
+  struct stat st;
+  bool regular = stat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode);
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    error = "cannot write '" + path + "': " + (errno == ENXIO ? "a FIFO no one reads" : std::strerror(errno));
     return false;
   }
-  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  ok = (to_stdout ? std::fflush(f) == 0 : std::fclose(f) == 0) && ok;
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);  // opened without waiting; written as any file
+  bool ok = write_all(fd, bytes.data(), bytes.size());
+  int err = ok ? 0 : errno;
+  if (::close(fd) != 0 && ok) ok = false, err = errno;
   if (!ok) {
-    error = "cannot write '" + path + "': " + std::strerror(errno);
-    if (!to_stdout) std::remove(path.c_str());
+    error = "cannot write '" + path + "': " + std::strerror(err);
+    if (regular) ::unlink(path.c_str());
   }
   return ok;
 }

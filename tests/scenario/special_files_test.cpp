@@ -96,3 +96,17 @@ TEST(SpecialFiles, CommandsRefuseWhatIsNoRegularFile) {
     EXPECT_FALSE(fs::exists(dir / "NEW.TXT") || fs::exists(dir / "out.pdf"));
   }
 }
+
+// A document written where a FIFO or a device is: written into, never
+// waited for (no one reads this FIFO) and never removed when it fails.
+TEST(SpecialFiles, ADocumentIntoAFifoNoOneReads) {
+  FifoDir d("PIPE");
+  fs::copy_file(fs::path(PLANWORK_BUILD_DIR) / "SAMPLE.TXT", d.dir / "SAMPLE.TXT");
+  for (const char *as : {"--md", "--pdf"}) {
+    SCOPED_TRACE(as);
+    RunResult r = run_planwork_command({"report", "SAMPLE.TXT", as, "PIPE"}, d.dir.path);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "planwork report: cannot write 'PIPE': a FIFO no one reads\n");
+    EXPECT_TRUE(fs::is_fifo(d.dir / "PIPE"));
+  }
+}
