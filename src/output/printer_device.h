@@ -12,9 +12,10 @@
 extern std::string printer_destination;
 
 // How long a piped job waits for its command, in milliseconds: a write that
-// the command takes nothing of for write_wait_ms gives the job up, and the
-// end of a job waits finish_wait_ms for the command to end; a command still
-// running then is left to finish on its own (and is reaped when it does).
+// the command takes nothing of for command_write_wait_ms gives the job up,
+// and the end of a job waits command_finish_wait_ms for the command to end; a
+// command still running then is left to finish on its own (and is reaped
+// when it does).
 extern int command_write_wait_ms;
 extern int command_finish_wait_ms;
 
