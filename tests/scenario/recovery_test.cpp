@@ -281,7 +281,9 @@ TEST(RecoveryStore, EraseTakesTheFinancialPlanWithThePlanBothKept) {
     ASSERT_EQ(r.status, 0);
     EXPECT_TRUE(r.snaps.at(0).contains("File Successfully Deleted"));
     EXPECT_EQ(r.snaps.at(0).text(27, 13, 53).substr(0, std::strlen(c.said)), c.said);
-    if (!c.companion) EXPECT_EQ(r.snaps.at(0).text(0, 13, 80), std::string(80, ' '));
+    if (!c.companion) {
+      EXPECT_EQ(r.snaps.at(0).text(0, 13, 80), std::string(80, ' '));
+    }
     EXPECT_FALSE(fs::exists(s.dir / "PLAN.TXT"));
     std::vector<std::string> lines = s.listed();
     ASSERT_EQ(lines.size(), c.companion ? 2u : 1u);
