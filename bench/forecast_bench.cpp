@@ -134,7 +134,7 @@ void BM_WhatTheSalesStressWouldTake(benchmark::State &state) {
   Sample s;
   Rules rules = shipped_rules();
   Sensitivity table = sensitivity_of(s.record, s.a, rules);
-  for (auto _ : state) benchmark::DoNotOptimize(stress_sentence(s.record, s.a, table.rows[1], table.floor));
+  for (auto _ : state) benchmark::DoNotOptimize(stress_sentence(s.record, s.a, table, table.rows[1]));
 }
 BENCHMARK(BM_WhatTheSalesStressWouldTake);
 

@@ -69,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     Sensitivity s = sensitivity_of(p, a, rules);
     for (const SensitivityRow &row : s.rows)
       if (row.kind == SensitivityKind::stress && !row.passes()) {
-        expect_sound({{Severity::note, row.changes.name, stress_sentence(p, a, row, s.floor)}});
+        expect_sound({{Severity::note, row.changes.name, stress_sentence(p, a, s, row)}});
         break;
       }
   }

@@ -27,26 +27,22 @@ struct FinanceChecker {
   }
 
   void coverage() {
-    const std::initializer_list<int64_t> floors = {rules.dscr_least * 10'000, rules.dscr_floor * 10'000,
-                                                   rules.dscr_lender * 10'000};
+    const std::array<int64_t, 3> levels = coverage_levels(rules);
     for (int y = 0; y < forecast_years; ++y) {
       Coverage c = year_coverage(f, y + 1);
       if (c.debt_service <= 0) continue;
       // Held against each floor on its exact value: 1.145 is under 1.15.
-      auto under = [&](int64_t hundredths) {
-        return static_cast<__int128>(c.earned) * 100 < static_cast<__int128>(hundredths) * c.debt_service;
-      };
-      std::string year = std::string("the ") + kYears[y] + " year's debt service coverage is " +
-                         exact_decimal_text(c.earned, c.debt_service, 2, floors);
-      if (under(rules.dscr_least))
+      std::string year =
+          std::string("the ") + kYears[y] + " year's debt service coverage is " + coverage_text(c, levels);
+      if (coverage_below(c, rules.dscr_least))
         add(Severity::error, "Debt Service Coverage",
             year + ", below " + ratio_text(rules.dscr_least) +
                 ": the business does not earn its loan payments; lower the payments or raise the income.");
-      else if (under(rules.dscr_floor))
+      else if (coverage_below(c, rules.dscr_floor))
         add(Severity::warning, "Debt Service Coverage",
             year + ", under the SBA's floor of " + ratio_text(rules.dscr_floor) +
                 "; lower the payments (a longer term, a smaller loan) or raise the income.");
-      else if (under(rules.dscr_lender))
+      else if (coverage_below(c, rules.dscr_lender))
         add(Severity::warning, "Debt Service Coverage",
             year + ", under the " + ratio_text(rules.dscr_lender) +
                 " many lenders want; be ready to show how the payments are covered.");

@@ -2,6 +2,7 @@
 // written with the digits that show them right.
 #include "check/check_text.h"
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -57,7 +58,11 @@ std::string decimal(__int128 scaled, int decimals) {
 }  // namespace
 
 std::string exact_decimal_text(__int128 num, __int128 den, int least, std::initializer_list<int64_t> limits) {
-  constexpr int kMost = 8;
+  return exact_decimal_text(num, den, least, std::span<const int64_t>(limits.begin(), limits.size()), 8);
+}
+
+std::string exact_decimal_text(__int128 num, __int128 den, int least, std::span<const int64_t> limits, int most) {
+  const int kMost = std::max(least, std::min(most, 8));
   if (den < 0) {
     num = -num;
     den = -den;
@@ -75,4 +80,15 @@ std::string exact_decimal_text(__int128 num, __int128 den, int least, std::initi
     if (same_side || k == kMost) return decimal(shown, k);
   }
   return {};
+}
+
+std::array<int64_t, 3> coverage_levels(const Rules &r) { return {r.dscr_least, r.dscr_floor, r.dscr_lender}; }
+
+std::string coverage_text(const Coverage &c, std::span<const int64_t> levels, int most) {
+  if (c.debt_service <= 0) return "none";
+  // The levels in millionths, as exact_decimal_text holds its limits.
+  std::array<int64_t, 8> limits{};
+  size_t n = std::min(levels.size(), limits.size());
+  for (size_t i = 0; i < n; ++i) limits[i] = levels[i] * 10'000;
+  return exact_decimal_text(c.earned, c.debt_service, 2, std::span<const int64_t>(limits.data(), n), most);
 }

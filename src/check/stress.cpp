@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+#include "check/check_text.h"
+
 namespace {
 
 constexpr const char *kYears[] = {"first", "second", "third"};
@@ -14,22 +16,30 @@ constexpr int kNoSalesTenths = -1'000;       // sales 100% below the forecast
 constexpr int kDoubledSalesTenths = 1'000;   // sales 100% above it
 constexpr int kPercentTenths = 10;
 
-// What falls short under a row: "the first year's debt service coverage is
-// 0.95 and the second year's 1.10, under the floor of 1.15, and cash runs
-// out: the lowest cash is -$5,000 in 2027-09".
-std::string shortfall(const SensitivityRow &r, const Assumptions &a, int64_t floor) {
+// What falls short under a row of `s`: "the first year's debt service
+// coverage is 0.95 and the second year's 1.145, under the floor of 1.15, and
+// cash runs out: the lowest cash is -$5,000 in 2027-09".
+std::string shortfall(const Sensitivity &s, const SensitivityRow &r, const Assumptions &a) {
   std::string words;
   for (int y = 0; y < stress_years; ++y) {
     if (!r.coverage_short[y]) continue;
-    std::string figure = ratio_text(*r.figures.dscr[y]);
+    std::string figure = coverage_text(r.figures.coverage[y], s.levels);
     words += words.empty() ? std::string("the ") + kYears[y] + " year's debt service coverage is " + figure
                            : std::string(" and the ") + kYears[y] + " year's " + figure;
   }
-  if (!words.empty()) words += ", under the floor of " + ratio_text(floor);
+  if (!words.empty()) words += ", under the floor of " + ratio_text(s.floor);
   if (r.cash_short)
     words += (words.empty() ? "" : ", and ") + std::string("cash runs out: the lowest cash is ") +
              check_money_text(r.figures.lowest_cash) + " in " + forecast_month_name(a, r.figures.lowest_cash_month);
   return words;
+}
+
+// A table of the stresses and scenarios under `rules`, without its rows.
+Sensitivity empty_table(const Rules &rules) {
+  Sensitivity s;
+  s.floor = rules.dscr_floor;
+  s.levels = coverage_levels(rules);
+  return s;
 }
 
 }  // namespace
@@ -46,14 +56,13 @@ SensitivityRow sensitivity_row(const PlanRecord &p, const Assumptions &a, Sensit
   r.kind = kind;
   r.changes = changes;
   r.figures = scenario_figures(a, p, changes);
-  for (int y = 0; y < forecast_years; ++y) r.coverage_short[y] = r.figures.dscr[y] && *r.figures.dscr[y] < floor;
+  for (int y = 0; y < forecast_years; ++y) r.coverage_short[y] = coverage_below(r.figures.coverage[y], floor);
   r.cash_short = r.figures.lowest_cash < 0;
   return r;
 }
 
 Sensitivity sensitivity_of(const PlanRecord &p, const Assumptions &a, const Rules &rules) {
-  Sensitivity s;
-  s.floor = rules.dscr_floor;
+  Sensitivity s = empty_table(rules);
   s.rows.reserve(1 + rules.stress.size() + a.scenarios.size());
   Scenario planned;
   planned.name = "As planned";
@@ -64,8 +73,7 @@ Sensitivity sensitivity_of(const PlanRecord &p, const Assumptions &a, const Rule
 }
 
 Sensitivity stresses_of(const PlanRecord &p, const Assumptions &a, const Rules &rules) {
-  Sensitivity s;
-  s.floor = rules.dscr_floor;
+  Sensitivity s = empty_table(rules);
   s.rows.reserve(rules.stress.size());
   for (const Scenario &c : rules.stress) s.rows.push_back(sensitivity_row(p, a, SensitivityKind::stress, c, s.floor));
   return s;
@@ -92,7 +100,7 @@ std::vector<Finding> stress_findings(const Sensitivity &s, const Assumptions &a)
   for (const SensitivityRow &r : s.rows) {
     if (r.kind != SensitivityKind::stress || r.passes()) continue;
     out.push_back({Severity::warning, "Stress '" + r.changes.name + "'",
-                   shortfall(r, a, s.floor) +
+                   shortfall(s, r, a) +
                        "; a test lenders commonly run (not an SBA rule): show how the payments are met all the "
                        "same, with a reserve, lower payments or lower costs.",
                    true});
@@ -129,9 +137,9 @@ std::optional<Millionths> revenue_change_to_pass(const PlanRecord &p, const Assu
   return passes * kTenthOfAPercent;
 }
 
-std::string stress_sentence(const PlanRecord &p, const Assumptions &a, const SensitivityRow &row, int64_t floor) {
-  std::string sentence = row.changes.name + ": " + shortfall(row, a, floor) + ".";
-  std::optional<Millionths> needed = revenue_change_to_pass(p, a, row.changes, floor);
+std::string stress_sentence(const PlanRecord &p, const Assumptions &a, const Sensitivity &s, const SensitivityRow &row) {
+  std::string sentence = row.changes.name + ": " + shortfall(s, row, a) + ".";
+  std::optional<Millionths> needed = revenue_change_to_pass(p, a, row.changes, s.floor);
   if (!needed) return sentence + " No sales up to twice the forecast make the plan pass this stress.";
   if (*needed < 0)
     return sentence + " The plan passes this stress with sales down to " + percent_text(-*needed) +

@@ -3,6 +3,7 @@
 // against the floors: debt service coverage in years one and two at the
 // rules' floor, and cash never below zero. Pure, like the check.
 #pragma once
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,7 +23,7 @@ struct SensitivityRow {
   SensitivityKind kind = SensitivityKind::planned;
   Scenario changes;  // all 0 for the forecast as planned
   ScenarioFigures figures;
-  bool coverage_short[forecast_years] = {};  // under the floor (none when nothing is paid)
+  bool coverage_short[forecast_years] = {};  // under the floor on its exact value (none when nothing is paid)
   bool cash_short = false;                   // the lowest cash below 0
   // True when neither year one's nor year two's coverage is short and cash
   // never runs out.
@@ -31,6 +32,9 @@ struct SensitivityRow {
 
 struct Sensitivity {
   int64_t floor = 0;  // coverage in hundredths: the rules' dscr_floor
+  // The rules' coverage levels (coverage_levels): each coverage is written
+  // with the digits that show its side of them, as the check writes it.
+  std::array<int64_t, 3> levels{};
   std::vector<SensitivityRow> rows;  // as planned, then the stresses, then the scenarios
 };
 
@@ -38,7 +42,8 @@ struct Sensitivity {
 Sensitivity sensitivity_of(const PlanRecord &p, const Assumptions &a, const Rules &rules);
 // The rows of the rules' stress cases alone, as the check runs them.
 Sensitivity stresses_of(const PlanRecord &p, const Assumptions &a, const Rules &rules);
-// One row: `changes` applied and judged against `floor`.
+// One row: `changes` applied and judged against `floor`, each year's
+// coverage on its exact value (1.145 is short of 1.15).
 SensitivityRow sensitivity_row(const PlanRecord &p, const Assumptions &a, SensitivityKind kind,
                                const Scenario &changes, int64_t floor);
 
@@ -59,8 +64,8 @@ std::vector<Finding> stress_findings(const Sensitivity &s, const Assumptions &a)
 // forecast). None when no such change up to sales doubled passes.
 std::optional<Millionths> revenue_change_to_pass(const PlanRecord &p, const Assumptions &a, const Scenario &changes,
                                                  int64_t floor);
-// The sentence of a failing row: what falls short under it, and what it
-// would take, e.g. "Sales 10% lower: the first year's debt service coverage
-// is 0.95, under the floor of 1.15. The plan passes this stress with sales
-// down to 6.3% below the forecast, no lower."
-std::string stress_sentence(const PlanRecord &p, const Assumptions &a, const SensitivityRow &row, int64_t floor);
+// The sentence of a failing row of `s`: what falls short under it, and what
+// it would take, e.g. "Sales 10% lower: the first year's debt service
+// coverage is 0.95, under the floor of 1.15. The plan passes this stress
+// with sales down to 6.3% below the forecast, no lower."
+std::string stress_sentence(const PlanRecord &p, const Assumptions &a, const Sensitivity &s, const SensitivityRow &row);

@@ -44,6 +44,11 @@ Coverage year_coverage(const Forecast &f, int year) {
   return c;
 }
 
+bool coverage_below(const Coverage &c, int64_t hundredths) {
+  return c.debt_service > 0 &&
+         static_cast<__int128>(c.earned) * 100 < static_cast<__int128>(hundredths) * c.debt_service;
+}
+
 int first_payment_month(const LoanSchedule &s) { return s.schedule.empty() ? 0 : s.schedule.front().month; }
 
 int first_principal_month(const LoanSchedule &s) {

@@ -35,6 +35,10 @@ struct Coverage {
   Cents debt_service = 0;  // 0: nothing paid in the year
 };
 Coverage year_coverage(const Forecast &f, int year);
+// True when the coverage is under `hundredths` (1.15 is 115) on its exact
+// value: 1.145 is under 1.15, though two decimals would show it as 1.15.
+// Nothing paid in the year is under no level.
+bool coverage_below(const Coverage &c, int64_t hundredths);
 // The first month a loan pays, and the first month it pays principal
 // (past the forecast's 36 months when its terms put them there); 0 when it
 // never does.

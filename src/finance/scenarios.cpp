@@ -8,6 +8,7 @@ ScenarioFigures scenario_figures(const std::string &name, const Forecast &f) {
   for (int y = 0; y < forecast_years; ++y) {
     s.net_income[y] = f.pnl_years[pnl_net_income][y];
     s.dscr[y] = f.dscr[y];
+    s.coverage[y] = year_coverage(f, y + 1);
   }
   s.break_even_monthly_revenue = f.break_even_monthly_revenue;
   s.lowest_cash = f.lowest_cash;

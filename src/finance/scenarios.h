@@ -1,6 +1,7 @@
 // The what-ifs of a financial plan side by side: each scenario's forecast
 // reduced to the figures a lender compares (net income and debt service
-// coverage by year, break-even revenue, the lowest cash and its month).
+// coverage by year, rounded and exact, break-even revenue, the lowest cash
+// and its month).
 #pragma once
 #include <optional>
 #include <string>
@@ -8,12 +9,14 @@
 
 #include "finance/finance.h"
 #include "finance/forecast.h"
+#include "finance/lending.h"
 #include "plan/plan_record.h"
 
 struct ScenarioFigures {
   std::string name;
   Cents net_income[forecast_years] = {};
   std::optional<int64_t> dscr[forecast_years];  // hundredths; none when nothing is paid on debt
+  Coverage coverage[forecast_years];             // the exact fractions dscr is rounded from
   std::optional<Cents> break_even_monthly_revenue;
   Cents lowest_cash = 0;
   int lowest_cash_month = 1;

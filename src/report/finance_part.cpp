@@ -106,12 +106,10 @@ std::string loan_sentence(const ReportInputs &in, size_t i) {
 
 // Coverage with the digits that show it against the rules' floors (two
 // decimals without the rules).
-std::string coverage_text(const ReportInputs &in, int year) {
+std::string year_coverage_text(const ReportInputs &in, int year) {
   Coverage c = year_coverage(*in.forecast, year);
-  if (c.debt_service <= 0) return "none";
-  if (!in.rules) return exact_decimal_text(c.earned, c.debt_service, 2);
-  const Rules &r = *in.rules;
-  return exact_decimal_text(c.earned, c.debt_service, 2, {r.dscr_least * 10'000, r.dscr_floor * 10'000, r.dscr_lender * 10'000});
+  if (!in.rules) return table_decimal(coverage_text(c, {}));
+  return table_decimal(coverage_text(c, coverage_levels(*in.rules)));
 }
 
 std::string hundredths_text(const std::optional<int64_t> &hundredths) {
@@ -222,7 +220,7 @@ void finance_projections(const ReportInputs &in, ReportDocument &doc) {
   r.keep_together = true;
   r.columns = {{"Ratio"}};
   for (int y = 1; y <= forecast_years; ++y) r.columns.push_back({year_heading(a, y), Align::right});
-  r.add({"Debt service coverage", coverage_text(in, 1), coverage_text(in, 2), coverage_text(in, 3)});
+  r.add({"Debt service coverage", year_coverage_text(in, 1), year_coverage_text(in, 2), year_coverage_text(in, 3)});
   r.add({"Liabilities to equity", hundredths_text(debt_to_equity(f, 0)), hundredths_text(debt_to_equity(f, 1)),
          hundredths_text(debt_to_equity(f, 2))});
   r.add({"Break-even monthly revenue", f.break_even_monthly_revenue ? dollars(*f.break_even_monthly_revenue) : std::string("none"),

@@ -114,13 +114,8 @@ Table coverage_table(const ReportInputs &in) {
       t.add({year_title(*in.assumptions, y), "none due", "", ""});
       continue;
     }
-    auto meets = [&](int64_t hundredths) {
-      return static_cast<__int128>(c.earned) * 100 >= static_cast<__int128>(hundredths) * c.debt_service ? "meets"
-                                                                                                          : "below";
-    };
-    t.add({year_title(*in.assumptions, y),
-           exact_decimal_text(c.earned, c.debt_service, 2,
-                              {rules.dscr_least * 10'000, rules.dscr_floor * 10'000, rules.dscr_lender * 10'000}),
+    auto meets = [&](int64_t hundredths) { return coverage_below(c, hundredths) ? "below" : "meets"; };
+    t.add({year_title(*in.assumptions, y), table_decimal(coverage_text(c, coverage_levels(rules))),
            meets(rules.dscr_floor), meets(rules.dscr_lender)});
   }
   return t;

@@ -3,6 +3,7 @@
 // would take, as the document's paragraphs, tables and bullets.
 #include "report/sensitivity_part.h"
 
+#include "check/check_text.h"
 #include "check/stress.h"
 #include "report/figures.h"
 
@@ -21,9 +22,10 @@ std::string row_name(const SensitivityRow &r) {
 // A figure, marked "*" when it is short of its floor.
 std::string marked(const std::string &figure, bool short_of_floor) { return short_of_floor ? figure + " *" : figure; }
 
-std::string coverage(const SensitivityRow &r, int year) {
-  const std::optional<int64_t> &d = r.figures.dscr[year];
-  return d ? marked(money_figure(*d, true), r.coverage_short[year]) : "none";
+// Coverage with the digits that show it against the rules' levels: 1.145, short of 1.15.
+std::string coverage(const Sensitivity &s, const SensitivityRow &r, int year) {
+  std::string figure = coverage_text(r.figures.coverage[year], s.levels);
+  return figure == "none" ? figure : marked(table_decimal(figure), r.coverage_short[year]);
 }
 
 }  // namespace
@@ -46,7 +48,7 @@ void finance_sensitivity(ReportDocument &doc, const PlanRecord &p, const Assumpt
   Table net;
   net.columns = {{"Net income, $"}, {"Year 1", Align::right}, {"Year 2", Align::right}, {"Year 3", Align::right}};
   for (const SensitivityRow &r : s.rows) {
-    cover.add({row_name(r), coverage(r, 0), coverage(r, 1), coverage(r, 2),
+    cover.add({row_name(r), coverage(s, r, 0), coverage(s, r, 1), coverage(s, r, 2),
                marked(money_figure(r.figures.lowest_cash), r.cash_short), r.passes() ? "passes" : "short"},
               r.kind == SensitivityKind::planned);
     std::vector<std::string> line{row_name(r)};
@@ -67,5 +69,5 @@ void finance_sensitivity(ReportDocument &doc, const PlanRecord &p, const Assumpt
                " stress cases. What it would take to pass the others, the sales found to a tenth of a percent:");
   for (const SensitivityRow &r : s.rows)
     if (r.kind == SensitivityKind::stress && !r.passes())
-      add_text(doc, BlockKind::bullet, stress_sentence(p, a, r, s.floor));
+      add_text(doc, BlockKind::bullet, stress_sentence(p, a, s, r));
 }

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstdio>
 
+#include "check/check_text.h"
 #include "entry/field_editor.h"
 #include "money/money.h"
 #include "platform/cp437.h"
@@ -512,6 +513,22 @@ std::string fitted_ratio(int64_t hundredths, size_t width) {
     if (t.size() <= width) return t;
   }
   return std::string(width, '#');
+}
+
+std::string fitted_coverage(const Coverage &c, std::span<const int64_t> levels, size_t width) {
+  if (c.debt_service <= 0) return "n/a ";
+  for (int most = 8; most >= 2; --most) {
+    std::string t = coverage_text(c, levels, most);
+    bool negative = t.front() == '-';
+    if (negative) t = "(" + t.substr(1) + ")";
+    if (t.size() < width && !negative) return t + " ";
+    if (t.size() <= width) return t;
+  }
+  // Too wide for two decimals: far from any level, rounded to fit.
+  return fitted_ratio(static_cast<int64_t>(
+                          (static_cast<__int128>(c.earned) * 200 + (c.earned < 0 ? -c.debt_service : c.debt_service)) /
+                          (2 * static_cast<__int128>(c.debt_service))),
+                      width);
 }
 
 std::string fitted_dollars(int64_t cents, size_t width, bool with_cents) {

@@ -8,7 +8,10 @@
 #include <string_view>
 #include <vector>
 
+#include <span>
+
 #include "check/rules.h"
+#include "finance/lending.h"
 
 // What a cell holds and how it is shown and typed.
 enum class CellKind : uint8_t {
@@ -134,6 +137,12 @@ std::string shown_ratio(int64_t hundredths);
 // A ratio in at most `width` characters: fewer decimals when it is wider,
 // and as fitted_dollars, a blank after it where a parenthesis would go.
 std::string fitted_ratio(int64_t hundredths, size_t width);
+// A year's coverage in at most `width` characters, with the digits that
+// show its side of each of `levels` (hundredths) as the plan check writes
+// it (1.145 against 1.15), fewer where the column has no room (cut, so the
+// side stays shown), a negative in parentheses and, as fitted_ratio, a
+// blank after it where a parenthesis would go; "n/a" when nothing is paid.
+std::string fitted_coverage(const Coverage &c, std::span<const int64_t> levels, size_t width);
 // Percentages (percent_text) and ratios (ratio_text) as the plan check
 // writes them.
 

@@ -22,6 +22,10 @@ const Assumptions &a() { return workbook_assumptions; }
 
 constexpr int kYearOneMonths = 12;
 
+// The levels of coverage the ratios page holds each year against, in
+// hundredths: paying the loans at all, the SBA's floor, what many lenders want.
+constexpr int64_t kCoverageLevels[] = {100, 115, 125};
+
 // A year's heading, with the month it ends: "Year 1\nto 2028-03".
 std::string year_heading(int col) {
   return col < 0 ? "" : "Year " + std::to_string(col + 1) + "\nto " + workbook_month_name(12 * col + 12);
@@ -224,21 +228,22 @@ void show_ratios() {
   year_headings(l, "Debt service coverage");
   std::string cash[3], paid[3], dscr[3];
   for (int y = 0; y < 3; ++y) {
-    cash[y] = column_money(f().pnl_years[pnl_net_income][y] + f().pnl_years[pnl_depreciation][y] +
-                           f().pnl_years[pnl_interest][y]);
-    paid[y] = column_money(f().pnl_years[pnl_interest][y] + f().cash_flow_years[cash_principal_repaid][y]);
-    dscr[y] = f().dscr[y] ? fitted_ratio(*f().dscr[y], 11) : std::string("n/a ");
+    Coverage c = year_coverage(f(), y + 1);
+    cash[y] = column_money(c.earned);
+    paid[y] = column_money(c.debt_service);
+    dscr[y] = fitted_coverage(c, kCoverageLevels, 11);
   }
   l.push_back(three_figures("Cash for the loans", cash));
   l.push_back(three_figures("Loan payments", paid));
   l.push_back(three_figures("Coverage", dscr));
+  // Each year held against the levels on its exact value: 1.145 is below 1.15.
   for (int y = 0; y < 3; ++y) {
-    if (!f().dscr[y]) continue;
-    int64_t d = *f().dscr[y];
-    const char *verdict = d < 100   ? "below 1.00: the business cannot pay its loans"
-                          : d < 115 ? "below the SBA's floor of 1.15"
-                          : d < 125 ? "above the SBA's 1.15, below the 1.25 many lenders want"
-                                    : "at or above the 1.25 many lenders want";
+    Coverage c = year_coverage(f(), y + 1);
+    if (c.debt_service <= 0) continue;
+    const char *verdict = coverage_below(c, kCoverageLevels[0])   ? "below 1.00: the business cannot pay its loans"
+                          : coverage_below(c, kCoverageLevels[1]) ? "below the SBA's floor of 1.15"
+                          : coverage_below(c, kCoverageLevels[2]) ? "above the SBA's 1.15, below the 1.25 many lenders want"
+                                                                  : "at or above the 1.25 many lenders want";
     l.push_back("- Year " + std::to_string(y + 1) + ": " + verdict);
   }
   if (!f().dscr[0] && !f().dscr[1] && !f().dscr[2]) l.push_back("- Nothing is paid on loans in the forecast.");
@@ -344,15 +349,17 @@ std::string marked(std::string figure, bool short_of_floor, size_t width) {
   if (!figure.empty() && figure.back() == ' ') figure.pop_back();
   return pad(figure + (short_of_floor ? "*" : " "), width, true);
 }
-std::string marked_ratio(const std::optional<int64_t> &r, bool short_of_floor, size_t width) {
-  return marked(r ? fitted_ratio(*r, width - 2) : "n/a", short_of_floor, width);
-}
 std::string marked_money(Cents c, bool short_of_floor, size_t width) {
   return marked(fitted_dollars(c, width - 2), short_of_floor, width);
 }
 
 // The name column of the two tables: 24 characters after two blanks.
 constexpr size_t kNameWidth = 26;
+// The coverage table's other columns, in the page's 72 characters: a
+// coverage has room for "1.14999" and its mark.
+constexpr size_t kCoverWidth = 9, kCashWidth = 12, kResultWidth = 7;
+// The net income table's columns.
+constexpr size_t kNetWidth = 12;
 
 // A row's name in the name column; a name longer than the column has a
 // line of its own, the figures going on the next.
@@ -362,30 +369,47 @@ std::string name_column(const SensitivityRow &r) {
   return name + "\n" + std::string(kNameWidth, ' ');
 }
 
-std::string coverage_line(const SensitivityRow &r) {
+// Each year's coverage with the digits that show its side of the floor
+// (1.145 is short of 1.15), as the check says it.
+std::string coverage_line(const Sensitivity &s, const SensitivityRow &r) {
   std::string l = name_column(r);
   for (int y = 0; y < forecast_years; ++y)
-    l += marked_ratio(r.figures.dscr[y], r.coverage_short[y], 8);
-  l += marked_money(r.figures.lowest_cash, r.cash_short, 12);
-  return l + pad(r.passes() ? "passes" : "short", 9, true);
+    l += marked(fitted_coverage(r.figures.coverage[y], s.levels, kCoverWidth - 2), r.coverage_short[y], kCoverWidth);
+  l += marked_money(r.figures.lowest_cash, r.cash_short, kCashWidth);
+  return l + pad(r.passes() ? "passes" : "short", kResultWidth, true);
 }
 
-std::string net_income_line(const SensitivityRow &r) {
+std::string net_income_line(const Sensitivity &, const SensitivityRow &r) {
   std::string l = name_column(r);
   for (int y = 0; y < forecast_years; ++y)
-    l += marked_money(r.figures.net_income[y], r.figures.net_income[y] < 0, 12);
+    l += marked_money(r.figures.net_income[y], r.figures.net_income[y] < 0, kNetWidth);
   return l;
 }
 
+// A table's heading: its title in the name column, then "Year 1" to
+// "Year 3" over columns of `width`, and `rest` after them; the line under
+// it gives the month each year ends.
+void years_heading(std::vector<std::string> &l, const char *title, size_t width, const std::string &rest) {
+  std::string heading = pad(title, kNameWidth, false), ends = pad("  Years ending", kNameWidth, false);
+  for (int y = 1; y <= forecast_years; ++y) {
+    heading += pad("Year " + std::to_string(y) + " ", width, true);
+    ends += pad(workbook_month_name(12 * y) + " ", width, true);
+  }
+  l.push_back("# " + heading + rest);
+  l.push_back(ends);
+}
+
 // The rows of one kind under their words.
+using TableLine = std::string (*)(const Sensitivity &, const SensitivityRow &);
+
 void rows_of_kind(std::vector<std::string> &l, const Sensitivity &s, SensitivityKind kind, const char *words,
-                  std::string (*line)(const SensitivityRow &)) {
+                  TableLine line) {
   bool any = false;
   for (const SensitivityRow &r : s.rows) {
     if (r.kind != kind) continue;
     if (!any && words) l.push_back(words);
     any = true;
-    std::string text = line(r);
+    std::string text = line(s, r);
     size_t nl = text.find('\n');
     if (nl != std::string::npos) {
       l.push_back(text.substr(0, nl));
@@ -395,7 +419,7 @@ void rows_of_kind(std::vector<std::string> &l, const Sensitivity &s, Sensitivity
   }
 }
 
-void table(std::vector<std::string> &l, const Sensitivity &s, std::string (*line)(const SensitivityRow &)) {
+void table(std::vector<std::string> &l, const Sensitivity &s, TableLine line) {
   rows_of_kind(l, s, SensitivityKind::planned, nullptr, line);
   rows_of_kind(l, s, SensitivityKind::stress, "Stress cases lenders commonly run:", line);
   rows_of_kind(l, s, SensitivityKind::scenario, "Your what-ifs (Scenarios):", line);
@@ -419,17 +443,11 @@ void show_stress_test() {
                   "every month; * marks a figure short of its floor (a loss, for net income).",
                   72))
     l.push_back(w);
-  l.push_back("# " + pad("Coverage and cash", kNameWidth, false) + " Year 1  Year 2  Year 3  Lowest cash    Result");
-  // The month each year ends, under its heading.
-  std::string ends = pad("  Years ending", kNameWidth, false);
-  for (int y = 1; y <= forecast_years; ++y) ends += pad(workbook_month_name(12 * y) + " ", 8, true);
-  l.push_back(ends);
+  years_heading(l, "Coverage and cash", kCoverWidth,
+                pad("Lowest cash ", kCashWidth, true) + pad("Result", kResultWidth, true));
   table(l, s, coverage_line);
   l.push_back("");
-  l.push_back("# " + pad("Net income", kNameWidth, false) + "     Year 1      Year 2      Year 3");
-  std::string net_ends = pad("  Years ending", kNameWidth, false);
-  for (int y = 1; y <= forecast_years; ++y) net_ends += pad(workbook_month_name(12 * y) + " ", 12, true);
-  l.push_back(net_ends);
+  years_heading(l, "Net income", kNetWidth, "");
   table(l, s, net_income_line);
   bool heading = false;
   for (const SensitivityRow &r : s.rows) {
@@ -439,7 +457,7 @@ void show_stress_test() {
       l.push_back("# What it would take");
       heading = true;
     }
-    std::vector<std::string> words = wrap_words(screen_text(stress_sentence(plan, a(), r, s.floor)), 68, "  ");
+    std::vector<std::string> words = wrap_words(screen_text(stress_sentence(plan, a(), s, r)), 68, "  ");
     l.push_back("- " + words[0]);
     l.insert(l.end(), words.begin() + 1, words.end());
   }

@@ -478,7 +478,7 @@ TEST(Report, SensitivitySetsEachCaseAgainstItsFloors) {
   for (const SensitivityRow &row : s.rows)
     if (row.kind == SensitivityKind::stress && !row.passes()) {
       ++sentences;
-      EXPECT_TRUE(words_in_order(text, stress_sentence(sample, a, row, s.floor))) << row.changes.name;
+      EXPECT_TRUE(words_in_order(text, stress_sentence(sample, a, s, row))) << row.changes.name;
     }
   EXPECT_EQ(sentences, 4u);
   EXPECT_TRUE(words_in_order(text, "The plan passes 1 of the 5 stress cases."));

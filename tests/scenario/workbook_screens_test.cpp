@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <regex>
 #include <string>
 #include <vector>
@@ -31,12 +32,13 @@ std::string every_screen() {
 }
 
 // A token of a screen row that holds digits and no words: a figure, which
-// must read as one (separators in their places, a unit at its end,
+// must read as one (separators in their places, a unit at its end, a
+// coverage with the decimals that show it against its floor,
 // parentheses around a negative; a chart's scale may use a minus), never two
 // run together.
 bool reads_as_one_figure(const std::string &token, bool scale) {
   static const std::regex figure(
-      R"(\(?(\d{1,3}(,\d{3})*(\.\d\d)?|\d{1,3}(\.\d{1,2})?[KMBT])\)?|-?\d{1,3}(,\d{3})*(\.\d{1,4})?%|\d{4}-\d\d)");
+      R"(\(?(\d{1,3}(,\d{3})*(\.\d\d)?|\d{1,3}\.\d{1,8}|\d{1,3}(\.\d{1,2})?[KMBT])\)?|-?\d{1,3}(,\d{3})*(\.\d{1,4})?%|\d{4}-\d\d)");
   static const std::regex scale_label(R"(-?(\d{1,3}(,\d{3})*|\d{1,3}(\.\d{1,2})?[KMBT]))");
   if (token.front() == '(' && token.back() != ')') return false;
   return std::regex_match(token, figure) || (scale && std::regex_match(token, scale_label));
@@ -203,7 +205,7 @@ TEST(WorkbookScreens, WordsThatTellTheTruth) {
   EXPECT_TRUE(r.snaps[1].contains("to 2030-02"));
   RunResult stress = d.run("v{Snap}{Esc}" + kLeave);
   ASSERT_EQ(stress.status, 0) << stress.err;
-  EXPECT_TRUE(stress.snaps.at(0).contains("Years ending            2028-02 2029-02 2030-02"))
+  EXPECT_TRUE(stress.snaps.at(0).contains("Years ending             2028-02  2029-02  2030-02"))
       << screen_of(stress.snaps[0]);
   std::string order;
   for (size_t i = 2; i < r.snaps.size(); ++i)
@@ -270,4 +272,28 @@ TEST(WorkbookScreens, MessagesNeverCutAPathOrARule) {
   EXPECT_EQ(refused.status, 1);
   std::string words = joined(refused.snaps.at(0));
   EXPECT_NE(words.find(unspaced("interest_only_months: not from 0 to 11 (below the term)")), std::string::npos) << words;
+}
+
+// A year one covering its payments 1.145 times: short of the floor of 1.15,
+// which two decimals would round it up to. The ratios page, the stress test
+// and the document's Sensitivity section all say 1.145 and hold it short.
+TEST(WorkbookScreens, ACoverageJustUnderTheFloorIsShownShortWithItsDigits) {
+  BakeryDir d(R"({"planwork_finance": 1, "start": "2027-03",
+ "revenue": [{"name": "Counter", "months": [11450,0,0,0,0,0,0,0,0,0,0,0], "growth": [-1, -1]}],
+ "loans": [{"name": "Bank", "principal": 10000, "annual_rate": 0, "term_months": 10}]})");
+  PlanRecord p = bakery_plan();  // without its jobs and its oven, which the forecast would cost
+  std::memset(p.jobs, 0, sizeof p.jobs);
+  std::memset(p.equipment, 0, sizeof p.equipment);
+  write_file(d.dir / "BAKERY.TXT", plan_bytes(p));
+  RunResult r = d.run("n{Snap}x{Esc}v{Snap}{Esc}" + kLeave);
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::string ratios = screen_of(r.snaps.at(0)), stress = screen_of(r.snaps.at(1));
+  EXPECT_TRUE(std::regex_search(ratios, std::regex("Coverage +1\\.145 +n/a +n/a"))) << ratios;
+  EXPECT_NE(ratios.find("Year 1: below the SBA's floor of 1.15"), std::string::npos) << ratios;
+  EXPECT_TRUE(std::regex_search(stress, std::regex("As planned +1\\.145\\* +n/a +n/a .* short"))) << stress;
+  RunResult doc = run_planwork_command({"report", "BAKERY.TXT", "--md", "-"}, d.dir.path);
+  ASSERT_EQ(doc.status, 0) << doc.err;
+  EXPECT_NE(doc.out.find("| **As planned** "), std::string::npos) << doc.out;
+  EXPECT_TRUE(std::regex_search(doc.out, std::regex("\\| \\*\\*As planned\\*\\* +\\| \\*\\*1\\.145 \\\\\\*\\*\\* +\\|")))
+      << doc.out.substr(doc.out.find("### Sensitivity"));
 }

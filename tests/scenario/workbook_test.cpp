@@ -402,6 +402,31 @@ TEST(WorkbookText, FiguresTypedAndShown) {
   }
 }
 
+// A coverage in a workbook column: the digits that show its side of the
+// floor, as many as the column holds (cut, never rounded up to the floor),
+// a negative in parentheses, a blank kept where a parenthesis would go.
+TEST(WorkbookText, CoverageShowsItsSideOfTheFloorInItsColumn) {
+  const int64_t levels[] = {100, 115, 125};
+  struct Case {
+    Cents earned, debt_service;
+    size_t width;
+    const char *shown;
+  } cases[] = {
+      {1'145'000, 1'000'000, 7, "1.145 "},
+      {1'149'999, 1'000'000, 9, "1.149999 "},
+      {1'149'999, 1'000'000, 7, "1.14999"},    // cut to the room: still under 1.15
+      {1'150'000, 1'000'000, 7, "1.15 "},      // at the floor
+      {1'150'001, 1'000'000, 7, "1.15 "},      // over it: two decimals say so
+      {1'249'999, 1'000'000, 6, "1.2499"},
+      {-1'470'000, 1'000'000, 7, "(1.47)"},
+      {157'670'000, 1'000'000, 7, "157.67 "},
+      {-157'670'000, 1'000'000, 7, "(157.7)"},  // far from every level: fewer decimals to fit
+      {5, 0, 7, "n/a "},
+  };
+  for (const Case &c : cases)
+    EXPECT_EQ(fitted_coverage({c.earned, c.debt_service}, levels, c.width), c.shown) << c.earned << " in " << c.width;
+}
+
 TEST(WorkbookChart, BarCellFillsTheHalvesTheBarCovers) {
   struct Case {
     double base, value, low, high;

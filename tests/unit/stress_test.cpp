@@ -69,6 +69,17 @@ TEST(StressTest, CoverageAndCashAtAndAroundTheFloors) {
        "warning: Stress 'Sales 10% lower': the first year's debt service coverage is 1.14, under the floor of 1.15; "
        "a test lenders commonly run (not an SBA rule): show how the payments are met all the same, with a "
        "reserve, lower payments or lower costs."},
+      // Held on the exact value, and said with the digits that show it:
+      // two decimals would make these 1.15, the floor they fail.
+      {"coverage 1.145, a half under", one_sale_and_a_loan(1'272'222), false,
+       "warning: Stress 'Sales 10% lower': the first year's debt service coverage is 1.145, under the floor of 1.15; "
+       "a test lenders commonly run (not an SBA rule): show how the payments are met all the same, with a "
+       "reserve, lower payments or lower costs."},
+      {"coverage 1.149999, a cent under", one_sale_and_a_loan(1'277'777), false,
+       "warning: Stress 'Sales 10% lower': the first year's debt service coverage is 1.149999, under the floor of "
+       "1.15; a test lenders commonly run (not an SBA rule): show how the payments are met all the same, with a "
+       "reserve, lower payments or lower costs."},
+      {"coverage 1.150001, a cent over", one_sale_and_a_loan(1'277'779), true, ""},
       {"cash 0.00 at its floor", one_sale_and_rent(4'000'000), true, ""},
       {"cash a cent short", one_sale_and_rent(3'999'999), false,
        "warning: Stress 'Sales 10% lower': cash runs out: the lowest cash is -$0.01 in 2029-12; a test lenders "
@@ -115,11 +126,13 @@ TEST(StressTest, TheCheckCountsTheStressesPassed) {
 }
 
 TEST(StressTest, WhatItWouldTakeIsFoundToATenthOfAPercent) {
-  // 1,266,667 of sales 9.6% lower is 1,145,067: coverage 1.15; 9.7% lower is 1.14.
+  // 1,266,667 of sales 9.2% lower is 1,150,134: coverage 1.150134; 9.3% lower
+  // is 1,148,867, under 1.15 though two decimals round it to 1.15.
   Assumptions a = one_sale_and_a_loan(1'266'667);
-  EXPECT_EQ(revenue_change_to_pass(PlanRecord{}, a, kSalesLower, 115), std::optional<Millionths>(-96'000));
-  // A floor above what the sales give: 2.3% more sales give 1,295,800, coverage 1.30.
-  EXPECT_EQ(revenue_change_to_pass(PlanRecord{}, a, kSalesLower, 130), std::optional<Millionths>(23'000));
+  EXPECT_EQ(revenue_change_to_pass(PlanRecord{}, a, kSalesLower, 115), std::optional<Millionths>(-92'000));
+  // A floor above what the sales give: 2.7% more sales give 1,300,867,
+  // coverage 1.300867 (2.6% more: 1,299,600, under 1.30).
+  EXPECT_EQ(revenue_change_to_pass(PlanRecord{}, a, kSalesLower, 130), std::optional<Millionths>(27'000));
   // Sales against stock: coverage wants more sales, the stock they tie up
   // (a year's direct costs) wants less: the plan passes only between. The
   // first step up that passes is the answer, not sales doubled (which fail).
@@ -130,7 +143,7 @@ TEST(StressTest, WhatItWouldTakeIsFoundToATenthOfAPercent) {
   stock.working_capital.inventory_days = 365;
   stock.opening.cash = 200'000;
   stock.loans.push_back({"Bank", LoanProgram::other, -1, 1'000'000, 0, 10, 0, 1});
-  EXPECT_EQ(revenue_change_to_pass(PlanRecord{}, stock, kSalesLower, 115), std::optional<Millionths>(-45'000));
+  EXPECT_EQ(revenue_change_to_pass(PlanRecord{}, stock, kSalesLower, 115), std::optional<Millionths>(-41'000));
   EXPECT_FALSE(sensitivity_row(PlanRecord{}, stock, SensitivityKind::stress, {"Doubled", 1'000'000, 0, 0, 0}, 115).passes());
   // Three months without sales against rent: no sales are enough.
   Assumptions rent = one_sale_and_rent(10'000'000);
@@ -143,7 +156,7 @@ TEST(StressTest, WhatItWouldTakeIsFoundToATenthOfAPercent) {
   } cases[] = {
       {a,
        "Sales 10% lower: the first year's debt service coverage is 1.14, under the floor of 1.15. The plan passes "
-       "this stress with sales down to 9.6% below the forecast, no lower."},
+       "this stress with sales down to 9.2% below the forecast, no lower."},
       {rent,
        "Sales 3 months late: cash runs out: the lowest cash is -$3,000 in 2027-03. No sales up to twice the "
        "forecast make the plan pass this stress."},
@@ -154,7 +167,7 @@ TEST(StressTest, WhatItWouldTakeIsFoundToATenthOfAPercent) {
     for (const SensitivityRow &r : s.rows)
       if (!r.passes()) failing = &r;
     ASSERT_TRUE(failing);
-    EXPECT_EQ(stress_sentence(PlanRecord{}, c.a, *failing, s.floor), c.sentence);
+    EXPECT_EQ(stress_sentence(PlanRecord{}, c.a, s, *failing), c.sentence);
   }
 }
 
