@@ -4,10 +4,18 @@
 
 #include "plan/plan_record.h"
 
-TEST(PlanRecord, StartsAllZero) {
+namespace {
+
+// The plan image as the program starts with it, seen before any test runs
+// (tests that fill the image may run first, in any order).
+bool plan_zero_at_start = [] {
   static const PlanRecord zero{};
-  EXPECT_EQ(std::memcmp(&plan, &zero, sizeof plan), 0);
-}
+  return std::memcmp(&plan, &zero, sizeof plan) == 0;
+}();
+
+}  // namespace
+
+TEST(PlanRecord, StartsAllZero) { EXPECT_TRUE(plan_zero_at_start); }
 
 TEST(PlanRecord, FullFieldsReadBoundedBySize) {
   Advisor a{};
