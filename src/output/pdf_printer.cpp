@@ -221,6 +221,13 @@ std::FILE *pdf_job_open(const std::string &path) {
   return open_memstream(&job_text, &job_size);
 }
 
+void pdf_job_drop(std::FILE *stream) {
+  if (stream) std::fclose(stream);
+  std::free(job_text);
+  job_text = nullptr;
+  job_size = 0;
+}
+
 bool pdf_job_close(std::FILE *stream, int lines_per_page, PdfNaming naming) {
   if (!stream) return false;
   std::fclose(stream);  // the collected text is now in job_text

@@ -32,3 +32,5 @@ std::FILE *pdf_job_open(const std::string &path);
 // PDF. A job that wrote nothing makes no file. False when the PDF could not
 // be saved (errno tells why when a file operation failed).
 bool pdf_job_close(std::FILE *stream, int lines_per_page, PdfNaming naming);
+// Closes a PDF job's stream and forgets its text; no PDF is made.
+void pdf_job_drop(std::FILE *stream);

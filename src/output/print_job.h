@@ -9,7 +9,7 @@
 
 #include "plan/plan_record.h"
 
-struct PrintJob {
+struct PrintJobState {
   std::FILE *printer_stream = nullptr;  // where the job's bytes go
   std::FILE *device = nullptr;          // the destination under printer_stream (printer_open's)
   int16_t page_lines = 0;               // the lines-per-page answer plus 2
@@ -23,10 +23,21 @@ struct PrintJob {
   long lines = 0;          // line ends written so far
   long blank_lines = 0;    // of them, the empty lines that end what is written
   bool line_begun = false; // the line under way holds a character
+};
 
+struct PrintJob : PrintJobState {
   PrintJob() = default;
-  PrintJob(std::FILE *stream, int lines_per_page)
-      : printer_stream(stream), page_lines(static_cast<int16_t>(lines_per_page + 2)) {}
+  PrintJob(std::FILE *stream, int lines_per_page) {
+    printer_stream = stream;
+    page_lines = static_cast<int16_t>(lines_per_page + 2);
+  }
+  // One job, one destination: a job is not copied.
+  PrintJob(const PrintJob &) = delete;
+  PrintJob &operator=(const PrintJob &) = delete;
+  // A job that goes while the destination printer_open opened for it is
+  // still open (the keys ran out, the session was cut, in the middle of
+  // printing) gives that destination up (printer.cpp).
+  ~PrintJob();
 };
 
 // Text, a character, `count` blanks (none for 0 or less) and `n` line ends

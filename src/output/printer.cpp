@@ -28,8 +28,16 @@ bool retry_printer() {
 
 }  // namespace
 
+// The destination of a job that ends without printer_close is closed
+// without a word on the screen; a PDF of the job is not made.
+PrintJob::~PrintJob() {
+  if (!device) return;
+  close_charset_stream(printer_stream, device);
+  device_abandon(device);
+}
+
 bool printer_open(PrintJob &job) {
-  job = PrintJob{};
+  static_cast<PrintJobState &>(job) = PrintJobState{};
   for (;;) {
     clear_page();
     job.device = device_open(printer_destination);

@@ -238,6 +238,15 @@ std::FILE *device_open(const std::string &destination) {
   return stream;
 }
 
+void device_abandon(std::FILE *stream) {
+  if (job != Job::pdf) {
+    device_close(stream);
+    return;
+  }
+  job = Job::none;
+  pdf_job_drop(stream);
+}
+
 std::string device_close(std::FILE *stream, int lines_per_page) {
   Job kind = job;
   job = Job::none;

@@ -31,3 +31,7 @@ std::FILE *device_open(const std::string &destination);
 // went wrong, in a few words for the screen ("Print Command Failed, Exit
 // Status 2"); empty when the job went through.
 std::string device_close(std::FILE *stream, int lines_per_page = 0);
+// Ends a job that is given up half way: a file or a command gets what was
+// written so far and is closed as device_close closes it; a PDF job is
+// dropped, no PDF made.
+void device_abandon(std::FILE *stream);

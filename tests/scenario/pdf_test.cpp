@@ -188,6 +188,18 @@ TEST(PdfPrintout, PdfOptionReplacesItsFile) {
   EXPECT_EQ(run_planwork_command({"print", "CAFE.TXT", "--pdf"}, d.dir.path).status, 2);
 }
 
+TEST(PdfPrintout, AJobCutOffHalfWayMakesNoPdf) {
+  // The keys run out at the lines question and in the middle of the
+  // checklist's job: the job is given up, its destination closed, no PDF.
+  for (const char *keys : {"{Wait 1}x52", "{Wait 1}x52y"}) {
+    SCOPED_TRACE(keys);
+    PlanDir d;
+    RunResult r = run_planwork(keys, {"--printer", "plan.pdf"}, d.dir.path);
+    EXPECT_EQ(r.status, 3) << r.err;
+    EXPECT_FALSE(fs::exists(d.dir / "plan.pdf"));
+  }
+}
+
 TEST(PdfPrintout, MissingFolderIsAPrinterNotOnLine) {
   PlanDir d;
   RunResult r = run_planwork(print_job_keys("") + "{Snap}x{Snap}8x", {"--printer", "no/such/plan.pdf"}, d.dir.path);

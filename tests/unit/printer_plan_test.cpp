@@ -17,7 +17,7 @@ namespace {
 
 // What print_plan_pages writes for the plan with the lines-per-page
 // answer; the job as it ends in `ended`.
-std::string printout(int answer, PrintJob *ended = nullptr) {
+std::string printout(int answer, PrintJobState *ended = nullptr) {
   char *buf = nullptr;
   size_t size = 0;
   PrintJob job(open_memstream(&buf, &size), answer);
