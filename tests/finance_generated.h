@@ -5,10 +5,14 @@
 #include <algorithm>
 #include <cstring>
 #include <initializer_list>
+#include <filesystem>
 #include <random>
+#include <string>
 
+#include "finance/companion.h"
 #include "finance/finance.h"
 #include "plan/plan_record.h"
+#include "support.h"
 
 // A stream of the months given (the rest 0) and its direct cost.
 inline RevenueStream stream(std::initializer_list<Cents> months, Millionths direct_cost = 0) {
@@ -97,4 +101,34 @@ inline Assumptions generated_assumptions(std::mt19937 &rng, PlanRecord &plan) {
     a.scenarios.push_back(s);
   }
   return a;
+}
+
+// A generated financial plan of a small business's figures, so that the
+// columns of a printout or a workbook view hold them: money a hundredth,
+// wages and prices less.
+inline Assumptions modest(Assumptions a, PlanRecord &p) {
+  auto small = [](Cents &c) { c /= 100; };
+  for (Cents *c : {&a.opening.cash, &a.opening.receivables, &a.opening.inventory, &a.opening.fixed_assets,
+                   &a.opening.accumulated_depreciation, &a.opening.payables, &a.opening.other_debt})
+    small(*c);
+  for (RevenueStream &s : a.revenue)
+    for (Cents &m : s.months) small(m);
+  for (Expense &e : a.expenses) small(e.monthly);
+  for (Loan &l : a.loans) l.principal = std::max<Cents>(1, l.principal / 100);
+  for (Equity &e : a.equity) e.amount = std::max<Cents>(1, e.amount / 100);
+  for (JobEntry &j : p.jobs) {
+    j.monthly_wage = static_cast<int16_t>(j.monthly_wage % 400);
+    j.number_required = static_cast<int16_t>(j.number_required % 3);
+  }
+  for (int i = 0; i < equipment_slots && p.equipment[i].quantity > 0; ++i) p.equipment[i].quantity = 1;
+  return a;
+}
+
+// A generated plan and its financial plan of modest figures, written as
+// GEN.TXT and GEN.FIN in `dir`.
+inline void write_modest_plan(std::mt19937 &rng, const std::filesystem::path &dir) {
+  PlanRecord p;
+  Assumptions a = modest(generated_assumptions(rng, p), p);
+  write_file(dir / "GEN.TXT", std::string(reinterpret_cast<const char *>(&p), sizeof p));
+  write_file(dir / "GEN.FIN", companion_text(a));
 }

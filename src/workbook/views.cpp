@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "check/stress.h"
+#include "finance/statement_rows.h"
 #include "money/money.h"
 #include "platform/keys.h"
 #include "plan/plan_record.h"
@@ -26,26 +27,32 @@ constexpr int kYearOneMonths = 12;
 // hundredths: paying the loans at all, the SBA's floor, what many lenders want.
 constexpr int64_t kCoverageLevels[] = {100, 115, 125};
 
-// A year's heading, with the month it ends: "Year 1\nto 2028-03".
+// "2027-04 to 2028-03": the months of year 1..3.
+std::string year_months(int year) {
+  return workbook_month_name(12 * year - 11) + " to " + workbook_month_name(12 * year);
+}
+
+// A year's heading, with its months: "Year 1\n2027-04 to 2028-03".
 std::string year_heading(int col) {
-  return col < 0 ? "" : "Year " + std::to_string(col + 1) + "\nto " + workbook_month_name(12 * col + 12);
+  return col < 0 ? "" : "Year " + std::to_string(col + 1) + "\n" + year_months(col + 1);
 }
 
 // "year 1 (2027-04 to 2028-03)"
-std::string year_words(int year) {
-  return "year " + std::to_string(year) + " (" + workbook_month_name(12 * year - 11) + " to " +
-         workbook_month_name(12 * year) + ")";
-}
+std::string year_words(int year) { return "year " + std::to_string(year) + " (" + year_months(year) + ")"; }
+
+// A year's column: its months and two blanks, so that two years' headings
+// stand apart.
+constexpr int kYearWidth = 20;
 
 // Columns of a monthly view: the twelve months of year one, then the years,
-// a column wider to hold the month each year ends.
+// wider to hold their months.
 std::string months_and_years_heading(int col) {
   if (col < 0) return "";
   if (col < kYearOneMonths) return workbook_month_name(col + 1);
   return year_heading(col - kYearOneMonths);
 }
 
-int months_and_years_width(int col) { return col < kYearOneMonths ? 10 : 11; }
+int months_and_years_width(int col) { return col < kYearOneMonths ? 10 : kYearWidth; }
 
 Cell figure(Cents v) { return {CellKind::money, false, false, v, {}}; }
 
@@ -53,54 +60,60 @@ std::string what_column(int col) {
   return col < kYearOneMonths ? workbook_month_name(col + 1) : year_words(col - kYearOneMonths + 1);
 }
 
-// ---- Profit and loss ---------------------------------------------------------
+// ---- The statements: the rows a lender adds up, as the report and the
+// printout print them (statement_rows.h), each figure with the sign it has
+// in its total: a cost or cash paid out in parentheses. The columns are the
+// months of year one, then the years; or the three years alone. ---------------
 
-int pnl_lines_count() { return pnl_lines; }
-int pnl_month_columns() { return kYearOneMonths + 1; }
-std::string pnl_month_heading(int col) { return months_and_years_heading(col); }
-std::string pnl_label(int line) { return PnlLineTitles[line]; }
-
-Cell pnl_month_cell(int line, int col) {
-  return figure(col < kYearOneMonths ? f().pnl[line][col] : f().pnl_years[line][0]);
+template <StatementKind K>
+const StatementRow &row_of(int line) {
+  return statement_rows(K)[static_cast<size_t>(line)];
 }
 
-std::string pnl_describe(int line, int col) { return std::string(PnlLineTitles[line]) + ", " + what_column(col); }
+template <StatementKind K>
+int statement_lines() {
+  return static_cast<int>(statement_rows(K).size());
+}
+
+template <StatementKind K>
+std::string statement_label(int line) {
+  return row_of<K>(line).title;
+}
+
+// Column `col` of a view of the months and the years.
+template <StatementKind K>
+Cell month_or_year_cell(int line, int col) {
+  const StatementRow &r = row_of<K>(line);
+  return figure(col < kYearOneMonths ? row_month(f(), K, r, col + 1) : row_year(f(), K, r, col - kYearOneMonths + 1));
+}
+
+template <StatementKind K>
+Cell year_cell(int line, int col) {
+  return figure(row_year(f(), K, row_of<K>(line), col + 1));
+}
+
+// "Change in inventory, 2027-04"; a balance is at the end of its month or year.
+template <StatementKind K>
+std::string month_or_year_describe(int line, int col) {
+  return std::string(row_of<K>(line).title) + (K == StatementKind::balance ? ", end of " : ", ") + what_column(col);
+}
+
+template <StatementKind K>
+std::string year_describe(int line, int col) {
+  return std::string(row_of<K>(line).title) + ", " + year_words(col + 1);
+}
+
+int pnl_month_columns() { return kYearOneMonths + 1; }
+int three_columns() { return 3; }
+int months_and_three_years() { return kYearOneMonths + 3; }
 
 std::string net_income_footer() {
   return "Net income: " + compact_dollars(f().pnl_years[pnl_net_income][0]) + " / " +
          compact_dollars(f().pnl_years[pnl_net_income][1]) + " / " + compact_dollars(f().pnl_years[pnl_net_income][2]);
 }
 
-int three_columns() { return 3; }
-Cell pnl_year_cell(int line, int col) { return figure(f().pnl_years[line][col]); }
-std::string pnl_year_describe(int line, int col) { return std::string(PnlLineTitles[line]) + ", " + year_words(col + 1); }
-
-// ---- Cash flow and balance sheet -----------------------------------------------
-
-int cash_lines_count() { return cash_lines; }
-int months_and_three_years() { return kYearOneMonths + 3; }
-std::string cash_heading(int col) { return months_and_years_heading(col); }
-std::string cash_label(int line) { return CashLineTitles[line]; }
-
-Cell cash_cell(int line, int col) {
-  return figure(col < kYearOneMonths ? f().cash_flow[line][col] : f().cash_flow_years[line][col - kYearOneMonths]);
-}
-
-std::string cash_describe(int line, int col) { return std::string(CashLineTitles[line]) + ", " + what_column(col); }
-
 std::string lowest_cash_footer() {
   return "Lowest cash: " + compact_dollars(f().lowest_cash) + " in " + workbook_month_name(f().lowest_cash_month);
-}
-
-int balance_lines_count() { return bal_lines; }
-std::string balance_label(int line) { return BalanceLineTitles[line]; }
-
-Cell balance_cell(int line, int col) {
-  return figure(col < kYearOneMonths ? f().balance[line][col] : f().balance_years[line][col - kYearOneMonths]);
-}
-
-std::string balance_describe(int line, int col) {
-  return std::string(BalanceLineTitles[line]) + ", end of " + what_column(col);
 }
 
 std::string balance_footer() {
@@ -317,25 +330,29 @@ void show_sources_uses() {
   figures_pages("SOURCES AND USES", help_sources_uses, l);
 }
 
+constexpr StatementKind kPnl = StatementKind::pnl, kCash = StatementKind::cash_flow, kBalance = StatementKind::balance;
+
 const SheetDef pnl_month_view = {.title = "PROFIT AND LOSS BY MONTH, YEAR 1", .help = help_pnl_month,
-                                 .label_width = 22, .cell_width = 10, .lines = pnl_lines_count,
-                                 .columns = pnl_month_columns, .heading = pnl_month_heading, .label = pnl_label,
-                                 .cell = pnl_month_cell, .describe = pnl_describe, .footer = net_income_footer,
+                                 .label_width = 22, .cell_width = 10, .lines = statement_lines<kPnl>,
+                                 .columns = pnl_month_columns, .heading = months_and_years_heading,
+                                 .label = statement_label<kPnl>, .cell = month_or_year_cell<kPnl>,
+                                 .describe = month_or_year_describe<kPnl>, .footer = net_income_footer,
                                  .column_width = months_and_years_width};
-const SheetDef pnl_year_view = {.title = "PROFIT AND LOSS BY YEAR", .help = help_pnl_year, .label_width = 28,
-                                .cell_width = 14, .lines = pnl_lines_count, .columns = three_columns,
-                                .heading = year_heading, .label = pnl_label, .cell = pnl_year_cell,
-                                .describe = pnl_year_describe, .footer = net_income_footer};
+// The labels and three years of 20: the whole view in the frame's 78 columns.
+const SheetDef pnl_year_view = {.title = "PROFIT AND LOSS BY YEAR", .help = help_pnl_year, .label_width = 15,
+                                .cell_width = kYearWidth, .lines = statement_lines<kPnl>, .columns = three_columns,
+                                .heading = year_heading, .label = statement_label<kPnl>, .cell = year_cell<kPnl>,
+                                .describe = year_describe<kPnl>, .footer = net_income_footer};
 const SheetDef cash_flow_view = {.title = "CASH FLOW", .help = help_cash_flow, .label_width = 22, .cell_width = 10,
-                                 .lines = cash_lines_count, .columns = months_and_three_years,
-                                 .heading = cash_heading, .label = cash_label, .cell = cash_cell,
-                                 .describe = cash_describe, .footer = lowest_cash_footer,
-                                 .column_width = months_and_years_width};
+                                 .lines = statement_lines<kCash>, .columns = months_and_three_years,
+                                 .heading = months_and_years_heading, .label = statement_label<kCash>,
+                                 .cell = month_or_year_cell<kCash>, .describe = month_or_year_describe<kCash>,
+                                 .footer = lowest_cash_footer, .column_width = months_and_years_width};
 const SheetDef balance_view = {.title = "BALANCE SHEET", .help = help_balance, .label_width = 24, .cell_width = 10,
-                               .lines = balance_lines_count, .columns = months_and_three_years,
-                               .heading = cash_heading, .label = balance_label, .cell = balance_cell,
-                               .describe = balance_describe, .footer = balance_footer,
-                               .column_width = months_and_years_width};
+                               .lines = statement_lines<kBalance>, .columns = months_and_three_years,
+                               .heading = months_and_years_heading, .label = statement_label<kBalance>,
+                               .cell = month_or_year_cell<kBalance>, .describe = month_or_year_describe<kBalance>,
+                               .footer = balance_footer, .column_width = months_and_years_width};
 const SheetDef schedules_view = {.title = "LOAN SCHEDULES", .help = help_schedules, .label_width = 22,
                                  .cell_width = 13, .lines = schedules_count, .columns = four_columns,
                                  .heading = schedules_heading, .label = schedules_label, .cell = schedules_cell,

@@ -145,14 +145,17 @@ const HelpPage kPages[help_page_count] = {
      "The first year month by month: sales, direct costs, gross margin,\n"
      "payroll, expenses, earnings before interest, tax, depreciation and\n"
      "amortization (EBITDA), depreciation, interest, the profit before tax,\n"
-     "the tax and the net income. The last column is the year.\n"
+     "the tax and the net income. The last column is the year, with its\n"
+     "months. A cost is shown subtracted, in parentheses: each total is the\n"
+     "sum of the lines since the one before it, as they are shown.\n"
      "# What the lender reads\n"
      "- The first year by month, the second and third by year.\n"
      "- When the business first makes a profit, and how deep the early\n"
      "  months' losses go.\n"},
     {"PROFIT AND LOSS BY YEAR",
-     "The three years side by side. Copy Net Income To The Plan puts the net\n"
-     "income of each year into the plan's profit figures.\n"
+     "The three years side by side, each with its months, a cost in\n"
+     "parentheses as on the page by month. Copy Net Income To The Plan puts\n"
+     "the net income of each year into the plan's profit figures.\n"
      "# What the lender reads\n"
      "- Growth that the plan explains, margins that hold, and a profit that\n"
      "  covers the loan payments (Ratios).\n"},
@@ -160,14 +163,19 @@ const HelpPage kPages[help_page_count] = {
      "Where cash comes from and goes: the net income, depreciation added back,\n"
      "the cash tied up in receivables and inventory or freed by payables, the\n"
      "purchases, the loans and equity in, the principal repaid, and the cash\n"
-     "at the end of each month. The last three columns are the years.\n"
+     "at the end of each month. The last three columns are the years. Cash\n"
+     "that goes out is in parentheses (stock bought, purchases, principal),\n"
+     "so each flow is the sum of its lines as shown, and the cash at the\n"
+     "start and the net cash flow add up to the ending cash.\n"
      "# What the lender reads\n"
      "- The cash flow counts most: it shows that the loan can be repaid from\n"
      "  the business's own cash.\n"
      "- Cash that never runs out: the lowest month and how it is covered.\n"},
     {"BALANCE SHEET",
      "What the business owns and owes at the end of each month, and the\n"
-     "owners' equity. Assets always equal liabilities and equity.\n"
+     "owners' equity. Accumulated depreciation is shown subtracted from the\n"
+     "assets, in parentheses; assets always equal liabilities and equity,\n"
+     "the last line.\n"
      "# What the lender reads\n"
      "- A balance sheet that balances, with debts the lender can follow.\n"
      "- Equity that grows; debt that falls as the loans are repaid.\n"},

@@ -22,6 +22,7 @@
 #include "document_reading.h"
 #include "finance/companion.h"
 #include "finance_generated.h"
+#include "statement_footing.h"
 #include "support.h"
 
 namespace fs = std::filesystem;
@@ -38,154 +39,12 @@ void against_golden(const std::string &got, const fs::path &golden) {
   EXPECT_EQ(got, read_file(golden)) << golden;
 }
 
-// A figure as the statements print it: "1,234", "(1,234)", "0", or with
-// cents, "(1,234.56)"; its value in cents.
-bool figure(const std::string &word, int64_t &cents) {
-  static const std::regex shape("^\\(?[0-9]{1,3}(,[0-9]{3})*(\\.[0-9]{2})?\\)?$");
-  if (!std::regex_match(word, shape) || (word.front() == '(') != (word.back() == ')')) return false;
-  cents = 0;
-  for (char c : word)
-    if (c >= '0' && c <= '9') cents = cents * 10 + (c - '0');
-  if (word.find('.') == std::string::npos) cents *= 100;
-  if (word.front() == '(') cents = -cents;
-  return true;
-}
-
-// How a lender adds up each statement: a total and the rows it is the sum of.
-struct Statement {
-  const char *name;
-  std::vector<std::string> rows;
-  std::map<std::string, std::vector<std::string>> sums;
-};
-const std::vector<Statement> kStatements = {
-    {"profit and loss",
-     {"Revenue", "Direct costs", "Gross margin", "Payroll", "Expenses", "EBITDA", "Depreciation", "Interest",
-      "Pre-tax income", "Income tax", "Net income"},
-     {{"Gross margin", {"Revenue", "Direct costs"}},
-      {"EBITDA", {"Gross margin", "Payroll", "Expenses"}},
-      {"Pre-tax income", {"EBITDA", "Depreciation", "Interest"}},
-      {"Net income", {"Pre-tax income", "Income tax"}}}},
-    {"cash flow",
-     {"Net income", "Depreciation", "Change in receivables", "Change in inventory", "Change in payables",
-      "Operating cash flow", "Capital purchases", "Investing cash flow", "Loan proceeds", "Principal repaid",
-      "Equity put in", "Financing cash flow", "Net cash flow", "Cash at the start", "Ending cash"},
-     {{"Operating cash flow",
-       {"Net income", "Depreciation", "Change in receivables", "Change in inventory", "Change in payables"}},
-      {"Investing cash flow", {"Capital purchases"}},
-      {"Financing cash flow", {"Loan proceeds", "Principal repaid", "Equity put in"}},
-      {"Net cash flow", {"Operating cash flow", "Investing cash flow", "Financing cash flow"}},
-      {"Ending cash", {"Cash at the start", "Net cash flow"}}}},
-    {"balance sheet",
-     {"Cash", "Receivables", "Inventory", "Fixed assets", "Less accumulated depreciation", "Total assets", "Payables",
-      "Loans and other debt", "Total liabilities", "Paid-in capital", "Retained earnings", "Total equity",
-      "Total liabilities and equity"},
-     {{"Total assets", {"Cash", "Receivables", "Inventory", "Fixed assets", "Less accumulated depreciation"}},
-      {"Total liabilities", {"Payables", "Loans and other debt"}},
-      {"Total equity", {"Paid-in capital", "Retained earnings"}},
-      {"Total liabilities and equity", {"Total liabilities", "Total equity"}}}},
-};
-
-// One printed statement: its figures by row title, a column each.
-struct PrintedTable {
-  const Statement *statement;
-  std::map<std::string, std::vector<int64_t>> figures;
-};
-
-// The statements of a document's text as the page shows it (pdftotext
-// -layout): a table is the run of lines whose titles are a statement's
-// rows in order (a title wrapped to a second line is its first words),
-// each with its figures.
-std::vector<PrintedTable> printed_statements(const std::string &layout_text) {
-  std::vector<PrintedTable> tables;
-  const Statement *open = nullptr;
-  size_t next = 0;
-  PrintedTable table{};
-  for (const std::string &line : lines_of(layout_text)) {
-    std::vector<std::string> words = words_of(line);
-    std::vector<int64_t> figures;
-    while (!words.empty()) {
-      int64_t d = 0;
-      if (!figure(words.back(), d)) break;
-      figures.insert(figures.begin(), d);
-      words.pop_back();
-    }
-    if (figures.empty() || words.empty()) continue;
-    std::string title;
-    for (const std::string &w : words) title += (title.empty() ? "" : " ") + w;
-    auto starts = [&](const std::string &row) { return row == title || row.rfind(title + " ", 0) == 0; };
-    if (open && next < open->rows.size() && starts(open->rows[next])) {
-      table.figures[open->rows[next++]] = figures;
-      if (next == open->rows.size()) {
-        tables.push_back(table);
-        open = nullptr;
-      }
-      continue;
-    }
-    open = nullptr;
-    for (const Statement &s : kStatements)
-      if (starts(s.rows[0])) {
-        open = &s;
-        next = 1;
-        table = {&s, {{s.rows[0], figures}}};
-        break;
-      }
-  }
-  return tables;
-}
-
-// Every total of every printed statement is the sum of its rows as printed,
-// within a dollar a row for the rounding; the balance sheet balances. Each
-// kind of statement has the number of columns given.
-void expect_statements_foot(const std::string &layout_text, const std::map<std::string, size_t> &expected) {
-  std::vector<PrintedTable> tables = printed_statements(layout_text);
-  std::map<std::string, size_t> columns;
-  for (const PrintedTable &t : tables) {
-    const Statement &s = *t.statement;
-    size_t width = t.figures.begin()->second.size();
-    columns[s.name] += width;
-    for (const auto &[row, figures] : t.figures) ASSERT_EQ(figures.size(), width) << s.name << ": " << row;
-    for (const auto &[total, parts] : s.sums)
-      for (size_t c = 0; c < width; ++c) {
-        int64_t sum = 0;
-        for (const std::string &p : parts) sum += t.figures.at(p)[c];
-        EXPECT_LE(std::llabs(sum - t.figures.at(total)[c]), 100 * static_cast<long long>(parts.size()))
-            << s.name << ", column " << c + 1 << ": " << total << " is " << t.figures.at(total)[c]
-            << " cents, its rows add up to " << sum;
-      }
-    if (std::string(s.name) == "balance sheet") {
-      for (size_t c = 0; c < width; ++c)
-        EXPECT_EQ(t.figures.at("Total assets")[c], t.figures.at("Total liabilities and equity")[c]) << c;
-    }
-  }
-  for (const Statement &s : kStatements) EXPECT_EQ(columns[s.name], expected.at(s.name)) << s.name;
-}
-
 // The document's statements: three years, twelve months and the first year
 // beside them, of each kind.
 const std::map<std::string, size_t> kDocumentColumns = {{"profit and loss", 16}, {"cash flow", 16}, {"balance sheet", 16}};
 
 void expect_statements_foot(const fs::path &pdf, const std::string &footer) {
-  expect_statements_foot(document_text(pdf, footer, true), kDocumentColumns);
-}
-
-// A generated financial plan of a small business's figures, so that the
-// printout's columns hold them: money a hundredth, wages and prices less.
-Assumptions modest(Assumptions a, PlanRecord &p) {
-  auto small = [](Cents &c) { c /= 100; };
-  for (Cents *c : {&a.opening.cash, &a.opening.receivables, &a.opening.inventory, &a.opening.fixed_assets,
-                   &a.opening.accumulated_depreciation, &a.opening.payables, &a.opening.other_debt})
-    small(*c);
-  for (RevenueStream &s : a.revenue)
-    for (Cents &m : s.months) small(m);
-  for (Expense &e : a.expenses) small(e.monthly);
-  for (Loan &l : a.loans) l.principal = std::max<Cents>(1, l.principal / 100);
-  for (Equity &e : a.equity) e.amount = std::max<Cents>(1, e.amount / 100);
-  for (JobEntry &j : p.jobs) {
-    j.monthly_wage = static_cast<int16_t>(j.monthly_wage % 400);
-    j.number_required = static_cast<int16_t>(j.number_required % 3);
-  }
-  for (int i = 0; i < equipment_slots && p.equipment[i].quantity > 0; ++i) p.equipment[i].quantity = 1;
-  return a;
+  ::expect_statements_foot(document_text(pdf, footer, true), kDocumentColumns);
 }
 
 RunResult report(const fs::path &plan_file, const fs::path &dir, std::vector<std::string> extra) {
@@ -270,10 +129,7 @@ TEST(LoanPackage, ThePrintedForecastFootsAsPrinted) {
   for (int run = 0; run < 6; ++run) {
     SCOPED_TRACE("run " + std::to_string(run));
     TempDir dir;
-    PlanRecord p;
-    Assumptions a = modest(generated_assumptions(rng, p), p);
-    write_file(dir / "GEN.TXT", std::string(reinterpret_cast<const char *>(&p), sizeof p));
-    write_file(dir / "GEN.FIN", companion_text(a));
+    write_modest_plan(rng, dir.path);
     RunResult r = run_planwork_command({"print", "GEN.TXT"}, dir.path);
     ASSERT_EQ(r.status, 0) << r.err;
     for (const std::string &line : lines_of(r.out)) ASSERT_LE(line.size(), 80u) << line;
