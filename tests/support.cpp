@@ -112,9 +112,13 @@ namespace {
 std::optional<unsigned> run_as;
 
 // Runs the program with `args` in `dir`, standard error into `err_file` and,
-// when `out_file` is given, standard output into it. Returns the exit status.
+// when `out_file` is given, standard output into it. Returns the exit status;
+// the program's peak resident memory in `peak_kb`, measured through peak_of
+// (a process forked from this one would start with this one's memory).
 int spawn_planwork(const std::vector<std::string> &args, const fs::path &dir, const fs::path &out_file,
                    const fs::path &err_file, long *peak_kb = nullptr) {
+  TempDir peak_dir;
+  const fs::path peak_file = peak_dir / "peak";
   pid_t pid = fork();
   if (pid == 0) {
     if (run_as && (setgroups(0, nullptr) != 0 || setgid(*run_as) != 0 || setuid(*run_as) != 0)) _exit(126);
@@ -122,7 +126,9 @@ int spawn_planwork(const std::vector<std::string> &args, const fs::path &dir, co
     std::FILE *e = std::freopen(err_file.c_str(), "w", stderr);
     (void)e;
     if (!out_file.empty() && !std::freopen(out_file.c_str(), "w", stdout)) _exit(127);
-    std::vector<std::string> all = {PLANWORK_BINARY};
+    std::vector<std::string> all;
+    if (peak_kb) all = {PLANWORK_PEAK_OF, peak_file.string()};
+    all.push_back(PLANWORK_BINARY);
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char *> argv;
     for (auto &a : all) argv.push_back(a.data());
@@ -131,9 +137,11 @@ int spawn_planwork(const std::vector<std::string> &args, const fs::path &dir, co
     _exit(127);
   }
   int wstatus = 0;
-  struct rusage usage {};
-  wait4(pid, &wstatus, 0, &usage);
-  if (peak_kb) *peak_kb = usage.ru_maxrss;
+  waitpid(pid, &wstatus, 0);
+  if (peak_kb) {
+    *peak_kb = -1;
+    std::ifstream(peak_file) >> *peak_kb;
+  }
   return WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
 }
 
