@@ -20,6 +20,9 @@ constexpr int kPercentTenths = 10;
 // coverage is 0.95 and the second year's 1.145, under the floor of 1.15, and
 // cash runs out: the lowest cash is -$5,000 in 2027-09".
 std::string shortfall(const Sensitivity &s, const SensitivityRow &r, const Assumptions &a) {
+  if (r.beyond())
+    return "under it the forecast's " + r.figures.beyond + " goes past what the forecast holds, so the plan " +
+           "cannot be judged under it";
   std::string words;
   for (int y = 0; y < stress_years; ++y) {
     if (!r.coverage_short[y]) continue;
@@ -45,6 +48,7 @@ Sensitivity empty_table(const Rules &rules) {
 }  // namespace
 
 bool SensitivityRow::passes() const {
+  if (beyond()) return false;
   for (int y = 0; y < stress_years; ++y)
     if (coverage_short[y]) return false;
   return !cash_short;

@@ -25,6 +25,9 @@ struct SensitivityRow {
   ScenarioFigures figures;
   bool coverage_short[forecast_years] = {};  // under the floor on its exact value (none when nothing is paid)
   bool cash_short = false;                   // the lowest cash below 0
+  // True when the forecast under the changes goes past what the forecast
+  // holds (its figures are then not to be used): such a row passes nothing.
+  bool beyond() const { return !figures.beyond.empty(); }
   // True when neither year one's nor year two's coverage is short and cash
   // never runs out.
   bool passes() const;

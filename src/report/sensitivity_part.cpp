@@ -24,6 +24,7 @@ std::string marked(const std::string &figure, bool short_of_floor) { return shor
 
 // Coverage with the digits that show it against the rules' levels: 1.145, short of 1.15.
 std::string coverage(const Sensitivity &s, const SensitivityRow &r, int year) {
+  if (r.beyond()) return "beyond";
   std::string figure = coverage_text(r.figures.coverage[year], s.levels);
   return figure == "none" ? figure : marked(table_decimal(figure), r.coverage_short[year]);
 }
@@ -49,11 +50,12 @@ void finance_sensitivity(ReportDocument &doc, const PlanRecord &p, const Assumpt
   net.columns = {{"Net income, $"}, {"Year 1", Align::right}, {"Year 2", Align::right}, {"Year 3", Align::right}};
   for (const SensitivityRow &r : s.rows) {
     cover.add({row_name(r), coverage(s, r, 0), coverage(s, r, 1), coverage(s, r, 2),
-               marked(money_figure(r.figures.lowest_cash), r.cash_short), r.passes() ? "passes" : "short"},
+               r.beyond() ? "beyond" : marked(money_figure(r.figures.lowest_cash), r.cash_short),
+               r.passes() ? "passes" : "short"},
               r.kind == SensitivityKind::planned);
     std::vector<std::string> line{row_name(r)};
     for (int y = 0; y < forecast_years; ++y)
-      line.push_back(marked(money_figure(r.figures.net_income[y]), r.figures.net_income[y] < 0));
+      line.push_back(r.beyond() ? "beyond" : marked(money_figure(r.figures.net_income[y]), r.figures.net_income[y] < 0));
     net.add(std::move(line), r.kind == SensitivityKind::planned);
   }
   add_table(doc, std::move(cover));

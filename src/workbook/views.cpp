@@ -390,6 +390,8 @@ std::string name_column(const SensitivityRow &r) {
 // (1.145 is short of 1.15), as the check says it.
 std::string coverage_line(const Sensitivity &s, const SensitivityRow &r) {
   std::string l = name_column(r);
+  if (r.beyond()) return l + pad("beyond what the forecast holds", 3 * kCoverWidth + kCashWidth, true) +
+                         pad("short", kResultWidth, true);
   for (int y = 0; y < forecast_years; ++y)
     l += marked(fitted_coverage(r.figures.coverage[y], s.levels, kCoverWidth - 2), r.coverage_short[y], kCoverWidth);
   l += marked_money(r.figures.lowest_cash, r.cash_short, kCashWidth);
@@ -398,6 +400,7 @@ std::string coverage_line(const Sensitivity &s, const SensitivityRow &r) {
 
 std::string net_income_line(const Sensitivity &, const SensitivityRow &r) {
   std::string l = name_column(r);
+  if (r.beyond()) return l + pad("beyond what the forecast holds", 3 * kNetWidth, true);
   for (int y = 0; y < forecast_years; ++y)
     l += marked_money(r.figures.net_income[y], r.figures.net_income[y] < 0, kNetWidth);
   return l;

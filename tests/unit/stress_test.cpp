@@ -209,3 +209,34 @@ TEST(StressTest, RulesListTheLendersStressesAndRefuseBadOnes) {
 }
 
 }  // namespace
+
+TEST(StressTest, AStressPastWhatTheForecastHoldsPassesNothing) {
+  // A hundred expenses that each follow all the sales of fifty streams at
+  // the limits: the plan itself fits, costs eleven times higher do not. The
+  // stress is then short and said to be past the forecast, never judged on
+  // figures that are not there.
+  RevenueStream big;
+  std::fill(std::begin(big.months), std::end(big.months), money_max);
+  big.growth[0] = big.growth[1] = growth_max;
+  Assumptions a;
+  a.start_year = 2027;
+  a.revenue.assign(revenue_streams_max, big);
+  a.expenses.assign(expenses_max, Expense{"All of it", 0, 0, 1'000'000});
+  PlanRecord p{};
+  ASSERT_EQ(forecast_problem(a, p), "");
+  Rules rules = rules_with_stress({{"Everything dearer", growth_max, growth_max, 0, 0}, kSalesLower});
+  Sensitivity s = sensitivity_of(p, a, rules);
+  ASSERT_EQ(s.rows.size(), 3u);
+  EXPECT_FALSE(s.rows[0].beyond());
+  EXPECT_TRUE(s.rows[1].beyond());
+  EXPECT_FALSE(s.rows[1].passes());
+  EXPECT_FALSE(s.rows[2].beyond());  // short too, on its figures: the costs run far past the sales
+  std::vector<Finding> found = stress_findings(s, a);
+  ASSERT_EQ(found.size(), 2u);
+  EXPECT_NE(finding_line(found[1]).find("cash runs out"), std::string::npos) << finding_line(found[1]);
+  EXPECT_EQ(finding_line(found[0]).rfind("warning: Stress 'Everything dearer': under it the forecast's pnl.expenses of "
+                                         "year 3 goes past what the forecast holds, so the plan cannot be judged under it",
+                                         0),
+            0u)
+      << finding_line(found[0]);
+}
