@@ -155,7 +155,7 @@ TEST(FinanceCommand, ScenariosListedAndEachOnItsOwn) {
     RunResult csv = run_planwork_command({"finance", "PLAN.TXT", "--scenario", name, "--csv"}, d.dir.path);
     ASSERT_EQ(csv.status, 0) << csv.err;
     EXPECT_EQ(lines_of(csv.out).size(), 1u + 11 + 14 + 12);
-    if (name == "Opening a month late") EXPECT_EQ(lines_of(csv.out)[1].substr(0, 30), "pnl,revenue,0.00,59500.00,9000");
+    if (name == "Opening a month late") { EXPECT_EQ(lines_of(csv.out)[1].substr(0, 30), "pnl,revenue,0.00,59500.00,9000"); }
   }
   // Opening a month late: nothing sold in the first month, then the plan's first month.
   nlohmann::json late =

@@ -726,7 +726,7 @@ TEST(PlanSaves, ALinkSavesThroughToItsTargetWithItsModeAndOwner) {
   write_file(dir / "plans" / "TARGET.TXT", read_file(fs::path(PLANWORK_BUILD_DIR) / "SAMPLE.TXT"));
   ASSERT_EQ(chmod((dir / "plans" / "TARGET.TXT").c_str(), 0640), 0);
   bool root = geteuid() == 0;
-  if (root) ASSERT_EQ(chown((dir / "plans" / "TARGET.TXT").c_str(), 1234, 5678), 0);
+  if (root) { ASSERT_EQ(chown((dir / "plans" / "TARGET.TXT").c_str(), 1234, 5678), 0); }
   fs::create_symlink("plans/TARGET.TXT", dir / "PLAN.TXT");
   RunResult r = run_planwork(kRewriteAndSave, {}, dir.path);
   ASSERT_EQ(r.status, 0) << r.err;

@@ -73,7 +73,7 @@ int number_of(const std::string &line) { return std::atoi(line.c_str()); }
 // "  N  YYYY-MM-DD HH:MM:SS  NAME (38 wide)  WHY"; N 0: any number.
 void expect_line(const std::string &line, int number, const std::string &name, const std::string &why) {
   ASSERT_GE(line.size(), 66u) << line;
-  if (number) EXPECT_EQ(number_of(line), number) << line;
+  if (number) { EXPECT_EQ(number_of(line), number) << line; }
   EXPECT_EQ(line.substr(3, 2), "  ") << line;
   EXPECT_EQ(line[9], '-');
   EXPECT_EQ(line[15], ' ');

@@ -123,7 +123,7 @@ TEST(Startup, AScreenFileThatCannotBeUsedIsNamedOnce) {
     auto says = [&](int i) { return r.snaps[i].row(0).find(c.said) != std::string::npos; };
     bool title = c.file[0] == 'T';
     EXPECT_TRUE(says(title ? 0 : 1));
-    if (!title) EXPECT_FALSE(says(0));
+    if (!title) { EXPECT_FALSE(says(0)); }
     EXPECT_FALSE(says(3)) << "said again";
     EXPECT_TRUE(r.snaps[2].contains("BUSINESS PLAN MENU"));
   }

@@ -123,7 +123,7 @@ TEST(WorkbookScreens, FiguresFitTheirColumnsWhateverTheirSize) {
         }
       }
     }
-    if (companion == kHuge) EXPECT_TRUE(narrowed);
+    if (companion == kHuge) { EXPECT_TRUE(narrowed); }
     EXPECT_TRUE(parentheses);  // the first year's loss, or the months that lose
   }
 }

@@ -152,7 +152,7 @@ bool views_foot(const fs::path &dir, const std::string &plan, bool what_if = fal
   std::string text;
   bool narrowed = false;
   for (const View &view : kViews) {
-    if (what_if) EXPECT_TRUE(r.snaps.at(next).contains("WHAT IF '")) << screen_of(r.snaps.at(next));
+    if (what_if) { EXPECT_TRUE(r.snaps.at(next).contains("WHAT IF '")) << screen_of(r.snaps.at(next)); }
     ViewOnScreen v = read_view(r.snaps, next, view.steps);
     EXPECT_GE(v.described, view.steps / 2) << v.text();
     narrowed = narrowed || v.narrowed;

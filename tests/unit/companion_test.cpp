@@ -347,7 +347,7 @@ TEST(Companion, WrittenTextReadsBackTheSame) {
     std::string error;
     ASSERT_TRUE(parse_companion(text, plan, 1999, 1, b, error)) << error << "\n" << text;
     EXPECT_EQ(companion_text(b), text);
-    if (!a.start_given) EXPECT_EQ(forecast_month_name(b, 1), "1999-01");
+    if (!a.start_given) { EXPECT_EQ(forecast_month_name(b, 1), "1999-01"); }
   }
 }
 

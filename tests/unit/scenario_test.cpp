@@ -54,7 +54,7 @@ TEST(WhatIf, ZerosAreTheForecastAndEveryScenarioBalances) {
         ASSERT_EQ(f.balance[bal_total_assets][m], f.balance[bal_total_liabilities][m] + f.balance[bal_total_equity][m])
             << s.name << ", month " << m + 1;
         ASSERT_EQ(f.cash_flow[cash_ending_cash][m], f.balance[bal_cash][m]);
-        if (m < s.revenue_delay_months) ASSERT_EQ(f.pnl[pnl_revenue][m], 0);
+        if (m < s.revenue_delay_months) { ASSERT_EQ(f.pnl[pnl_revenue][m], 0); }
       }
       // Nothing but sales, costs and rates changes: the money put in and bought stays.
       ASSERT_EQ(f.sources_total, planned.sources_total);

@@ -52,7 +52,7 @@ TEST(Speaker, AlarmTakesTheFirstHalfOfAFunctionKey) {
     alarm_until_key();
     EXPECT_EQ(h.sp->tones().size(), 3u);
     EXPECT_EQ(key_waiting(), c.left);
-    if (c.left) EXPECT_EQ(wait_key(), key::scan_of(std::string(c.script).find("F1") != std::string::npos ? key::f1 : key::down));
+    if (c.left) { EXPECT_EQ(wait_key(), key::scan_of(std::string(c.script).find("F1") != std::string::npos ? key::f1 : key::down)); }
     EXPECT_EQ(wait_key(), 'z');
   }
 }

@@ -95,7 +95,7 @@ TEST(StressTest, CoverageAndCashAtAndAroundTheFloors) {
     EXPECT_EQ(s.rows[1].passes(), c.passes);
     std::vector<Finding> found = stress_findings(s, c.a);
     ASSERT_EQ(found.size(), c.passes ? 0u : 1u);
-    if (!c.passes) EXPECT_EQ(finding_line(found[0]), c.finding);
+    if (!c.passes) { EXPECT_EQ(finding_line(found[0]), c.finding); }
     StressTally t = stress_tally(s);
     EXPECT_EQ(t.run, 1);
     EXPECT_EQ(t.passed, c.passes ? 1 : 0);

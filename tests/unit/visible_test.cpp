@@ -42,7 +42,7 @@ TEST(VisibleText, EveryByteComesOutPrintable) {
       for (size_t i = 0; i < out.size(); ++i) {
         auto c = static_cast<unsigned char>(out[i]);
         ASSERT_TRUE(c == '\n' || (c >= 0x20 && c != 0x7f)) << a << " " << b;
-        if (c == 0xc2 && i + 1 < out.size()) ASSERT_GE(static_cast<unsigned char>(out[i + 1]), 0xa0u);
+        if (c == 0xc2 && i + 1 < out.size()) { ASSERT_GE(static_cast<unsigned char>(out[i + 1]), 0xa0u); }
       }
     }
 }
