@@ -56,6 +56,26 @@ std::string month_title(const Assumptions &a, int month) {
   return std::string(kMonths[std::atoi(ym.c_str() + 5) - 1]) + " " + ym.substr(0, 4);
 }
 
+// The owners' share of all the sources, in tenths of a percent, and with
+// more decimals (up to four, the last cut) where the tenths would show a share
+// under the 10% lenders ask of a new business as 10.0%: 9.96% is "9.96%".
+std::string equity_share_text(Cents equity, Cents total) {
+  const __int128 e = equity, t = total;
+  const bool under = e * 10 < t;
+  int decimals = 1;
+  __int128 scale = 10;
+  __int128 shown = round_div_wide(e * 100 * scale, total);
+  while (under && shown >= 10 * scale) {
+    ++decimals;
+    scale *= 10;
+    shown = decimals < 4 ? round_div_wide(e * 100 * scale, total) : e * 100 * scale / t;
+  }
+  auto whole = static_cast<long long>(shown / scale), part = static_cast<long long>(shown % scale);
+  char text[64];
+  std::snprintf(text, sizeof text, "%lld.%0*lld%%", whole, decimals, part);
+  return text;
+}
+
 std::string percent(Millionths f) {
   std::string t = fraction_text(f * 100);  // millionths of a percent
   return t + "%";
@@ -184,12 +204,10 @@ void ratios(Lines &out, const Assumptions &a, const Forecast &f) {
   out.push_back(" " + padded("Lowest cash, at the end of " + month_title(a, f.lowest_cash_month), 47) +
                 figure(f.lowest_cash, 18));
   if (f.sources_total > 0) {
-    Cents share = round_div(static_cast<__int128>(f.sources_equity) * 1000, f.sources_total);  // tenths of a percent
-    char text[64];
-    std::snprintf(text, sizeof text, "%lld.%lld%%", static_cast<long long>(share / 10), static_cast<long long>(share % 10));
+    std::string text = equity_share_text(f.sources_equity, f.sources_total);
     out.push_back(" " + padded(std::string("Equity put in, of all the sources") +
                                    (a.new_business ? " (a new business)" : ""), 55) +
-                  std::string(10 - std::min<size_t>(std::strlen(text), 10), ' ') + text);
+                  std::string(10 - std::min<size_t>(text.size(), 10), ' ') + text);
   }
 }
 

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <regex>
 #include <string>
@@ -211,6 +212,25 @@ TEST(FinancePrint, AfterThePlansOwnPages) {
   EXPECT_EQ(marks, 6);
   EXPECT_EQ(all.size() % 66, 0u);
   against_golden(text, kGolden / "sample-financial-plan.txt");
+}
+
+// The owners' share of the sources is never printed as the 10% it falls
+// short of: tenths, and more decimals where the tenths would round it up.
+TEST(FinancePrint, AShareJustUnderTenPercentIsNotPrintedAsTen) {
+  struct Case {
+    const char *equity, *printed;
+  } cases[] = {{"19358", " 9.96%"}, {"19444.44", " 9.9999%"}, {"19444.45", " 10.0%"}, {"19000", " 9.8%"}};
+  for (const Case &c : cases) {
+    std::string companion = std::regex_replace(sample_companion(), std::regex(R"("amount": 60000)"),
+                                               std::string("\"amount\": ") + c.equity);
+    ASSERT_NE(companion, sample_companion());
+    PlanDir d(companion);
+    RunResult r = run_planwork_command({"print", "PLAN.TXT"}, d.dir.path);
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(r.out, m, std::regex("Equity put in, of all the sources.*"))) << c.equity;
+    EXPECT_EQ(m.str().substr(m.str().size() - std::strlen(c.printed)), c.printed) << m.str();
+  }
 }
 
 TEST(FinancePrint, ACompanionThatCannotBeReadIsSaidAndLeftOut) {
