@@ -125,6 +125,7 @@ std::string cell_text(const Cell &c, size_t width) {
     case CellKind::month: return workbook_month_name(static_cast<int>(c.value));
     case CellKind::number: return std::to_string(c.value);
     case CellKind::ratio: return c.none ? "n/a" : fitted_ratio(c.value, width);
+    case CellKind::coverage: return c.none ? "n/a" : fitted_coverage({c.value, c.of}, kCoverageLevels, width);
   }
   return "";
 }
@@ -513,6 +514,12 @@ std::string fitted_ratio(int64_t hundredths, size_t width) {
     if (t.size() <= width) return t;
   }
   return std::string(width, '#');
+}
+
+Cell coverage_cell(const Coverage &c) {
+  Cell cell{CellKind::coverage, false, c.debt_service <= 0, c.earned, {}};
+  cell.of = c.debt_service;
+  return cell;
 }
 
 std::string fitted_coverage(const Coverage &c, std::span<const int64_t> levels, size_t width) {

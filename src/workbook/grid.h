@@ -24,6 +24,7 @@ enum class CellKind : uint8_t {
   number,   // a plain whole number (days, a count, a term in months)
   choice,   // one of a few values, picked from a pop-up menu
   ratio,    // hundredths, shown with two decimals; "n/a" when none
+  coverage, // a year's coverage: value earned over `of` paid, exact (fitted_coverage)
 };
 
 struct Cell {
@@ -35,7 +36,16 @@ struct Cell {
   // Why a cell that is not editable cannot be typed over, and where to
   // change it; empty: the usual words for a worked-out figure.
   const char *fixed = nullptr;
+  int64_t of = 0;  // a coverage cell's debt service (value is what was earned)
 };
+
+// The coverage levels the workbook's own pages hold a year against, in
+// hundredths: the least a business must earn its payments by, the SBA's
+// floor, and what many lenders want.
+inline constexpr int64_t kCoverageLevels[] = {100, 115, 125};
+// A cell of a year's coverage, shown with the digits that tell its side of
+// each level (1.145, not 1.15); "n/a" when nothing is paid in the year.
+Cell coverage_cell(const Coverage &c);
 
 // One sheet or view: a table of procedures the grid calls.
 struct SheetDef {

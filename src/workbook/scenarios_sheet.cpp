@@ -35,8 +35,6 @@ int scenario_columns() { return kColumns; }
 std::string scenario_heading(int col) { return col < 0 ? "What if" : kHeadings[col]; }
 std::string scenario_label(int line) { return screen_text(a().scenarios[line].name); }
 
-Cell ratio_cell(const std::optional<int64_t> &v) { return {CellKind::ratio, false, !v, v.value_or(0), {}}; }
-
 Cell scenario_cell(int line, int col) {
   const Scenario &s = a().scenarios[line];
   switch (col) {
@@ -49,7 +47,7 @@ Cell scenario_cell(int line, int col) {
     default: break;
   }
   ScenarioFigures f = scenario_figures(a(), plan, s);
-  if (col == kCover1 || col == kCover2) return ratio_cell(f.dscr[col - kCover1]);
+  if (col == kCover1 || col == kCover2) return coverage_cell(f.coverage[col - kCover1]);
   return {CellKind::money, false, false, col == kLowCash ? f.lowest_cash : f.net_income[0], {}};
 }
 

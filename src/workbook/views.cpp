@@ -25,7 +25,6 @@ constexpr int kYearOneMonths = 12;
 
 // The levels of coverage the ratios page holds each year against, in
 // hundredths: paying the loans at all, the SBA's floor, what many lenders want.
-constexpr int64_t kCoverageLevels[] = {100, 115, 125};
 
 // "2027-04 to 2028-03": the months of year 1..3.
 std::string year_months(int year) {

@@ -280,14 +280,18 @@ TEST(WorkbookScreens, MessagesNeverCutAPathOrARule) {
 TEST(WorkbookScreens, ACoverageJustUnderTheFloorIsShownShortWithItsDigits) {
   BakeryDir d(R"({"planwork_finance": 1, "start": "2027-03",
  "revenue": [{"name": "Counter", "months": [11450,0,0,0,0,0,0,0,0,0,0,0], "growth": [-1, -1]}],
- "loans": [{"name": "Bank", "principal": 10000, "annual_rate": 0, "term_months": 10}]})");
+ "loans": [{"name": "Bank", "principal": 10000, "annual_rate": 0, "term_months": 10}],
+ "scenarios": [{"name": "As it is"}]})");
   PlanRecord p = bakery_plan();  // without its jobs and its oven, which the forecast would cost
   std::memset(p.jobs, 0, sizeof p.jobs);
   std::memset(p.equipment, 0, sizeof p.equipment);
   write_file(d.dir / "BAKERY.TXT", plan_bytes(p));
-  RunResult r = d.run("n{Snap}x{Esc}v{Snap}{Esc}" + kLeave);
+  RunResult r = d.run("{Snap}n{Snap}x{Esc}v{Snap}{Esc}u{Snap}{Esc}" + kLeave);
   ASSERT_EQ(r.status, 0) << r.err;
-  std::string ratios = screen_of(r.snaps.at(0)), stress = screen_of(r.snaps.at(1));
+  std::string glance = screen_of(r.snaps.at(0)), ratios = screen_of(r.snaps.at(1)), stress = screen_of(r.snaps.at(2)),
+              what_ifs = screen_of(r.snaps.at(3));
+  EXPECT_TRUE(std::regex_search(glance, std::regex("Coverage +1\\.145 +n/a +n/a"))) << glance;
+  EXPECT_TRUE(std::regex_search(what_ifs, std::regex("As it is .* 1\\.145 "))) << what_ifs;
   EXPECT_TRUE(std::regex_search(ratios, std::regex("Coverage +1\\.145 +n/a +n/a"))) << ratios;
   EXPECT_NE(ratios.find("Year 1: below the SBA's floor of 1.15"), std::string::npos) << ratios;
   EXPECT_TRUE(std::regex_search(stress, std::regex("As planned +1\\.145\\* +n/a +n/a .* short"))) << stress;
