@@ -8,6 +8,7 @@
 #include "check/check_text.h"
 #include "check/stress.h"
 #include "finance/lending.h"
+#include "money/decimal.h"
 #include "money/money.h"
 #include "platform/cp437.h"
 
@@ -79,7 +80,7 @@ struct FinanceChecker {
       return;
     }
     Cents least = apply_fraction(in.project, rules.injection_share);
-    std::string share = exact_decimal_text(static_cast<__int128>(in.counted) * 100, in.project, 1,
+    std::string share = money::exact_decimal(static_cast<__int128>(in.counted) * 100, in.project, 1,
                                            {rules.injection_share * 100}) + "%";
     add(Severity::warning, "Equity Injection",
         "the owners put in " + check_money_text(in.counted) + (by.empty() ? "" : " by " + by) + ", " + share +

@@ -1,7 +1,11 @@
-// The financing as a lender reads it: request, injection and coverage.
+// The financing as a lender reads it: request, injection and coverage, and
+// coverage written with the digits that show its side of a level.
 #include "finance/lending.h"
 
 #include <algorithm>
+#include <array>
+
+#include "money/decimal.h"
 
 bool sba_program(LoanProgram p) { return p != LoanProgram::other; }
 
@@ -47,6 +51,15 @@ Coverage year_coverage(const Forecast &f, int year) {
 bool coverage_below(const Coverage &c, int64_t hundredths) {
   return c.debt_service > 0 &&
          static_cast<__int128>(c.earned) * 100 < static_cast<__int128>(hundredths) * c.debt_service;
+}
+
+std::string coverage_text(const Coverage &c, std::span<const int64_t> levels, int most) {
+  if (c.debt_service <= 0) return "none";
+  // The levels in millionths, as money::exact_decimal holds its limits.
+  std::array<int64_t, 8> limits{};
+  size_t n = std::min(levels.size(), limits.size());
+  for (size_t i = 0; i < n; ++i) limits[i] = levels[i] * 10'000;
+  return money::exact_decimal(c.earned, c.debt_service, 2, std::span<const int64_t>(limits.data(), n), most);
 }
 
 int first_payment_month(const LoanSchedule &s) { return s.schedule.empty() ? 0 : s.schedule.front().month; }

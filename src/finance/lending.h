@@ -4,6 +4,8 @@
 // and the debt service coverage of each year as its exact fraction.
 #pragma once
 #include <cstddef>
+#include <span>
+#include <string>
 #include <vector>
 
 #include "finance/finance.h"
@@ -39,6 +41,15 @@ Coverage year_coverage(const Forecast &f, int year);
 // value: 1.145 is under 1.15, though two decimals would show it as 1.15.
 // Nothing paid in the year is under no level.
 bool coverage_below(const Coverage &c, int64_t hundredths);
+// The coverage levels of a page that reads no rules (the workbook's, the
+// printed financial plan's), in hundredths: the least a business must earn
+// its payments by, the SBA's floor, and what many lenders want.
+inline constexpr int64_t kCoverageLevels[] = {100, 115, 125};
+// A year's coverage, its exact fraction, with two decimals and more where
+// two would show it on another side of one of `levels` (hundredths) than
+// it is: 1.145 against 1.15 is "1.145", 1.15 exactly "1.15". At most
+// `most` decimals (2 to 8), cut there. "none" when nothing is paid.
+std::string coverage_text(const Coverage &c, std::span<const int64_t> levels, int most = 8);
 // The first month a loan pays, and the first month it pays principal
 // (past the forecast's 36 months when its terms put them there); 0 when it
 // never does.

@@ -8,7 +8,9 @@
 #include <string_view>
 #include <vector>
 
+#include "finance/lending.h"
 #include "finance/statement_rows.h"
+#include "money/decimal.h"
 #include "money/money.h"
 #include "platform/cp437.h"
 
@@ -56,24 +58,19 @@ std::string month_title(const Assumptions &a, int month) {
   return std::string(kMonths[std::atoi(ym.c_str() + 5) - 1]) + " " + ym.substr(0, 4);
 }
 
-// The owners' share of all the sources, in tenths of a percent, and with
-// more decimals (up to four, the last cut) where the tenths would show a share
-// under the 10% lenders ask of a new business as 10.0%: 9.96% is "9.96%".
+// The owners' share of all the sources in tenths of a percent, with more
+// decimals where the tenths would show a share under the 10% lenders ask of
+// a new business as 10.0%: 9.96% is "9.96%".
 std::string equity_share_text(Cents equity, Cents total) {
-  const __int128 e = equity, t = total;
-  const bool under = e * 10 < t;
-  int decimals = 1;
-  __int128 scale = 10;
-  __int128 shown = round_div_wide(e * 100 * scale, total);
-  while (under && shown >= 10 * scale) {
-    ++decimals;
-    scale *= 10;
-    shown = decimals < 4 ? round_div_wide(e * 100 * scale, total) : e * 100 * scale / t;
-  }
-  auto whole = static_cast<long long>(shown / scale), part = static_cast<long long>(shown % scale);
-  char text[64];
-  std::snprintf(text, sizeof text, "%lld.%0*lld%%", whole, decimals, part);
-  return text;
+  return money::exact_decimal(static_cast<__int128>(equity) * 100, total, 1, {10'000'000}) + "%";
+}
+
+// A year's coverage with the digits that show its side of 1.00, 1.15 and
+// 1.25 (1.145, not 1.15), a negative in parentheses.
+std::string coverage_shown(const Coverage &c) {
+  if (c.debt_service <= 0) return "none due";
+  std::string t = coverage_text(c, kCoverageLevels);
+  return t.front() == '-' ? "(" + t.substr(1) + ")" : t;
 }
 
 std::string percent(Millionths f) {
@@ -186,7 +183,7 @@ void ratios(Lines &out, const Assumptions &a, const Forecast &f) {
   // The years' columns as the statements print them: 18 wide after 26.
   std::string row = padded("", 26), years = row, months = row;
   for (int y = 0; y < forecast_years; ++y) {
-    row += right(f.dscr[y] ? dollars_text(*f.dscr[y]) : std::string("none due"), 18);
+    row += right(coverage_shown(year_coverage(f, y + 1)), 18);
     years += right("Year " + std::to_string(y + 1), 18);
     months += right(year_months(a, y + 1), 18);
   }

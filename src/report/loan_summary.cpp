@@ -5,6 +5,7 @@
 
 #include "check/check_text.h"
 #include "finance/lending.h"
+#include "money/decimal.h"
 #include "report/figures.h"
 #include "report/finance_words.h"
 
@@ -65,7 +66,7 @@ std::string injection_words(const ReportInputs &in) {
   if (request.first_proceeds > 0) text += " in by " + month_label(a, request.first_proceeds);
   if (inj.project > 0) {
     text += ", " +
-            exact_decimal_text(static_cast<__int128>(inj.counted) * 100, inj.project, 1, {rules.injection_share * 100}) +
+            money::exact_decimal(static_cast<__int128>(inj.counted) * 100, inj.project, 1, {rules.injection_share * 100}) +
             "% of the " + dollars(inj.project) + " project";
     bool enough = static_cast<__int128>(inj.counted) * 1'000'000 >= static_cast<__int128>(rules.injection_share) * inj.project;
     if (a.new_business)

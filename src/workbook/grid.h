@@ -39,10 +39,6 @@ struct Cell {
   int64_t of = 0;  // a coverage cell's debt service (value is what was earned)
 };
 
-// The coverage levels the workbook's own pages hold a year against, in
-// hundredths: the least a business must earn its payments by, the SBA's
-// floor, and what many lenders want.
-inline constexpr int64_t kCoverageLevels[] = {100, 115, 125};
 // A cell of a year's coverage, shown with the digits that tell its side of
 // each level (1.145, not 1.15); "n/a" when nothing is paid in the year.
 Cell coverage_cell(const Coverage &c);

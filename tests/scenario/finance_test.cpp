@@ -219,7 +219,7 @@ TEST(FinancePrint, AfterThePlansOwnPages) {
 TEST(FinancePrint, AShareJustUnderTenPercentIsNotPrintedAsTen) {
   struct Case {
     const char *equity, *printed;
-  } cases[] = {{"19358", " 9.96%"}, {"19444.44", " 9.9999%"}, {"19444.45", " 10.0%"}, {"19000", " 9.8%"}};
+  } cases[] = {{"19358", " 9.96%"}, {"19444.44", " 9.999998%"}, {"19444.45", " 10.0%"}, {"19000", " 9.8%"}};
   for (const Case &c : cases) {
     std::string companion = std::regex_replace(sample_companion(), std::regex(R"("amount": 60000)"),
                                                std::string("\"amount\": ") + c.equity);

@@ -295,6 +295,9 @@ TEST(WorkbookScreens, ACoverageJustUnderTheFloorIsShownShortWithItsDigits) {
   EXPECT_TRUE(std::regex_search(ratios, std::regex("Coverage +1\\.145 +n/a +n/a"))) << ratios;
   EXPECT_NE(ratios.find("Year 1: below the SBA's floor of 1.15"), std::string::npos) << ratios;
   EXPECT_TRUE(std::regex_search(stress, std::regex("As planned +1\\.145\\* +n/a +n/a .* short"))) << stress;
+  RunResult printed = run_planwork_command({"print", "BAKERY.TXT"}, d.dir.path);
+  ASSERT_EQ(printed.status, 0) << printed.err;
+  EXPECT_TRUE(std::regex_search(printed.out, std::regex(" 1\\.145 +none due +none due\n"))) << printed.out;
   RunResult doc = run_planwork_command({"report", "BAKERY.TXT", "--md", "-"}, d.dir.path);
   ASSERT_EQ(doc.status, 0) << doc.err;
   EXPECT_NE(doc.out.find("| **As planned** "), std::string::npos) << doc.out;

@@ -332,28 +332,6 @@ TEST(Rules, MoneyAndRatesAsTheFindingsWriteThem) {
   EXPECT_EQ(ratio_text(-40), "-0.40");
 }
 
-TEST(CheckText, ExactFiguresShowTheSideOfTheirLimits) {
-  struct Case {
-    int64_t num, den;
-    int least;
-    std::initializer_list<int64_t> limits;  // millionths
-    const char *shown;
-  } cases[] = {
-      {1145, 1000, 2, {1'150'000}, "1.145"},          // rounded, 1.15 would meet the floor it fails
-      {1150, 1000, 2, {1'150'000}, "1.15"},           // at the floor
-      {11'491, 10'000, 2, {1'150'000}, "1.149"},
-      {2'449, 1'000, 2, {1'150'000, 1'250'000}, "2.45"},  // far from both: two decimals, halves away from zero
-      {-2'449, 1'000, 2, {1'000'000}, "-2.45"},
-      {13'740, 11'000, 2, {1'000'000, 1'150'000, 1'250'000}, "1.249"},
-      {996, 100, 1, {10'000'000}, "9.96"},            // a share of 9.96% against 10%
-      {9'999'999'999, 1'000'000'000, 1, {10'000'000}, "9.99999999"},  // cut, never rounded up to 10
-      {60'000 * 100, 235'000, 1, {10'000'000}, "25.5"},
-      {1, 3, 2, {}, "0.33"},
-      {5, 0, 2, {}, "none"},
-  };
-  for (const Case &c : cases) EXPECT_EQ(exact_decimal_text(c.num, c.den, c.least, c.limits), c.shown) << c.num << "/" << c.den;
-}
-
 namespace {
 
 // The sample plan without jobs or equipment, so a forecast holds only what
