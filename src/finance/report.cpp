@@ -12,19 +12,39 @@ std::string quoted(const std::string &s) {
 // A month's name, which needs no escapes.
 std::string month(const Assumptions &a, int m) { return "\"" + forecast_month_name(a, m) + "\""; }
 
+// [figures] appended to o: a report holds thousands, so none is a string
+// of its own beyond its digits.
+void put_figures(std::string &o, const Cents *v, int n) {
+  o += '[';
+  for (int i = 0; i < n; ++i) {
+    if (i) o += ", ";
+    o += dollars_text(v[i]);
+  }
+  o += ']';
+}
+
 std::string figures(const Cents *v, int n) {
-  std::string o = "[";
-  for (int i = 0; i < n; ++i) o += (i ? ", " : "") + dollars_text(v[i]);
-  return o + "]";
+  std::string o;
+  put_figures(o, v, n);
+  return o;
 }
 
 // One statement: {"line": [figures], ...}, a line each.
 template <size_t Lines, size_t N>
 std::string statement(const char *const (&codes)[Lines], const Cents (&lines)[Lines][N], const char *indent) {
   std::string o = "{";
-  for (size_t l = 0; l < Lines; ++l)
-    o += std::string(l ? ",\n" : "") + (l ? indent : "") + quoted(codes[l]) + ": " + figures(lines[l], N);
-  return o + "}";
+  o.reserve(Lines * (N * 11 + 40));
+  for (size_t l = 0; l < Lines; ++l) {
+    if (l) {
+      o += ",\n";
+      o += indent;
+    }
+    o += quoted(codes[l]);
+    o += ": ";
+    put_figures(o, lines[l], N);
+  }
+  o += '}';
+  return o;
 }
 
 std::string optional_figure(const std::optional<int64_t> &v) { return v ? dollars_text(*v) : "null"; }

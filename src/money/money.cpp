@@ -29,15 +29,22 @@ bool push_digit(uint64_t &magnitude, char d, uint64_t most) {
 }
 
 // The magnitude's digits with commas between the thousands when `separators`.
-std::string whole_digits(uint64_t magnitude, bool separators) {
-  char buf[32];
-  char *end = buf + sizeof buf, *p = end;
+// The digits of `magnitude`, thousands commas between them where asked,
+// written backwards so that they end just before `end`; returns their start.
+char *put_digits(char *end, uint64_t magnitude, bool separators) {
+  char *p = end;
   int n = 0;
   do {
     if (separators && n > 0 && n % 3 == 0) *--p = ',';
     *--p = static_cast<char>('0' + magnitude % 10);
     ++n;
   } while (magnitude /= 10);
+  return p;
+}
+
+std::string whole_digits(uint64_t magnitude, bool separators) {
+  char buf[32];
+  char *end = buf + sizeof buf, *p = put_digits(end, magnitude, separators);
   return std::string(p, static_cast<size_t>(end - p));
 }
 
@@ -135,18 +142,23 @@ std::string text(int64_t cents, const Style &style) {
   uint64_t m = magnitude_of(cents);
   bool whole = style.decimals == Decimals::never ||
                (style.decimals == Decimals::when_not_whole && m % 100 == 0);
-  std::string body;
-  bool shown_zero;
-  if (whole) {
-    uint64_t dollars = rounded_quotient(m, 100);
-    body = whole_digits(dollars, style.separators);
-    shown_zero = dollars == 0;
-  } else {
-    char tail[4] = {'.', static_cast<char>('0' + m % 100 / 10), static_cast<char>('0' + m % 10), '\0'};
-    body = whole_digits(m / 100, style.separators) + tail;
-    shown_zero = m == 0;
+  uint64_t dollars = whole ? rounded_quotient(m, 100) : m / 100;
+  bool negative = cents < 0 && (whole ? dollars != 0 : m != 0);
+  bool parentheses = negative && style.negative == Negative::parentheses;
+  // Written backwards into one buffer, as signed_body would put it together:
+  // "(", "$", the digits, the cents, ")"; or "-", "$", the digits, the cents.
+  char buf[48];
+  char *end = buf + sizeof buf, *p = end;
+  if (parentheses) *--p = ')';
+  if (!whole) {
+    *--p = static_cast<char>('0' + m % 10);
+    *--p = static_cast<char>('0' + m % 100 / 10);
+    *--p = '.';
   }
-  return signed_body(cents < 0 && !shown_zero, body, style);
+  p = put_digits(p, dollars, style.separators);
+  if (style.dollar_sign) *--p = '$';
+  if (negative) *--p = parentheses ? '(' : '-';
+  return std::string(p, static_cast<size_t>(end - p));
 }
 
 std::string fitted(int64_t cents, size_t width, const Style &style) {
