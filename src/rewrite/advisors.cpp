@@ -5,6 +5,7 @@
 #include "entry/field_editor.h"
 #include "entry/list_screen.h"
 #include "entry/specialization.h"
+#include "recovery/recovery.h"
 #include "rewrite/rewrite.h"
 #include "screen/menu.h"
 #include "screen/page.h"
@@ -38,15 +39,20 @@ RewriteEnd take_advisor(int index, int menu_row) {
   con_blank(1, 0, 75);
   advisor_labels(index + 1, field);
   Advisor &a = plan.advisors[index];
-  move_cursor(25, 21);
-  if (long_line_entry().abandoned()) return RewriteEnd::abandoned;
-  store_text(a.name, entry_buffer);
-  move_cursor(25, 22);
-  if (long_line_entry().abandoned()) return RewriteEnd::abandoned;
-  store_text(a.title, entry_buffer);
-  move_cursor(25, 23);
-  if (long_line_entry().abandoned()) return RewriteEnd::abandoned;
-  store_text(a.company, entry_buffer);
+  // Each line typed into its field; a cut keeps what is typed as that field.
+  const struct {
+    char *field;
+    size_t room;
+    int row;
+  } lines[] = {{a.name, sizeof a.name, 21}, {a.title, sizeof a.title, 22}, {a.company, sizeof a.company, 23}};
+  for (const auto &line : lines) {
+    move_cursor(25, line.row);
+    {
+      RecoveryTypingScope typing(line.field, line.room, entry_buffer);
+      if (long_line_entry().abandoned()) return RewriteEnd::abandoned;
+    }
+    store_text(line.field, line.room, entry_buffer);
+  }
   store_text(a.specialization, SpecializationNames[field], true);
   return RewriteEnd::typed;
 }

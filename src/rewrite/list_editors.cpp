@@ -11,6 +11,7 @@
 #include "entry/team_profit_funds.h"
 #include "entry/text_display.h"
 #include "entry/text_format.h"
+#include "recovery/recovery.h"
 #include "rewrite/rewrite.h"
 #include "screen/console.h"
 #include "screen/keyboard.h"
@@ -33,7 +34,10 @@ bool equipment_item(EquipmentItem &e, int row) {
   con_printf("%ld", q);
   e.quantity = static_cast<int16_t>(q);
   move_cursor(12, row);
-  if (long_line_entry().abandoned()) return false;
+  {
+    RecoveryTypingScope typing(e.item, sizeof e.item, entry_buffer);  // a cut keeps what is typed as the item
+    if (long_line_entry().abandoned()) return false;
+  }
   store_text(e.item, entry_buffer);
   std::optional<double> price = read_decimal(59, row);
   if (!price) return false;
@@ -48,7 +52,10 @@ bool equipment_item(EquipmentItem &e, int row) {
 // for digits, but a wage the 16-bit field cannot hold is asked again.
 bool job_entry(JobEntry &j, int row) {
   move_cursor(1, row);
-  if (long_line_entry().abandoned()) return false;
+  {
+    RecoveryTypingScope typing(j.description, sizeof j.description, entry_buffer);
+    if (long_line_entry().abandoned()) return false;
+  }
   store_text(j.description, entry_buffer);
   long wage;
   for (;;) {

@@ -176,6 +176,31 @@ TEST(RecoveryStore, ACutSessionKeepsTheImageAtThatMomentWithTheTextBeingTyped) {
     EXPECT_TRUE(s.bytes_of(1) == c.want(interview, sample));
   }
 
+  // The rewrite's list editors: an item, a job or an advisor's name being
+  // typed when the keys run out is kept as that line's text.
+  struct Line {
+    std::string keys;
+    std::string (*field)(const PlanRecord &p);
+    const char *typed;
+  } lines[] = {
+      {"2PLAN{Enter}yE2{Enter}3{Enter}Mix", [](const PlanRecord &p) { return std::string(field_text(p.equipment[0].item)); }, "Mix"},
+      {"2PLAN{Enter}yN1{Enter}Coo", [](const PlanRecord &p) { return std::string(field_text(p.jobs[0].description)); }, "Coo"},
+      {"2PLAN{Enter}yC1aAl Sm", [](const PlanRecord &p) { return std::string(field_text(p.advisors[p.advisor_count].name)); },
+       "Al Sm"},
+  };
+  for (const Line &l : lines) {
+    SCOPED_TRACE(l.keys);
+    Store s;
+    write_file(s.dir / "PLAN.TXT", sample);
+    RunResult r = s.run(l.keys);
+    ASSERT_EQ(r.status, 3) << r.err;
+    std::string kept = s.bytes_of(1);
+    ASSERT_EQ(kept.size(), sizeof(PlanRecord));
+    PlanRecord p;
+    std::memcpy(&p, kept.data(), sizeof p);
+    EXPECT_EQ(l.field(p), l.typed);
+  }
+
   // Cut in the main menu, with no interview under way: nothing is kept.
   Store idle;
   RunResult menu = idle.run("");
