@@ -124,7 +124,6 @@ std::string cell_text(const Cell &c, size_t width) {
     case CellKind::percent: return percent_text(c.value);
     case CellKind::month: return workbook_month_name(static_cast<int>(c.value));
     case CellKind::number: return std::to_string(c.value);
-    case CellKind::ratio: return c.none ? "n/a" : fitted_ratio(c.value, width);
     case CellKind::coverage: return c.none ? "n/a" : fitted_coverage({c.value, c.of}, kCoverageLevels, width);
   }
   return "";

@@ -23,7 +23,6 @@ enum class CellKind : uint8_t {
   month,    // a forecast month 1-36, shown with its YYYY-MM
   number,   // a plain whole number (days, a count, a term in months)
   choice,   // one of a few values, picked from a pop-up menu
-  ratio,    // hundredths, shown with two decimals; "n/a" when none
   coverage, // a year's coverage: value earned over `of` paid, exact (fitted_coverage)
 };
 

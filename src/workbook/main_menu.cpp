@@ -116,8 +116,7 @@ void draw_at_a_glance(const AtAGlance &g) {
   for (int y = 0; y < 3; ++y) {
     rev[y] = fitted_dollars(f.pnl_years[pnl_revenue][y], 8);
     net[y] = fitted_dollars(f.pnl_years[pnl_net_income][y], 8);
-    Coverage c = year_coverage(f, y + 1);
-    dscr[y] = c.debt_service > 0 ? fitted_coverage(c, kCoverageLevels, 8) : std::string("n/a ");
+    dscr[y] = fitted_coverage(year_coverage(f, y + 1), kCoverageLevels, 8);
   }
   put_text(left, row, workbook_colours().figure_fg, workbook_colours().frame_bg,
            "Forecast " + forecast_month_name(a, 1) + " to " + forecast_month_name(a, forecast_months));

@@ -23,9 +23,6 @@ const Assumptions &a() { return workbook_assumptions; }
 
 constexpr int kYearOneMonths = 12;
 
-// The levels of coverage the ratios page holds each year against, in
-// hundredths: paying the loans at all, the SBA's floor, what many lenders want.
-
 // "2027-04 to 2028-03": the months of year 1..3.
 std::string year_months(int year) {
   return workbook_month_name(12 * year - 11) + " to " + workbook_month_name(12 * year);
