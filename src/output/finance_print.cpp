@@ -252,8 +252,6 @@ struct Pages {
   }
 };
 
-}  // namespace
-
 // The profit or loss typed in the plan beside the forecast's net income by
 // year, and what sets them apart.
 void typed_profit(Lines &out, const PlanRecord &p, const Forecast &f) {
@@ -275,6 +273,20 @@ void typed_profit(Lines &out, const PlanRecord &p, const Forecast &f) {
                        : " The plan's typed figures are the net income, to the dollar.");
 }
 
+// A statement's year one by month, six months and then the other six.
+Lines year_one_by_month(const Assumptions &a, const Forecast &f, StatementKind kind) {
+  Lines out;
+  out.push_back(" Year one by month, in whole dollars (each figure rounded from cents)");
+  out.push_back("");
+  by_month(out, a, f, kind, 1);
+  out.push_back("");
+  out.push_back("");
+  by_month(out, a, f, kind, 7);
+  return out;
+}
+
+}  // namespace
+
 void print_financial_plan(PrintJob &job, const PlanRecord &p, const Assumptions &a, const Forecast &f) {
   Pages out{job, job.page_lines - 2};
 
@@ -292,23 +304,8 @@ void print_financial_plan(PrintJob &job, const PlanRecord &p, const Assumptions 
   typed_profit(first, p, f);
   out.page("Financial Plan: Sources And Uses Of The Project", first);
 
-  Lines months;
-  months.push_back(" Year one by month, in whole dollars (each figure rounded from cents)");
-  months.push_back("");
-  by_month(months, a, f, StatementKind::pnl, 1);
-  months.push_back("");
-  months.push_back("");
-  by_month(months, a, f, StatementKind::pnl, 7);
-  out.page("Profit And Loss, Year One", months);
-
-  Lines month_cash;
-  month_cash.push_back(" Year one by month, in whole dollars (each figure rounded from cents)");
-  month_cash.push_back("");
-  by_month(month_cash, a, f, StatementKind::cash_flow, 1);
-  month_cash.push_back("");
-  month_cash.push_back("");
-  by_month(month_cash, a, f, StatementKind::cash_flow, 7);
-  out.page("Cash Flow, Year One", month_cash);
+  out.page("Profit And Loss, Year One", year_one_by_month(a, f, StatementKind::pnl));
+  out.page("Cash Flow, Year One", year_one_by_month(a, f, StatementKind::cash_flow));
 
   Lines cash;
   cash.push_back(" Cash flow by year");
