@@ -46,8 +46,7 @@ std::string scale_label(double cents) {
 }
 
 void label_at(int row, double cents) {
-  std::string l = scale_label(cents);
-  if (l.size() > kScaleRight) l = l.substr(0, kScaleRight);
+  std::string l = scale_label(cents);  // money::fitted keeps it in kScaleRight places
   put_text(kScaleRight + 1 - static_cast<int>(l.size()), row, workbook_colours().title_fg, workbook_colours().frame_bg, l);
   put_text(kAxisCol, row, workbook_colours().frame_fg, workbook_colours().frame_bg, "\xB4");
 }
