@@ -30,10 +30,10 @@ MUTANTS = [
  },
  {
   "name": "coverage at exactly the floor counts as under",
-  "file": "src/check/check_finance.cpp",
-  "old": "return static_cast<__int128>(c.earned) * 100 < static_cast<__int128>(hundredths) * c.debt_service;",
-  "new": "return static_cast<__int128>(c.earned) * 100 <= static_cast<__int128>(hundredths) * c.debt_service;",
-  "filter": "PlanCheck*:Check*:*Stress*:Workbook*"
+  "file": "src/finance/lending.cpp",
+  "old": "static_cast<__int128>(c.earned) * 100 < static_cast<__int128>(hundredths) * c.debt_service;",
+  "new": "static_cast<__int128>(c.earned) * 100 <= static_cast<__int128>(hundredths) * c.debt_service;",
+  "filter": "PlanCheck*:Check*:*Stress*:Workbook*:Lending*"
  },
  {
   "name": "cash at -$1 is not out",
