@@ -6,6 +6,7 @@
 #include <string>
 
 #include "plan/plan_record.h"
+#include "support.h"
 
 inline const std::string json_rich_golden = std::string(PLANWORK_SOURCE_DIR) + "/tests/golden/rich-plan.json";
 
@@ -48,10 +49,8 @@ inline PlanRecord json_rich_plan() {
     store_text(f.source, "   ");
     store_text(f.amount, "  ");
   }
-  store_text(plan.funds[1].source, "Owners' savings");
-  store_text(plan.funds[1].amount, " 20,000");
-  store_text(plan.funds[2].source, "Valley Savings Bank small-business loan");
-  store_text(plan.funds[2].amount, " 50,000");
+  store_fund(plan.funds[1], "Owners' savings", " 20,000");
+  store_fund(plan.funds[2], "Valley Savings Bank small-business loan", " 50,000");
   store_text(plan.total_funding, " 70,000");
   store_text(plan.facilities, "a roasting room of 900 square feet.");
   struct Item {
@@ -68,12 +67,8 @@ inline PlanRecord json_rich_plan() {
     store_text(plan.equipment[i].item, items[i].item);
     plan.equipment[i].unit_price = items[i].price;
   }
-  store_text(plan.jobs[0].description, "Roaster");
-  plan.jobs[0].monthly_wage = 2400;
-  plan.jobs[0].number_required = 2;
-  store_text(plan.jobs[1].description, "Driver, part time");
-  plan.jobs[1].monthly_wage = 1100;
-  plan.jobs[1].number_required = 1;
+  store_job(plan.jobs[0], "Roaster", 2400, 2);
+  store_job(plan.jobs[1], "Driver, part time", 1100, 1);
   store_text(plan.jobs[3].description, "after the end of the list");
   plan.jobs[3].monthly_wage = 900;
   const int fields[] = {0, 14, 2, 5};

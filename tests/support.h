@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "plan/plan_record.h"
 #include "platform/script_platform.h"
 
 struct Snapshot {
@@ -84,6 +85,18 @@ inline const std::string to_menu = "{Wait 1}x";
 inline const std::string short_interview_rest =
     "a{F10}a{F10}a{F10}a{F10}a{F10}a{F10}a{F10}m{Enter}f{Enter}1{Enter}n"
     "a{F10}1{Enter}2{Enter}3{Enter}xs{Enter}5{Enter}n5{Enter}xa{F10}0{Enter}0{Enter}0{Enter}";
+
+// A plan's funds source and a job, stored field by field as the interview
+// stores them.
+inline void store_fund(FundSource &f, std::string_view source, std::string_view amount) {
+  store_text(f.source, source);
+  store_text(f.amount, amount);
+}
+inline void store_job(JobEntry &j, std::string_view description, int16_t monthly_wage, int16_t number_required) {
+  store_text(j.description, description);
+  j.monthly_wage = monthly_wage;
+  j.number_required = number_required;
+}
 
 std::string read_file(const std::filesystem::path &p);
 void write_file(const std::filesystem::path &p, const std::string &bytes);

@@ -252,12 +252,8 @@ TEST(Display, JobsSkippedWhenTheFirstWageIsZero) {
 TEST(Display, TwoJobs) {
   display_plan();
   plan.jobs[0] = {};
-  store_text(plan.jobs[0].description, "Manager");
-  plan.jobs[0].monthly_wage = 3500;
-  plan.jobs[0].number_required = 1;
-  store_text(plan.jobs[1].description, "Helper");
-  plan.jobs[1].monthly_wage = 80;
-  plan.jobs[1].number_required = 12;
+  store_job(plan.jobs[0], "Manager", 3500, 1);
+  store_job(plan.jobs[1], "Helper", 80, 12);
   Snapshot s = shown().at(9);
   EXPECT_EQ(s.text(27, 2, 25), "Number Of Different Jobs ");
   EXPECT_EQ(s.attr(27, 2), 0x1F);

@@ -32,15 +32,11 @@ PlanRecord shop_plan() {
   store_text(p.business_name, "Harbor Books");
   for (auto &m : p.team) m.name[0] = ' ';
   for (auto &f : p.funds) f.source[0] = ' ';
-  store_text(p.funds[0].source, "Harbor Savings Bank loan");
-  store_text(p.funds[0].amount, " 20,000");
-  store_text(p.funds[1].source, "Owner's savings");
-  store_text(p.funds[1].amount, "  5,000");
+  store_fund(p.funds[0], "Harbor Savings Bank loan", " 20,000");
+  store_fund(p.funds[1], "Owner's savings", "  5,000");
   store_text(p.total_funding, " 25,000");
   store_text(p.profit[0], "  9,000");
-  store_text(p.jobs[0].description, "Bookseller");
-  p.jobs[0].monthly_wage = 2000;
-  p.jobs[0].number_required = 1;
+  store_job(p.jobs[0], "Bookseller", 2000, 1);
   p.equipment[0].quantity = 2;
   store_text(p.equipment[0].item, "Shelving unit");
   p.equipment[0].unit_price = 500;
