@@ -15,8 +15,6 @@ namespace fs = std::filesystem;
 FixedDate::FixedDate() { setenv("SOURCE_DATE_EPOCH", kReportEpoch, 1); }
 FixedDate::~FixedDate() { unsetenv("SOURCE_DATE_EPOCH"); }
 
-std::string quoted(const fs::path &p) { return "'" + p.string() + "'"; }
-
 std::string poppler(const std::string &command) {
   bool ok = false;
   std::string out = command_output(command + " 2>/dev/null", ok);

@@ -16,7 +16,6 @@ struct FixedDate {
   ~FixedDate();
 };
 
-std::string quoted(const std::filesystem::path &p);
 // The output of a poppler command; a failure is a test failure.
 std::string poppler(const std::string &command);
 int page_count(const std::filesystem::path &pdf);

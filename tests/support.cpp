@@ -156,6 +156,8 @@ RunResult run_planwork_command(const std::vector<std::string> &args, const fs::p
   return r;
 }
 
+std::string quoted(const std::filesystem::path &p) { return "'" + p.string() + "'"; }
+
 std::string command_output(const std::string &command, bool &ok) {
   std::string out;
   std::FILE *p = popen(command.c_str(), "r");

@@ -75,6 +75,8 @@ RunResult run_planwork_command(const std::vector<std::string> &args, const std::
                                const std::filesystem::path &stdout_to = {});
 // Standard output of a shell command, and whether it ended with status 0.
 std::string command_output(const std::string &command, bool &ok);
+// A path in single quotes, for a shell command.
+std::string quoted(const std::filesystem::path &p);
 // The lines of a text; a last line without a line end is kept.
 std::vector<std::string> lines_of(const std::string &text);
 // The key script that passes the start-up and reaches the main menu.

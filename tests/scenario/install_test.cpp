@@ -14,8 +14,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string quoted(const fs::path &p) { return "'" + p.string() + "'"; }
-
 // The installed program with a key script in `cwd`, with a PATH that holds
 // no screen files; its snapshots.
 RunResult run_installed(const fs::path &program, const fs::path &cwd, const std::string &script) {
