@@ -66,10 +66,13 @@ void complete_pair(const std::string &plan_path) {
   if (!companion.empty() && companion.back() == '\n') companion.pop_back();
   if (companion.empty() || companion.find('/') != std::string::npos) return;
   // Both new files were whole before the note was written: what is left of
-  // them goes in place, the companion first as the write does.
-  if (exists(p.new_companion)) file_ops.rename(p.new_companion.c_str(), (p.dir + "/" + companion).c_str());
-  if (exists(p.new_plan)) file_ops.rename(p.new_plan.c_str(), p.plan.c_str());
+  // them goes in place, the companion first as the write does. A rename
+  // that fails leaves the note, so the next read tries again.
+  bool placed = (!exists(p.new_companion) ||
+                 file_ops.rename(p.new_companion.c_str(), (p.dir + "/" + companion).c_str()) == 0) &&
+                (!exists(p.new_plan) || file_ops.rename(p.new_plan.c_str(), p.plan.c_str()) == 0);
   sync_directory(p.dir);
+  if (!placed) return;
   file_ops.unlink(p.note.c_str());
   sync_directory(p.dir);
 }

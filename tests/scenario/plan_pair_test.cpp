@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <string>
 
@@ -72,6 +73,34 @@ TEST(PlanPair, ACrashAtEveryStepLeavesBothNewOrBothOld) {
     ++crashes;
   }
   EXPECT_GT(crashes, 20);  // every step of the write was cut once
+}
+
+// The plan's rename into place fails (the companion's went through): the
+// write says so, and the next read puts the new plan in place.
+std::string failing_rename_to;
+int r_rename(const char *a, const char *b) {
+  if (failing_rename_to == b) return errno = EIO, -1;
+  return system_file_ops.rename(a, b);
+}
+
+TEST(PlanPair, ARenameThatFailsAfterTheNoteIsAFailureTheNextReadCompletes) {
+  StateHome home;
+  TempDir dir;
+  const std::string plan_path = (dir / "P.TXT").string(), companion_path = (dir / "P.FIN").string();
+  const std::string new_plan(plan_image_size, 'n'), new_text = "{\"new\": 2}\n";
+  write_file(plan_path, std::string(plan_image_size, 'o'));
+  write_file(companion_path, "{\"old\": 1}\n");
+  failing_rename_to = plan_path;
+  file_ops = {system_file_ops.open, system_file_ops.read, system_file_ops.write, system_file_ops.fsync,
+              system_file_ops.close, r_rename, system_file_ops.unlink};
+  int status = save_plan_pair(plan_path, new_plan.data(), new_plan.size(), companion_path, new_text);
+  file_ops = system_file_ops;
+  EXPECT_NE(status, save_done);
+  ASSERT_TRUE(open_plan_from(plan_path));
+  EXPECT_TRUE(read_file(plan_path) == new_plan);
+  EXPECT_EQ(read_file(companion_path), new_text);
+  for (const auto &e : fs::directory_iterator(dir.path))
+    EXPECT_FALSE(e.path().filename().string().starts_with(".planwork-")) << e.path();
 }
 
 TEST(PlanPair, ImportWritesThePlanAndItsFinancialPlan) {
