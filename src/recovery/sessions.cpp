@@ -345,13 +345,17 @@ void recovery_session_end(int session, const std::string *why_unsaved) {
   Keeper &k = keeper();
   Slot &s = k.slots[session];
   if (!s.open) return;
-  {
+  const bool unsaved = why_unsaved && !all_zero(s.live, s.size);
+  // Work kept as unsaved stays open to a cut until it is written: a cut
+  // meanwhile writes it itself, as the program ends there.
+  auto close_slot = [&] {
     SignalsHeld held;
     s.open = 0;
-  }
+  };
+  if (!unsaved) close_slot();
   hold(k, s);
-  std::string bytes(static_cast<const char *>(s.live), s.size);
-  if (why_unsaved && !all_zero(bytes.data(), bytes.size())) {
+  if (unsaved) {
+    std::string bytes(static_cast<const char *>(s.live), s.size);
     Record r = s.record;
     r.when = std::time(nullptr);
     r.why = *why_unsaved;
@@ -363,6 +367,7 @@ void recovery_session_end(int session, const std::string *why_unsaved) {
     if (safe_save(s.folder.path + "/" + s.data_name, bytes.data(), bytes.size(), file_mode) == save_done &&
         write_record(s.folder, s.number, r))
       unsaved_kept = 1;
+    close_slot();
     prune(s.folder);
   } else {
     remove_entry(s.folder, s.number);

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +15,7 @@
 
 #include "entry/interview.h"
 #include "plan/plan_record.h"
+#include "platform/files.h"
 #include "platform/platform.h"
 #include "recovery/recovery.h"
 #include "support.h"
@@ -252,6 +254,40 @@ TEST(RecoveryStore, EachStepOfAnInterviewUpdatesItsOneEntry) {
   entries = recovery_entries();
   ASSERT_EQ(entries.size(), 1u);
   EXPECT_EQ(entries[0].why, "the session was cut during the interview");
+}
+
+// A hang-up while a session's end writes its unsaved work: the handler's
+// cut comes at the first write, and the program ends there (no write after
+// it goes through).
+bool cut_came = false;
+ssize_t cut_at_first_write(int, const void *, size_t) {
+  if (!cut_came) {
+    cut_came = true;
+    recovery_cut();
+  }
+  errno = EIO;
+  return -1;
+}
+
+TEST(RecoveryStore, ACutWhileASessionEndsUnsavedKeepsTheWorkAsItEnded) {
+  StateHome home;
+  std::string live(100, 'a');
+  int session = recovery_session_begin({"notes", "", ""}, live.data(), live.size(), "the session was cut");
+  ASSERT_GE(session, 0);
+  recovery_session_keep(session, "the first change");
+  recovery_wait_kept();
+  live.assign(100, 'b');  // changed since its last keep
+  file_ops.write = cut_at_first_write;
+  recovery_session_end(session, "ended unsaved");
+  file_ops = system_file_ops;
+  EXPECT_TRUE(cut_came);
+  std::vector<RecoveryEntry> entries = recovery_entries();
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_TRUE(entries[0].cut);
+  EXPECT_EQ(entries[0].why, "the session was cut");
+  std::string bytes;
+  ASSERT_TRUE(recovery_bytes(entries[0].number, bytes));
+  EXPECT_EQ(bytes, live);
 }
 
 TEST(RecoveryStore, SavesAndEraseKeepTheOldFile) {
