@@ -178,20 +178,9 @@ std::vector<RecoveryEntry> recovery_entries(std::string *problem) {
 
 bool recovery_bytes(int number, std::string &out) {
   out.clear();
-  for (const RecoveryEntry &e : recovery_entries()) {
-    if (e.number != number || !e.copied || e.size > recovery_copy_most) continue;
-    int fd = open_regular_file(e.data_path);
-    if (fd < 0) return false;
-    char buf[65536];
-    for (;;) {
-      ssize_t n = read(fd, buf, sizeof buf);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) break;
-      out.append(buf, static_cast<size_t>(n));
-    }
-    close(fd);
-    return out.size() == e.size;
-  }
+  for (const RecoveryEntry &e : recovery_entries())
+    if (e.number == number && e.copied && e.size <= recovery_copy_most)
+      return read_whole_file(e.data_path, out, recovery_copy_most) && out.size() == e.size;
   return false;
 }
 
