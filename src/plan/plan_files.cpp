@@ -142,20 +142,31 @@ void plan_from_bytes(const void *bytes, size_t n) {
   std::memcpy(&plan, bytes, std::min(n, plan_image_size));
 }
 
+namespace {
+
+// Reads the first `room` bytes of `fd` (fewer when the file is shorter)
+// into `buf`: how many in `got`; false on a read error.
+bool read_head(int fd, char *buf, size_t room, size_t &got) {
+  got = 0;
+  while (got < room) {
+    ssize_t n = file_ops.read(fd, buf + got, room - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) break;
+    got += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+}  // namespace
+
 bool open_plan_from(const std::string &path) {
   complete_pair(path);  // a plan written with its companion and cut off half way
   int fd = open_regular_file(path);
   if (fd < 0) return false;
   static char bytes[plan_image_size];
   size_t got = 0;
-  bool ok = true;
-  while (got < plan_image_size) {
-    ssize_t n = file_ops.read(fd, bytes + got, plan_image_size - got);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) ok = false;
-    if (n <= 0) break;
-    got += static_cast<size_t>(n);
-  }
+  bool ok = read_head(fd, bytes, plan_image_size, got);
   file_ops.close(fd);
   if (ok) plan_from_bytes(bytes, got);
   return ok;
@@ -191,23 +202,10 @@ bool same_content(int a, int b) {
 }  // namespace
 
 bool file_holds(const std::string &target, const void *bytes, size_t n) {
-  int fd = open_regular_file(target);
-  if (fd < 0) return false;
   struct stat st;
-  bool same = fstat(fd, &st) == 0 && static_cast<size_t>(st.st_size) == n;
-  std::string before;
-  if (same) {
-    char buf[65536];
-    while (before.size() <= n) {
-      ssize_t got = file_ops.read(fd, buf, sizeof buf);
-      if (got < 0 && errno == EINTR) continue;
-      if (got <= 0) break;
-      before.append(buf, static_cast<size_t>(got));
-    }
-    same = before.size() == n && std::memcmp(before.data(), bytes, n) == 0;
-  }
-  file_ops.close(fd);
-  return same;
+  std::string before;  // only a file of that size is read
+  return stat(target.c_str(), &st) == 0 && static_cast<size_t>(st.st_size) == n &&
+         read_whole_file(target, before, n) && before.size() == n && std::memcmp(before.data(), bytes, n) == 0;
 }
 
 Replacement prepare_replacement(const std::string &path, const char *kept_as,
@@ -357,12 +355,7 @@ OpenedFile opened_file(const std::string &path) {
     out.mtime_ns = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
     char buf[plan_image_size];
     size_t got = 0;
-    while (got < sizeof buf) {
-      ssize_t n = file_ops.read(fd, buf + got, sizeof buf - got);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) break;
-      got += static_cast<size_t>(n);
-    }
+    read_head(fd, buf, sizeof buf, got);  // what was read before a read error
     out.head.assign(buf, got);
   }
   file_ops.close(fd);
