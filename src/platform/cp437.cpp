@@ -5,6 +5,8 @@
 #include <array>
 #include <unordered_map>
 
+#include "platform/keys.h"
+
 namespace cp437 {
 namespace {
 
@@ -123,8 +125,9 @@ constexpr auto kStandIns = [] {
   return out;
 }();
 
-// The stand-in keys' scan codes, 0xE0 to 0xFE, number them.
-static_assert(std::count_if(kStandIns.begin(), kStandIns.end(), [](const Near *n) { return n != nullptr; }) <= 31);
+// The stand-in keys' scan codes number them.
+static_assert(std::count_if(kStandIns.begin(), kStandIns.end(), [](const Near *n) { return n != nullptr; }) <=
+              key::stand_ins_most);
 
 }  // namespace
 
