@@ -67,11 +67,7 @@ const PlanAction kPlanActions[] = {
     {create_contents, true}, {print_after_ready, false}, {display_contents, false}, {change_contents, true}};
 
 // True when plan file `path` holds the plan as it is.
-bool plan_is_saved(const std::string &path) {
-  std::string bytes;
-  return read_whole_file(path, bytes, plan_image_size) && bytes.size() == plan_image_size &&
-         std::memcmp(bytes.data(), &plan, plan_image_size) == 0;
-}
+bool plan_is_saved(const std::string &path) { return file_holds(path, &plan, plan_image_size); }
 
 // An action on the opened plan, its work kept in the recovery store after
 // every change to the table of contents, and when it ends with the plan
