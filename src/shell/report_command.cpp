@@ -86,7 +86,7 @@ int report_command(int argc, char **argv) {
   errno = 0;
   if (!open_plan_from(file)) {
     int err = errno;
-    return failure(std::string("cannot read plan file '") + file + "'" + (err ? ": " : "") + (err ? std::strerror(err) : ""));
+    return failure(std::string("cannot read plan file '") + file + "'" + (err ? ": " : "") + (err ? file_problem(err) : ""));
   }
   Assumptions assumptions;
   std::string error;

@@ -37,6 +37,7 @@ TEST(SpecialFiles, FifoIsNoPlan) {
       {{"export", "PIPE.TXT"}, "planwork: export: cannot read plan file 'PIPE.TXT': not a regular file\n"},
       {{"print", "PIPE.TXT"}, "planwork print: cannot read plan file 'PIPE.TXT': not a regular file\n"},
       {{"import", "in.json", "PIPE.TXT"}, "planwork: import: cannot write plan file 'PIPE.TXT': not a regular file\n"},
+      {{"report", "PIPE.TXT", "--md", "out.md"}, "planwork report: cannot read plan file 'PIPE.TXT': not a regular file\n"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.args[0]);
