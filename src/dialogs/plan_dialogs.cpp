@@ -146,7 +146,8 @@ bool directory_dialog(DirectoryInput input, std::string &dir) {
 
 bool replace_changed_file(const std::string &path) {
   clear_page();
-  con_at_with_path((pc::columns - static_cast<int>(std::min<size_t>(path.size(), pc::columns - 2))) / 2, 11, "", path);
+  const std::string shown = cp437::page_text(path);
+  con_at_with_path((pc::columns - static_cast<int>(std::min<size_t>(shown.size(), pc::columns - 2))) / 2, 11, "", shown);
   const std::string question = "Was Changed By Another Program Since It Was Opened - Replace It? (Y/N) ";
   con_at((pc::columns - static_cast<int>(question.size())) / 2, 12, question);
   bool yes = is_yes(wait_key());

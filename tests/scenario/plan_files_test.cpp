@@ -336,6 +336,14 @@ TEST_F(PlanFiles, SavingOverAPlanAnotherProgramChangedAsksFirst) {
     EXPECT_EQ(h->sp->keys_left(), 0u);
   }
   EXPECT_EQ(read_file(tmp / "OTHER.TXT"), ours);
+
+  // A name beyond ASCII is named in the page's characters.
+  write_file(tmp / "Café.TXT", std::string(plan_image_size, 'o'));
+  const OpenedFile cafe = opened_file("Café.TXT");
+  write_file(tmp / "Café.TXT", theirs);
+  start("Café{Enter}Y{Snap}n{Esc}");
+  EXPECT_EQ(save_plan(&cafe).outcome, DialogOutcome::abandoned);
+  EXPECT_TRUE(snap(0).contains(here + "/Café.TXT")) << snap(0).row(11);
 }
 
 TEST_F(PlanFiles, ReplacedFileThatIsNoPlanIsKeptWhole) {
