@@ -95,9 +95,13 @@ struct Watched {
   std::set<std::string> before;
 };
 
-std::string tail_of(const fs::path &file) {
+std::string read_all(const fs::path &file) {
   std::ifstream in(file, std::ios::binary);
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::string tail_of(const fs::path &file) {
+  std::string text = read_all(file);
   return text.size() > 2000 ? text.substr(text.size() - 2000) : text;
 }
 
@@ -154,11 +158,6 @@ int run(const fs::path &scratch, const std::string &printer) {
                      scratch / "stdout");
 }
 
-std::string read_all(const fs::path &file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
 // The start of a session that a cut run then works in, at random: an
 // interview, a rewrite of the sample, the workbook, the table of contents.
 std::string session_start(std::mt19937 &rng) {
@@ -190,7 +189,6 @@ std::string check_cut_entry(const fs::path &scratch, long &entries_checked) {
       continue;
     }
     if (line.find("financial workbook") != std::string::npos) {
-      fs::create_directories(scratch / "finance-check");
       fs::copy_file(work / "SAMPLE.TXT", work / "CUTPLAN.TXT", fs::copy_options::overwrite_existing);
       fs::rename(back, work / "CUTPLAN.FIN");
       if (run_program(scratch, {"finance", "CUTPLAN.TXT", "--json"}, scratch / "out") != 0)
