@@ -45,8 +45,6 @@ inline const char kBakeryCompanion[] =
  "equity": [{"name": "Owners' savings", "amount": 45000}],
  "tax_rate": 0.21, "new_business": true})";
 
-inline std::string plan_bytes(const PlanRecord &p) { return std::string(reinterpret_cast<const char *>(&p), sizeof p); }
-
 // BAKERY.TXT and, when given, BAKERY.FIN in a folder of their own.
 struct BakeryDir {
   TempDir dir;
@@ -73,10 +71,4 @@ inline Assumptions bakery_assumptions(const std::string &text = kBakeryCompanion
   std::string error;
   EXPECT_TRUE(parse_companion(text, 2027, 1, a, error)) << error;
   return a;
-}
-
-inline std::string screen_of(const Snapshot &s) {
-  std::string t;
-  for (const std::string &r : s.screen) t += r + "\n";
-  return t;
 }

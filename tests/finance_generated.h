@@ -129,6 +129,6 @@ inline Assumptions modest(Assumptions a, PlanRecord &p) {
 inline void write_modest_plan(std::mt19937 &rng, const std::filesystem::path &dir) {
   PlanRecord p;
   Assumptions a = modest(generated_assumptions(rng, p), p);
-  write_file(dir / "GEN.TXT", std::string(reinterpret_cast<const char *>(&p), sizeof p));
+  write_file(dir / "GEN.TXT", plan_bytes(p));
   write_file(dir / "GEN.FIN", companion_text(a));
 }

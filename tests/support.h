@@ -27,6 +27,12 @@ struct Snapshot {
   bool contains(const std::string &needle) const;
 };
 std::vector<Snapshot> parse_dump(const std::string &dump);
+// A snapshot's text, a line a row.
+inline std::string screen_of(const Snapshot &s) {
+  std::string t;
+  for (const std::string &r : s.screen) t += r + "\n";
+  return t;
+}
 // The snapshot of the current page (in-process).
 Snapshot current_page();
 
@@ -90,6 +96,9 @@ inline const std::string short_interview_rest =
 
 // A plan's funds source and a job, stored field by field as the interview
 // stores them.
+// A plan record's bytes, as its plan file holds them.
+inline std::string plan_bytes(const PlanRecord &p) { return std::string(reinterpret_cast<const char *>(&p), sizeof p); }
+
 inline void store_fund(FundSource &f, std::string_view source, std::string_view amount) {
   store_text(f.source, source);
   store_text(f.amount, amount);

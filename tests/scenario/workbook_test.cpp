@@ -54,14 +54,12 @@ const char kCompanion[] =
  "equity": [{"name": "Owner", "amount": 5000, "month": 1}],
  "tax_rate": 0.2, "working_capital": {"receivable_days": 5, "payable_days": 20}})";
 
-std::string bytes_of(const PlanRecord &p) { return std::string(reinterpret_cast<const char *>(&p), sizeof p); }
-
 // SHOP.TXT and SHOP.FIN in a folder of their own.
 struct ShopDir {
   TempDir dir;
   PlanRecord plan_image = shop_plan();
   explicit ShopDir(bool companion = true) {
-    write_file(dir / "SHOP.TXT", bytes_of(plan_image));
+    write_file(dir / "SHOP.TXT", plan_bytes(plan_image));
     if (companion) write_file(dir / "SHOP.FIN", kCompanion);
   }
   RunResult run(const std::string &keys) const { return run_planwork(keys, {"finance", "SHOP.TXT"}, dir.path); }
@@ -77,16 +75,10 @@ Assumptions read_assumptions(const std::string &text) {
 // The forecast the workbook shows for companion text, as the model makes it.
 Forecast forecast_of(const Assumptions &a) { return compute_forecast(a, shop_plan()); }
 
-std::string all_text(const Snapshot &s) {
-  std::string t;
-  for (const std::string &r : s.screen) t += r + "\n";
-  return t;
-}
-
 bool row_blank(const Snapshot &s, int row) { return s.row(row).find_first_not_of(' ') == std::string::npos; }
 
 // The menu's letters: A start ... H equity, I-P the views, Q check, R copy,
-// S the document, T save, U return.
+// S the document, T save, U the scenarios, V the stress test, W return.
 const std::string kRevenue = "c", kCheck = "q", kCopy = "r", kDocument = "s", kSave = "t", kLeave = "{Esc}";
 
 }  // namespace
@@ -155,7 +147,7 @@ TEST(Workbook, SaveWritesTheCompanionThatReadsBack) {
   EXPECT_EQ(a.expenses[1].name, "Expense 2");
   EXPECT_EQ(a.expenses[1].monthly, 30'000);
   EXPECT_EQ(a.revenue[0].name, "Café & more");
-  EXPECT_EQ(read_file(d.dir / "SHOP.TXT"), bytes_of(d.plan_image));
+  EXPECT_EQ(read_file(d.dir / "SHOP.TXT"), plan_bytes(d.plan_image));
 }
 
 TEST(Workbook, NewFinancialPlanWhenThereIsNoCompanion) {
@@ -181,7 +173,7 @@ TEST(Workbook, RefusedCompanionIsNamedAndLeftAsItIs) {
   write_file(d.dir / "SHOP.FIN", bad);
   RunResult r = d.run("{Snap}x");
   EXPECT_EQ(r.status, 1);
-  EXPECT_TRUE(r.snaps.at(0).contains("tax_rate")) << all_text(r.snaps[0]);
+  EXPECT_TRUE(r.snaps.at(0).contains("tax_rate")) << screen_of(r.snaps[0]);
   EXPECT_EQ(read_file(d.dir / "SHOP.FIN"), bad);
 }
 
@@ -200,7 +192,7 @@ TEST(Workbook, CopyNetIncomeIntoThePlanSavesItsProfitFields) {
     store_text(expected.profit[y], field_text(amount_text));
     EXPECT_TRUE(r.snaps.at(0).contains(whole_dollars_text(c)));
   }
-  EXPECT_EQ(read_file(d.dir / "SHOP.TXT"), bytes_of(expected));
+  EXPECT_EQ(read_file(d.dir / "SHOP.TXT"), plan_bytes(expected));
   EXPECT_TRUE(r.snaps.at(1).contains("Saved In"));
 }
 
@@ -225,7 +217,7 @@ TEST(Workbook, SavingOverAFileAnotherProgramChangedAsksFirst) {
     write_file(d.dir / "SHOP.FIN", theirs);  // another program's change since the workbook opened it
     workbook_menu();
     Snapshot asked = parse_dump(h.sp->snapshots().at(0)).at(0);
-    EXPECT_TRUE(asked.contains(question)) << all_text(asked);
+    EXPECT_TRUE(asked.contains(question)) << screen_of(asked);
     EXPECT_TRUE(asked.contains("SHOP.FIN"));
     recovery_wait_kept();
     if (!c.replaced) {
@@ -250,7 +242,7 @@ TEST(Workbook, NetIncomeTooLargeForTheProfitFieldIsNotCopied) {
   RunResult r = d.run(kCopy + "{Snap}y" + kLeave);
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_TRUE(r.snaps.at(0).contains("at most six digits"));
-  EXPECT_EQ(read_file(d.dir / "SHOP.TXT"), bytes_of(d.plan_image));
+  EXPECT_EQ(read_file(d.dir / "SHOP.TXT"), plan_bytes(d.plan_image));
 }
 
 TEST(Workbook, UnsavedWorkGoesToTheRecoveryStore) {
@@ -310,7 +302,7 @@ TEST(Workbook, EveryScreenKeepsRowTwentyFourEmpty) {
   ASSERT_EQ(r.status, 0) << r.err;
   ASSERT_GE(r.snaps.size(), 40u);
   for (size_t i = 0; i + 1 < r.snaps.size(); ++i) {
-    EXPECT_TRUE(row_blank(r.snaps[i], 24)) << "snapshot " << i << ":\n" << all_text(r.snaps[i]);
+    EXPECT_TRUE(row_blank(r.snaps[i], 24)) << "snapshot " << i << ":\n" << screen_of(r.snaps[i]);
     EXPECT_LT(r.snaps[i].cursor_row, 24) << "snapshot " << i;
   }
 }
@@ -324,8 +316,8 @@ TEST(Workbook, HelpOfEverySheetSaysWhatTheLenderReads) {
   ASSERT_EQ(r.snaps.size(), 14u);  // and the final one
   for (size_t i = 0; i < 13; ++i) {
     const Snapshot &s = r.snaps[i];
-    EXPECT_TRUE(s.contains("HELP: ")) << all_text(s);
-    EXPECT_TRUE(s.contains("What the lender reads")) << all_text(s);
+    EXPECT_TRUE(s.contains("HELP: ")) << screen_of(s);
+    EXPECT_TRUE(s.contains("What the lender reads")) << screen_of(s);
   }
 }
 
@@ -445,7 +437,7 @@ TEST(Workbook, CheckShowsTheFindingsAScreenAtATime) {
   ASSERT_EQ(r.snaps.size(), 5u);
   std::string pages;
   for (int i = 0; i < 4; ++i) {
-    pages += all_text(r.snaps[i]);
+    pages += screen_of(r.snaps[i]);
     EXPECT_TRUE(r.snaps[i].contains("CHECK THE PLAN"));
     EXPECT_TRUE(r.snaps[i].contains("(page " + std::to_string(i + 1) + " of 4)"));
   }
@@ -477,7 +469,7 @@ TEST(Workbook, DocumentIsMadeBesideThePlanAfterTheCheck) {
     write_file(d.dir / "SHOP.FIN", heavy);
     RunResult r = d.run(kDocument + "{Esc}{Snap}n" + kLeave);
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_TRUE(r.snaps.at(0).contains("The check finds errors a lender will see.")) << all_text(r.snaps[0]);
+    EXPECT_TRUE(r.snaps.at(0).contains("The check finds errors a lender will see.")) << screen_of(r.snaps[0]);
     EXPECT_FALSE(fs::exists(d.dir / "SHOP.pdf"));
   }
 }
@@ -554,11 +546,11 @@ TEST(Workbook, ScenariosSheetAddsChangesAndSavesWhatIfs) {
   Scenario lower{"What if 1", -200'000, 0, 0, 0};
   Forecast f = compute_forecast(a, shop_plan(), lower);
   const Snapshot &typed = r.snaps[1];
-  EXPECT_TRUE(typed.contains("What if 1")) << all_text(typed);
+  EXPECT_TRUE(typed.contains("What if 1")) << screen_of(typed);
   EXPECT_NE(typed.row(5).find("-20%"), std::string::npos) << typed.row(5);
   EXPECT_NE(typed.row(5).find(f.dscr[0] ? shown_ratio(*f.dscr[0]) : "n/a"), std::string::npos) << typed.row(5);
-  EXPECT_TRUE(r.snaps[2].contains("Name: another what-if has that name")) << all_text(r.snaps[2]);
-  EXPECT_TRUE(r.snaps[3].contains("HELP: SCENARIOS")) << all_text(r.snaps[3]);
+  EXPECT_TRUE(r.snaps[2].contains("Name: another what-if has that name")) << screen_of(r.snaps[2]);
+  EXPECT_TRUE(r.snaps[3].contains("HELP: SCENARIOS")) << screen_of(r.snaps[3]);
   EXPECT_TRUE(r.snaps[3].contains("What the lender reads"));
   Assumptions saved = read_assumptions(read_file(d.dir / "SHOP.FIN"));
   ASSERT_EQ(saved.scenarios.size(), 2u);
@@ -578,7 +570,7 @@ TEST(Workbook, WhatIfStatementsShownInTheViewsMarked) {
   ASSERT_EQ(r.snaps.size(), 3u);  // and the final one
   Assumptions a = read_assumptions(with_scenarios(R"([{"name": "Slow start", "revenue_delay_months": 2}])"));
   Forecast slow = compute_forecast(a, shop_plan(), a.scenarios[0]), planned = compute_forecast(a, shop_plan());
-  EXPECT_TRUE(r.snaps[0].contains("WHAT IF 'Slow start': PROFIT AND LOSS BY YEAR")) << all_text(r.snaps[0]);
+  EXPECT_TRUE(r.snaps[0].contains("WHAT IF 'Slow start': PROFIT AND LOSS BY YEAR")) << screen_of(r.snaps[0]);
   EXPECT_TRUE(r.snaps[0].contains(whole_dollars_text(slow.pnl_years[pnl_revenue][0])));
   EXPECT_FALSE(r.snaps[1].contains("WHAT IF"));
   EXPECT_TRUE(r.snaps[1].contains(whole_dollars_text(planned.pnl_years[pnl_revenue][0])));
@@ -594,7 +586,7 @@ TEST(Workbook, StressTestSetsEachCaseAgainstTheFloors) {
   RunResult r = d.run("v{Snap}{Esc}v{F1}{Snap}x{Esc}" + kLeave);
   ASSERT_EQ(r.status, 0) << r.err;
   ASSERT_GE(r.snaps.size(), 2u);
-  std::string page = all_text(r.snaps[0]);
+  std::string page = screen_of(r.snaps[0]);
   EXPECT_TRUE(r.snaps[0].contains("STRESS TEST"));
   Sensitivity s = sensitivity_of(shop_plan(), read_assumptions(text), shipped_rules());
   ASSERT_EQ(s.rows.size(), 7u);
@@ -607,7 +599,7 @@ TEST(Workbook, StressTestSetsEachCaseAgainstTheFloors) {
     EXPECT_NE(line.find(cover + (row.coverage_short[0] ? "*" : " ")), std::string::npos) << line;
     EXPECT_NE(line.find(row.passes() ? "passes" : "short"), std::string::npos) << line;
   }
-  EXPECT_TRUE(r.snaps[1].contains("HELP: STRESS TEST")) << all_text(r.snaps[1]);
+  EXPECT_TRUE(r.snaps[1].contains("HELP: STRESS TEST")) << screen_of(r.snaps[1]);
   EXPECT_TRUE(r.snaps[1].contains("What the lender reads"));
 }
 
