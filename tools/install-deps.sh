@@ -13,9 +13,10 @@ run_pkgs=(build-essential cmake pkg-config libncurses-dev nlohmann-json3-dev lib
 # The Debian package.
 package_pkgs=(dpkg-dev file)
 # The tests, benchmarks and fuzz targets: GoogleTest and Google Benchmark,
-# tmux and pyte for the terminal tests, clang for libFuzzer, the readers of
+# tmux and pyte for the terminal tests, clang and its run-time for libFuzzer
+# (libclang-rt-dev follows the default clang's version), the readers of
 # documents (poppler, qpdf, pandoc, LibreOffice).
-test_pkgs=(libgtest-dev libgmock-dev libbenchmark-dev tmux clang libclang-rt-14-dev python3 python3-pyte
+test_pkgs=(libgtest-dev libgmock-dev libbenchmark-dev tmux clang libclang-rt-dev python3 python3-pyte
            poppler-utils pandoc qpdf libreoffice-writer-nogui)
 case "${1:-run}" in
   run) pkgs=("${run_pkgs[@]}") ;;
