@@ -17,7 +17,7 @@ rules = json.load(open("RULES.JSON"))
 rules["stress"] = []
 json.dump(rules, open("NOSTRESS.JSON", "w"))
 PY
-# The check exits 1 for the sample's error (year one's coverage): -i keeps it.
+# -i: a check that finds an error exits 1, and is timed all the same.
 hyperfine -N -i --warmup 20 --runs "$runs" --export-json times.json \
   -n "check, five stress cases" "$build/planwork check SAMPLE.TXT --rules RULES.JSON" \
   -n "check, no stress case" "$build/planwork check SAMPLE.TXT --rules NOSTRESS.JSON" > /dev/null 2> hyperfine.log \
