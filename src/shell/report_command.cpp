@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "check/check.h"
 #include "finance/forecast.h"
@@ -80,8 +81,10 @@ int report_command(int argc, char **argv) {
   }
   if (!file) return report_usage_error("a plan file is needed");
   if (!pdf && !md && !docx) return report_usage_error("--pdf OUT, --md OUT or --docx OUT is needed");
+  // "-" is standard output, whatever file of that name the folder holds.
   for (const char *out : {pdf, md, docx})
-    if (std::string why = out ? document_target_refusal(out, file) : ""; !why.empty())
+    if (std::string why = out && std::string_view(out) != "-" ? document_target_refusal(out, file) : "";
+        !why.empty())
       return failure(std::string("cannot write the document to '") + out + "': " + why);
   errno = 0;
   if (!open_plan_from(file)) {

@@ -61,6 +61,12 @@ TEST(DocumentTarget, AnOutputThatIsAPlanOrFinancialPlanIsRefused) {
   EXPECT_EQ(run_planwork_command({"report", "P.TXT", "--md", "notes.md"}, dir.path).status, 0);
   EXPECT_NE(read_file(dir / "notes.md"), "old notes");
   EXPECT_EQ(run_planwork_command({"report", "P.TXT", "--md", "p.txt"}, dir.path).status, 0);  // a new file here
+  // "-" is standard output, though the folder holds a plan of that name.
+  write_file(dir / "-", plan);
+  RunResult out = run_planwork_command({"report", "P.TXT", "--md", "-"}, dir.path);
+  EXPECT_EQ(out.status, 0) << out.err;
+  EXPECT_NE(out.out.find("# "), std::string::npos);
+  EXPECT_EQ(read_file(dir / "-"), plan);
 }
 
 }  // namespace
