@@ -3,6 +3,7 @@
 // output; several plans as one JSON array or one CSV.
 #include "shell/finance_command.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -101,15 +102,18 @@ std::string many_reports(const std::vector<const char *> &files, Format format, 
       continue;
     }
     if (!ok) continue;
-    size_t line_end = text.find('\n');
-    if (text.compare(0, line_end, header) != 0 || header.empty()) {
-      header = text.substr(0, line_end);
+    // Each line of the report, its own last one too, ends at a newline or at
+    // the end of the text.
+    auto line_end = [&](size_t at) { return std::min(text.find('\n', at), text.size()); };
+    size_t header_end = line_end(0);
+    if (text.compare(0, header_end, header) != 0 || header.empty()) {
+      header = text.substr(0, header_end);
       out += "plan," + header + "\n";
     }
     std::string field = csv_field(files[i]) + ",";
-    for (size_t at = line_end + 1; at < text.size();) {
-      size_t end = text.find('\n', at);
-      out += field + text.substr(at, end - at + 1);
+    for (size_t at = header_end + 1; at < text.size();) {
+      size_t end = line_end(at);
+      out += field + text.substr(at, end - at) + "\n";
       at = end + 1;
     }
   }
