@@ -2,9 +2,6 @@
 // levels.
 #include "check/check_text.h"
 
-#include <algorithm>
-#include <string>
-
 namespace {
 bool space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 std::string_view trimmed(std::string_view s) {
@@ -28,4 +25,3 @@ std::optional<int> share_value(std::string_view typed) {
 }
 
 std::array<int64_t, 3> coverage_levels(const Rules &r) { return {r.dscr_least, r.dscr_floor, r.dscr_lender}; }
-

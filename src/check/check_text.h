@@ -4,14 +4,10 @@
 #pragma once
 #include <array>
 #include <cstdint>
-#include <initializer_list>
 #include <optional>
-#include <span>
-#include <string>
 #include <string_view>
 
 #include "check/rules.h"
-#include "finance/lending.h"
 
 // An ownership share: digits, an optional "%", blanks around; 0 to 100.
 std::optional<int> share_value(std::string_view typed);

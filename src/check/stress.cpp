@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "check/check_text.h"
+#include "finance/lending.h"
 
 namespace {
 

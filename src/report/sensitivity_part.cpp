@@ -5,6 +5,7 @@
 
 #include "check/check_text.h"
 #include "check/stress.h"
+#include "finance/lending.h"
 #include "report/figures.h"
 
 namespace {
