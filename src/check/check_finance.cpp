@@ -8,7 +8,6 @@
 #include "check/check_text.h"
 #include "check/stress.h"
 #include "finance/lending.h"
-#include "money/decimal.h"
 #include "money/money.h"
 #include "platform/cp437.h"
 
@@ -71,17 +70,13 @@ struct FinanceChecker {
                                          forecast_month_name(a, in.late_month) + ", after the loan's proceeds in " +
                                          by + ", does not count as the owners' injection"
                                    : std::string();
-    // The owners' share against the rule on its exact value: 9.96% is short of 10%.
-    bool enough = static_cast<__int128>(in.counted) * 1'000'000 >=
-                  static_cast<__int128>(rules.injection_share) * in.project;
-    if (enough) {
+    if (!injection_below(in, rules.injection_share)) {
       if (!late.empty())
         add(Severity::note, "Equity Injection", late + "; the owners' money in by then is enough on its own.");
       return;
     }
     Cents least = apply_fraction(in.project, rules.injection_share);
-    std::string share = money::exact_decimal(static_cast<__int128>(in.counted) * 100, in.project, 1,
-                                           {rules.injection_share * 100}) + "%";
+    std::string share = injection_share_text(in, rules.injection_share);
     add(Severity::warning, "Equity Injection",
         "the owners put in " + check_money_text(in.counted) + (by.empty() ? "" : " by " + by) + ", " + share +
             " of the " + check_money_text(in.project) + " project; a new business puts in at least " +

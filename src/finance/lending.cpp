@@ -40,6 +40,15 @@ OwnersInjection owners_injection(const Assumptions &a, const Forecast &f) {
   return in;
 }
 
+bool injection_below(const OwnersInjection &in, Millionths share) {
+  return static_cast<__int128>(in.counted) * 1'000'000 < static_cast<__int128>(share) * in.project;
+}
+
+std::string injection_share_text(const OwnersInjection &in, Millionths share) {
+  // A percent, its limit in millionths of a percent as exact_decimal holds it.
+  return money::exact_decimal(static_cast<__int128>(in.counted) * 100, in.project, 1, {share * 100}) + "%";
+}
+
 Coverage year_coverage(const Forecast &f, int year) {
   int y = year - 1;
   Coverage c;

@@ -29,6 +29,13 @@ struct OwnersInjection {
   Cents project = 0;  // the project: every source of the financial plan
 };
 OwnersInjection owners_injection(const Assumptions &a, const Forecast &f);
+// True when the owners' money counted is under `share` of the project on
+// its exact value: 9.96% is under 10%, though a tenth would show 10.0%.
+bool injection_below(const OwnersInjection &in, Millionths share);
+// The owners' share of the project (above zero) as a percent, with a tenth
+// and more where a tenth would show it on another side of `share`: "9.96%",
+// "25.5%".
+std::string injection_share_text(const OwnersInjection &in, Millionths share);
 
 // The coverage of year 1..3: what the year earns for its debt (net income
 // + depreciation + interest) over what it pays on it (interest + principal).

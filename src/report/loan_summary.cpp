@@ -5,7 +5,6 @@
 
 #include "check/check_text.h"
 #include "finance/lending.h"
-#include "money/decimal.h"
 #include "report/figures.h"
 #include "report/finance_words.h"
 
@@ -65,13 +64,10 @@ std::string injection_words(const ReportInputs &in) {
   std::string text = dollars(inj.counted);
   if (request.first_proceeds > 0) text += " in by " + month_label(a, request.first_proceeds);
   if (inj.project > 0) {
-    text += ", " +
-            money::exact_decimal(static_cast<__int128>(inj.counted) * 100, inj.project, 1, {rules.injection_share * 100}) +
-            "% of the " + dollars(inj.project) + " project";
-    bool enough = static_cast<__int128>(inj.counted) * 1'000'000 >= static_cast<__int128>(rules.injection_share) * inj.project;
+    text += ", " + injection_share_text(inj, rules.injection_share) + " of the " + dollars(inj.project) + " project";
     if (a.new_business)
-      text += std::string(enough ? ", meeting" : ", short of") + " the " + percent_text(rules.injection_share) +
-              " a new business puts in";
+      text += std::string(injection_below(inj, rules.injection_share) ? ", short of" : ", meeting") + " the " +
+              percent_text(rules.injection_share) + " a new business puts in";
     else
       text += " (the " + percent_text(rules.injection_share) + " rule is for a new business or a change of ownership)";
   }

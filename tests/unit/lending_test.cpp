@@ -51,4 +51,26 @@ TEST(Lending, EquityAfterTheLoansProceedsIsNotTheInjection) {
   EXPECT_EQ(in.project, 111'000);
 }
 
+// The owners' share against the rule on its exact value, written with the
+// digits that show its side of it.
+TEST(Lending, TheInjectionIsJudgedAndWrittenOnItsExactShare) {
+  struct Case {
+    Cents counted, project;
+    bool below;
+    const char *shown;
+  } cases[] = {
+      {23'406, 235'000, true, "9.96%"},     // a tenth would show 10.0%
+      {23'499, 235'000, true, "9.9996%"},   // a dollar short
+      {23'500, 235'000, false, "10.0%"},    // exactly the rule
+      {60'000, 235'000, false, "25.5%"},
+  };
+  for (const Case &c : cases) {
+    OwnersInjection in;
+    in.counted = c.counted;
+    in.project = c.project;
+    EXPECT_EQ(injection_below(in, 100'000), c.below) << c.counted;
+    EXPECT_EQ(injection_share_text(in, 100'000), c.shown) << c.counted;
+  }
+}
+
 }  // namespace
