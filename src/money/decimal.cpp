@@ -60,4 +60,9 @@ std::string exact_decimal(__int128 num, __int128 den, int least, std::span<const
   return {};
 }
 
+std::string parenthesized(std::string decimal) {
+  if (decimal.size() > 1 && decimal.front() == '-') return "(" + decimal.substr(1) + ")";
+  return decimal;
+}
+
 }  // namespace money

@@ -19,4 +19,8 @@ std::string exact_decimal(__int128 num, __int128 den, int least, std::initialize
 // rounded: a figure in hundredths' limits keeps its side of them.
 std::string exact_decimal(__int128 num, __int128 den, int least, std::span<const int64_t> limits, int most);
 
+// A decimal with its minus written as the tables write a figure below zero:
+// "-0.41" is "(0.41)"; any other text ("1.145", "none") as it is.
+std::string parenthesized(std::string decimal);
+
 }  // namespace money

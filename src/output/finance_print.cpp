@@ -69,8 +69,7 @@ std::string equity_share_text(Cents equity, Cents total) {
 // 1.25 (1.145, not 1.15), a negative in parentheses.
 std::string coverage_shown(const Coverage &c) {
   if (c.debt_service <= 0) return "none due";
-  std::string t = coverage_text(c, kCoverageLevels);
-  return t.front() == '-' ? "(" + t.substr(1) + ")" : t;
+  return money::parenthesized(coverage_text(c, kCoverageLevels));
 }
 
 std::string percent(Millionths f) {

@@ -11,11 +11,6 @@ std::string money_figure(int64_t cents, bool with_cents) {
                              .negative = money::Negative::parentheses});
 }
 
-std::string table_decimal(std::string decimal) {
-  if (decimal.size() > 1 && decimal.front() == '-') return "(" + decimal.substr(1) + ")";
-  return decimal;
-}
-
 int64_t plan_money_cents(std::string_view stored) {
   money::Reading r = money::read(stored);
   return r.ok() ? r.cents : 0;

@@ -10,9 +10,6 @@
 // half away from zero) or "1,234.50" with `with_cents`; below zero in
 // parentheses, "(1,234)".
 std::string money_figure(int64_t cents, bool with_cents = false);
-// A decimal written with a minus ("-0.41", a coverage) as the tables write
-// a figure below zero: "(0.41)"; any other text as it is.
-std::string table_decimal(std::string decimal);
 
 // The plan's money text (" 60,000", "- 18,400") as the document writes it:
 // "60,000", "(18,400)"; empty when it is no amount (" 6O,000", "1,,000").

@@ -6,6 +6,7 @@
 #include "check/check_text.h"
 #include "finance/lending.h"
 #include "finance/statement_rows.h"
+#include "money/decimal.h"
 #include "report/figures.h"
 #include "report/finance_words.h"
 
@@ -108,8 +109,8 @@ std::string loan_sentence(const ReportInputs &in, size_t i) {
 // decimals without the rules).
 std::string year_coverage_text(const ReportInputs &in, int year) {
   Coverage c = year_coverage(*in.forecast, year);
-  if (!in.rules) return table_decimal(coverage_text(c, {}));
-  return table_decimal(coverage_text(c, coverage_levels(*in.rules)));
+  if (!in.rules) return money::parenthesized(coverage_text(c, {}));
+  return money::parenthesized(coverage_text(c, coverage_levels(*in.rules)));
 }
 
 std::string hundredths_text(const std::optional<int64_t> &hundredths) {

@@ -5,6 +5,7 @@
 
 #include "check/check_text.h"
 #include "finance/lending.h"
+#include "money/decimal.h"
 #include "report/figures.h"
 #include "report/finance_words.h"
 
@@ -112,7 +113,7 @@ Table coverage_table(const ReportInputs &in) {
       continue;
     }
     auto meets = [&](int64_t hundredths) { return coverage_below(c, hundredths) ? "below" : "meets"; };
-    t.add({year_title(*in.assumptions, y), table_decimal(coverage_text(c, coverage_levels(rules))),
+    t.add({year_title(*in.assumptions, y), money::parenthesized(coverage_text(c, coverage_levels(rules))),
            meets(rules.dscr_floor), meets(rules.dscr_lender)});
   }
   return t;

@@ -6,6 +6,7 @@
 #include "check/check_text.h"
 #include "check/stress.h"
 #include "finance/lending.h"
+#include "money/decimal.h"
 #include "report/figures.h"
 
 namespace {
@@ -27,7 +28,7 @@ std::string marked(const std::string &figure, bool short_of_floor) { return shor
 std::string coverage(const Sensitivity &s, const SensitivityRow &r, int year) {
   if (r.beyond()) return "beyond";
   std::string figure = coverage_text(r.figures.coverage[year], s.levels);
-  return figure == "none" ? figure : marked(table_decimal(figure), r.coverage_short[year]);
+  return figure == "none" ? figure : marked(money::parenthesized(figure), r.coverage_short[year]);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "check/check_text.h"
 #include "entry/field_editor.h"
+#include "money/decimal.h"
 #include "money/money.h"
 #include "platform/cp437.h"
 #include "platform/keys.h"
@@ -524,9 +525,8 @@ Cell coverage_cell(const Coverage &c) {
 std::string fitted_coverage(const Coverage &c, std::span<const int64_t> levels, size_t width) {
   if (c.debt_service <= 0) return "n/a ";
   for (int most = 8; most >= 2; --most) {
-    std::string t = coverage_text(c, levels, most);
-    bool negative = t.front() == '-';
-    if (negative) t = "(" + t.substr(1) + ")";
+    std::string t = money::parenthesized(coverage_text(c, levels, most));
+    bool negative = t.front() == '(';
     if (t.size() < width && !negative) return t + " ";
     if (t.size() <= width) return t;
   }
