@@ -117,9 +117,6 @@ std::string hundredths_text(const std::optional<int64_t> &hundredths) {
   return hundredths ? money_figure(*hundredths, true) : std::string("none");
 }
 
-// Liabilities against equity at the end of year 0..2.
-std::optional<int64_t> debt_to_equity(const Forecast &f, int year) { return liabilities_to_equity(f, year + 1); }
-
 }  // namespace
 
 void finance_profit_beside_plan(const ReportInputs &in, ReportDocument &doc) {
@@ -222,8 +219,8 @@ void finance_projections(const ReportInputs &in, ReportDocument &doc) {
   r.columns = {{"Ratio"}};
   for (int y = 1; y <= forecast_years; ++y) r.columns.push_back({year_heading(a, y), Align::right});
   r.add({"Debt service coverage", year_coverage_text(in, 1), year_coverage_text(in, 2), year_coverage_text(in, 3)});
-  r.add({"Liabilities to equity", hundredths_text(debt_to_equity(f, 0)), hundredths_text(debt_to_equity(f, 1)),
-         hundredths_text(debt_to_equity(f, 2))});
+  r.add({"Liabilities to equity", hundredths_text(liabilities_to_equity(f, 1)),
+         hundredths_text(liabilities_to_equity(f, 2)), hundredths_text(liabilities_to_equity(f, 3))});
   r.add({"Break-even monthly revenue", f.break_even_monthly_revenue ? dollars(*f.break_even_monthly_revenue) : std::string("none"),
          "", ""});
   r.add({"Lowest cash balance", dollars(f.lowest_cash) + " (" + month_label(a, f.lowest_cash_month) + ")", "", ""});
