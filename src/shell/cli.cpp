@@ -68,15 +68,16 @@ const Subcommand kSubcommands[] = {
      "gives that scenario's forecast instead; several plans\n"
      "give one JSON array or one CSV with a plan column\n",
      finance_command},
-    {"report", "PLANFILE --pdf OUT [--paper a4] [--check] | --md OUT | --docx OUT",
+    {"report", "PLANFILE [--pdf OUT] [--md OUT] [--docx OUT] [--check] [--rules FILE]",
      "make the plan a typeset document: cover, contents with\n"
      "page numbers, the loan summary, narratives, tables and\n"
      "totals, and the financial plan (NAME.FIN) with its\n"
      "assumptions when there is one; --pdf writes a PDF (US\n"
      "Letter, or A4 with --paper a4), --md the same document\n"
      "as Markdown (- = standard output), --docx a Word file\n"
-     "(made by pandoc); --check makes nothing while the plan\n"
-     "check finds an error\n",
+     "(made by pandoc), one or more of them; --check makes\n"
+     "nothing while the plan check finds an error; --rules FILE\n"
+     "checks so against the lending rules in FILE\n",
      report_command},
 };
 

@@ -1,5 +1,5 @@
-// planwork report PLANFILE --pdf OUT [--paper a4] [--md OUT] [--docx OUT]
-// [--check]: the typeset plan, with no terminal and no questions.
+// planwork report PLANFILE [--pdf OUT] [--paper a4] [--md OUT] [--docx OUT]
+// [--check] [--rules FILE]: the typeset plan, with no terminal and no questions.
 #include "shell/report_command.h"
 
 #include <cerrno>
