@@ -2,6 +2,7 @@
 #include "report/finance_part.h"
 
 #include <algorithm>
+#include <array>
 
 #include "check/check_text.h"
 #include "finance/lending.h"
@@ -105,12 +106,12 @@ std::string loan_sentence(const ReportInputs &in, size_t i) {
   return text + ".";
 }
 
-// Coverage with the digits that show it against the rules' floors (two
-// decimals without the rules).
+// Coverage with the digits that show it against the rules' floors (the
+// usual 1.00, 1.15 and 1.25 without the rules, as the printout holds it).
 std::string year_coverage_text(const ReportInputs &in, int year) {
   Coverage c = year_coverage(*in.forecast, year);
-  if (!in.rules) return money::parenthesized(coverage_text(c, {}));
-  return money::parenthesized(coverage_text(c, coverage_levels(*in.rules)));
+  std::array<int64_t, 3> levels = in.rules ? coverage_levels(*in.rules) : std::to_array(kCoverageLevels);
+  return money::parenthesized(coverage_text(c, levels));
 }
 
 std::string hundredths_text(const std::optional<int64_t> &hundredths) {

@@ -298,6 +298,12 @@ TEST(WorkbookScreens, ACoverageJustUnderTheFloorIsShownShortWithItsDigits) {
   RunResult printed = run_planwork_command({"print", "BAKERY.TXT"}, d.dir.path);
   ASSERT_EQ(printed.status, 0) << printed.err;
   EXPECT_TRUE(std::regex_search(printed.out, std::regex(" 1\\.145 +none due +none due\n"))) << printed.out;
+  // Without rules the document holds it against the usual levels, as the printout does.
+  write_file(d.dir / "RULES.JSON", "{\"planwork_rules\": 2}");
+  RunResult ruleless = run_planwork_command({"report", "BAKERY.TXT", "--md", "-"}, d.dir.path);
+  ASSERT_EQ(ruleless.status, 0) << ruleless.err;
+  EXPECT_TRUE(std::regex_search(ruleless.out, std::regex("\\| Debt service coverage +\\| 1\\.145 "))) << ruleless.out;
+  fs::remove(d.dir / "RULES.JSON");
   RunResult doc = run_planwork_command({"report", "BAKERY.TXT", "--md", "-"}, d.dir.path);
   ASSERT_EQ(doc.status, 0) << doc.err;
   EXPECT_NE(doc.out.find("| **As planned** "), std::string::npos) << doc.out;
